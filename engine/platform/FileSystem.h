@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/platform/Data.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// File access by name through ordered search paths below one resource root, plus the
+// writable path where the game keeps what it writes.
+class FileSystem {
+public:
+    static FileSystem& getInstance();
+
+    // Folder the relative search paths are taken from (ends with "/" once set).
+    void setResourceRoot(const std::string& root);
+    const std::string& getResourceRoot() const { return m_resourceRoot; }
+    // Replaces the search paths; each is relative to the resource root (absolute ones stay).
+    void setSearchPaths(const std::vector<std::string>& paths);
+    const std::vector<std::string>& getSearchPaths() const { return m_searchPaths; }
+
+    // Full path of the first search path that holds name (an absolute name is checked as it
+    // is); "" when none does. A name without extension is found only by that exact name.
+    std::string fullPathForFilename(const std::string& name) const;
+
+    // Ends with "/"; created on first use.
+    void setWritablePath(const std::string& path);
+    std::string getWritablePath() const;
+
+    bool isFileExist(const std::string& fullPath) const;
+    // Whole file; null data when missing or unreadable.
+    Data getDataFromFile(const std::string& fullPath) const;
+    std::string getStringFromFile(const std::string& fullPath) const;
+    // Written whole or not at all: a temporary file beside the target, flushed, then renamed
+    // over it. False (and the old file untouched) when it cannot be written.
+    bool writeFileAtomically(const std::string& fullPath, const void* bytes, std::size_t size) const;
+    bool writeStringAtomically(const std::string& fullPath, const std::string& text) const;
+    bool removeFile(const std::string& fullPath) const;
+    bool renameFile(const std::string& from, const std::string& to) const;
+
+private:
+    std::string m_resourceRoot;
+    std::vector<std::string> m_searchPaths;
+    std::string m_writablePath;
+};
+
+} // namespace engine

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <variant>
+
+namespace engine {
+
+// Settings store. A set is visible at once and persisted by the next flush (also on
+// background and at exit). Its file lives in the writable path and is written atomically.
+class KeyValueStore {
+public:
+    static KeyValueStore& getInstance();
+
+    bool getBool(const std::string& key, bool defaultValue = false);
+    int getInt(const std::string& key, int defaultValue = 0);
+    double getDouble(const std::string& key, double defaultValue = 0);
+    std::string getString(const std::string& key, const std::string& defaultValue = "");
+    void setBool(const std::string& key, bool value);
+    void setInt(const std::string& key, int value);
+    void setDouble(const std::string& key, double value);
+    void setString(const std::string& key, const std::string& value);
+    bool has(const std::string& key);
+    void remove(const std::string& key);
+    void flush();
+
+    static constexpr const char* FILE_NAME = "settings.json";
+
+private:
+    using Value = std::variant<bool, int, double, std::string>;
+    void load();
+    bool m_loaded = false;
+    std::map<std::string, Value> m_values;
+};
+
+} // namespace engine
