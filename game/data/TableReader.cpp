@@ -1,0 +1,80 @@
+#include "game/data/TableReader.h"
+
+#include "engine/platform/Log.h"
+#include "engine/platform/MessageBox.h"
+#include "game/data/StringUtil.h"
+
+#include <cstdlib>
+
+TableReader::TableReader(Csv csv, std::string tableName)
+    : m_csv(std::move(csv)), m_name(std::move(tableName))
+{
+}
+
+void TableReader::fail(const std::string& message) const
+{
+    const std::string text = "data error in table \"" + m_name + "\": " + message;
+    engine::logLine("data", text);
+    engine::showMessageBox(text, "data error");
+    std::exit(EXIT_FAILURE);
+}
+
+bool TableReader::hasColumn(const std::string& column) const
+{
+    for (const std::string& name : m_csv.getHeader()) {
+        if (name == column)
+            return true;
+    }
+    return false;
+}
+
+const std::string& TableReader::cell(unsigned row, const std::string& column) const
+{
+    if (row >= m_csv.size())
+        fail("row " + std::to_string(row) + " does not exist (the table has " +
+             std::to_string(m_csv.size()) + " rows)");
+    const Row& record = m_csv.getRows()[row];
+    if (const std::string* value = record.find(column))
+        return *value;
+    if (!hasColumn(column))
+        fail("row " + std::to_string(row) + ": no column \"" + column + "\"");
+    fail("row " + std::to_string(row) + " has no cell for column \"" + column + "\"");
+}
+
+int TableReader::intCell(unsigned row, const std::string& column) const
+{
+    return std::atoi(cell(row, column).c_str());
+}
+
+bool TableReader::flagCell(unsigned row, const std::string& column) const
+{
+    return intCell(row, column) != 0;
+}
+
+double TableReader::realCell(unsigned row, const std::string& column) const
+{
+    return std::atof(cell(row, column).c_str());
+}
+
+std::vector<std::string> TableReader::numberedRun(unsigned row, const char* format) const
+{
+    std::vector<std::string> cells;
+    for (int d = 1;; ++d) {
+        const std::string column = formatString(format, d);
+        if (row < m_csv.size() && !hasColumn(column))
+            fail("row " + std::to_string(row) + ": the run \"" + format +
+                 "\" has no empty cell before the header ends (no column \"" + column + "\")");
+        const std::string& value = cell(row, column);
+        if (value.empty())
+            return cells;
+        cells.push_back(value);
+    }
+}
+
+std::vector<int> TableReader::numberedIntRun(unsigned row, const char* format) const
+{
+    std::vector<int> numbers;
+    for (const std::string& value : numberedRun(row, format))
+        numbers.push_back(std::atoi(value.c_str()));
+    return numbers;
+}

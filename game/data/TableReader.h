@@ -1,0 +1,47 @@
+#pragma once
+
+#include "game/data/Csv.h"
+
+#include <string>
+#include <vector>
+
+// How every manager reads its data table. The game cannot run with a table that lacks a row or
+// a column its loader reads (or a row that stops before such a column, or a numbered run such
+// as "Next%d" with no empty cell before the header ends): each is a data error that logs and
+// shows a message naming the table, the row and the column, then ends the process with
+// EXIT_FAILURE. A missing file is an empty table with no records, which is not an error.
+//
+//     TableReader table(EncryptUtil::loadCsv("Stage01.csv", true, true), "Stage01.csv");
+//     for (unsigned row = 1; row < table.size(); ++row)
+//         cfg.Sid = table.intCell(row, "Sid");
+class TableReader {
+public:
+    TableReader(Csv csv, std::string tableName);
+
+    // Rows including the header record: loaders read indices 1 to size() - 1.
+    std::size_t size() const { return m_csv.size(); }
+    const Csv& csv() const { return m_csv; }
+    const std::string& name() const { return m_name; }
+
+    const std::string& cell(unsigned row, const std::string& column) const;
+    // atoi of the cell: empty or non-numeric text reads as 0.
+    int intCell(unsigned row, const std::string& column) const;
+    // A non-zero integer is true.
+    bool flagCell(unsigned row, const std::string& column) const;
+    // atof of the cell.
+    double realCell(unsigned row, const std::string& column) const;
+    bool hasColumn(const std::string& column) const;
+
+    // The cells of the columns format % 1, 2, ... up to the first empty cell (format holds one
+    // %d, e.g. "Next%d").
+    std::vector<std::string> numberedRun(unsigned row, const char* format) const;
+    // The same, each cell by atoi.
+    std::vector<int> numberedIntRun(unsigned row, const char* format) const;
+
+    // Logs and shows message with the table's name, then ends the process.
+    [[noreturn]] void fail(const std::string& message) const;
+
+private:
+    Csv m_csv;
+    std::string m_name;
+};
