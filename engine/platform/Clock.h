@@ -16,11 +16,15 @@ public:
     // Monotonic seconds since the process started (intervals that a wall-clock change must not
     // disturb).
     double monotonicSeconds() const;
+    // The same in whole milliseconds, for interval tests done in integers (manual readings
+    // round to the nearest millisecond so that sums of float ticks do not lose one).
+    int64_t monotonicMilliseconds() const;
 
-    // Manual mode: the wall clock reads the set time, the monotonic clock the advanced time.
+    // Manual mode: the wall clock reads the set time, the monotonic clock the advanced time
+    // (it starts at 0 and is kept when setManual is called again).
     void setManual(double wallSeconds);
     void advance(double seconds); // moves both clocks in manual mode
-    void setWallSeconds(double wallSeconds); // wall clock only (it may go back)
+    void setWallSeconds(double wallSeconds); // manual wall clock only (it may go back)
     void setReal();
     bool isManual() const { return m_manual; }
 

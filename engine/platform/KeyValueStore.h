@@ -23,13 +23,17 @@ public:
     bool has(const std::string& key);
     void remove(const std::string& key);
     void flush();
+    // Drops what is in memory and reads the file again (a fresh start, for tests).
+    void reload();
 
     static constexpr const char* FILE_NAME = "settings.json";
 
 private:
     using Value = std::variant<bool, int, double, std::string>;
     void load();
+    void ensureLoaded();
     bool m_loaded = false;
+    bool m_dirty = false;
     std::map<std::string, Value> m_values;
 };
 

@@ -42,8 +42,13 @@ private:
         unsigned id;
         bool removed;
     };
+    void retire(Observer* observer);
+
     std::vector<Observer*> m_observers;
     unsigned m_nextId = 1;
+    // Removed observers stay allocated while a post may still hold them in its snapshot.
+    int m_postDepth = 0;
+    std::vector<Observer*> m_retired;
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 
 namespace engine {
 
@@ -16,8 +17,15 @@ public:
     uint32_t rand32();     // 0 .. 2^32-1
     float rand01();        // [0, 1)
 
+    // The next draws return these values, in order, before the generator is used again:
+    // rand32() the value, rand() the value & RAND_MAX_VALUE, rand01() (value >> 8) / 2^24.
+    void force(uint32_t value);
+    void clearForced() { m_forced.clear(); }
+
 private:
+    uint32_t next();
     uint64_t m_state = 0x853c49e6748fea9bULL;
+    std::deque<uint32_t> m_forced;
 };
 
 } // namespace engine

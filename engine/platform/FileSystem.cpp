@@ -1,0 +1,194 @@
+#include "engine/platform/FileSystem.h"
+
+#include "engine/platform/Log.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string withSlash(std::string path)
+{
+    if (!path.empty() && path.back() != '/') {
+        path += '/';
+    }
+    return path;
+}
+
+bool isAbsolute(const std::string& path)
+{
+    return !path.empty() && path.front() == '/';
+}
+
+bool writeAll(int fd, const uint8_t* bytes, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, bytes, size);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        bytes += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// Makes the rename itself durable; failure here does not undo a finished rename.
+void syncFolder(const std::string& folder)
+{
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+FileSystem& FileSystem::getInstance()
+{
+    static auto* instance = new FileSystem();
+    return *instance;
+}
+
+void FileSystem::setResourceRoot(const std::string& root)
+{
+    m_resourceRoot = withSlash(root);
+}
+
+void FileSystem::setSearchPaths(const std::vector<std::string>& paths)
+{
+    m_searchPaths.clear();
+    for (const std::string& path : paths) {
+        m_searchPaths.push_back(withSlash(path));
+    }
+}
+
+std::string FileSystem::fullPathForFilename(const std::string& name) const
+{
+    if (name.empty()) {
+        return "";
+    }
+    if (isAbsolute(name)) {
+        return isFileExist(name) ? name : "";
+    }
+    // With no search paths set, the resource root itself is searched.
+    static const std::vector<std::string> rootOnly{""};
+    const std::vector<std::string>& paths = m_searchPaths.empty() ? rootOnly : m_searchPaths;
+    for (const std::string& path : paths) {
+        const std::string folder = isAbsolute(path) ? path : m_resourceRoot + path;
+        const std::string candidate = folder + name;
+        if (isFileExist(candidate)) {
+            return candidate;
+        }
+    }
+    return "";
+}
+
+void FileSystem::setWritablePath(const std::string& path)
+{
+    m_writablePath = withSlash(path);
+}
+
+std::string FileSystem::getWritablePath() const
+{
+    std::string path = m_writablePath;
+    if (path.empty()) {
+        std::error_code error;
+        path = withSlash((fs::current_path(error) / "writable").string());
+    }
+    std::error_code error;
+    fs::create_directories(path, error);
+    if (error) {
+        logLine("FileSystem", "cannot create writable path " + path + ": " + error.message());
+    }
+    return path;
+}
+
+bool FileSystem::isFileExist(const std::string& fullPath) const
+{
+    if (fullPath.empty()) {
+        return false;
+    }
+    std::error_code error;
+    return fs::is_regular_file(fullPath, error);
+}
+
+Data FileSystem::getDataFromFile(const std::string& fullPath) const
+{
+    if (!isFileExist(fullPath)) {
+        return Data();
+    }
+    std::ifstream in(fullPath, std::ios::binary);
+    if (!in) {
+        return Data();
+    }
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        return Data();
+    }
+    return Data(std::move(bytes));
+}
+
+std::string FileSystem::getStringFromFile(const std::string& fullPath) const
+{
+    const Data data = getDataFromFile(fullPath);
+    return std::string(reinterpret_cast<const char*>(data.getBytes()), data.getSize());
+}
+
+bool FileSystem::writeFileAtomically(const std::string& fullPath, const void* bytes, std::size_t size) const
+{
+    if (fullPath.empty() || fullPath.back() == '/') {
+        return false;
+    }
+    // A unique temporary name: a leftover from an interrupted write is never reused or read.
+    std::string pattern = fullPath + ".tmp.XXXXXX";
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) {
+        logLine("FileSystem", "cannot write " + fullPath + ": " + std::strerror(errno));
+        return false;
+    }
+    const std::string temporary = pattern;
+    bool ok = ::fchmod(fd, 0644) == 0;
+    ok = ok && writeAll(fd, static_cast<const uint8_t*>(bytes), size);
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok && std::rename(temporary.c_str(), fullPath.c_str()) == 0) {
+        syncFolder(fs::path(fullPath).parent_path().string());
+        return true;
+    }
+    logLine("FileSystem", "cannot write " + fullPath + ": " + std::strerror(errno));
+    ::unlink(temporary.c_str());
+    return false;
+}
+
+bool FileSystem::writeStringAtomically(const std::string& fullPath, const std::string& text) const
+{
+    return writeFileAtomically(fullPath, text.data(), text.size());
+}
+
+bool FileSystem::removeFile(const std::string& fullPath) const
+{
+    return std::remove(fullPath.c_str()) == 0;
+}
+
+bool FileSystem::renameFile(const std::string& from, const std::string& to) const
+{
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+} // namespace engine
