@@ -2,6 +2,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/scene/Scheduler.h"
 
 #include <cstdint>
 #include <functional>
@@ -13,7 +14,6 @@ namespace engine {
 class Action;
 class ActionManager;
 class Renderer;
-class Scheduler;
 class Touch;
 
 // A scene-graph node: children (retained), placement, look, life cycle, actions and timers.
@@ -103,6 +103,9 @@ public:
     void setOrbitAngles(float angleZ, float angleX);
     float getOrbitAngleZ() const { return m_orbitAngleZ; }
     float getOrbitAngleX() const { return m_orbitAngleX; }
+    // The squeeze as a local-space transform: the renderer draws the node and its subtree
+    // with getNodeToWorldTransform() * getOrbitTransform().
+    AffineTransform getOrbitTransform() const;
 
     // Local space (origin at the bottom-left of the content box) to parent space.
     virtual const AffineTransform& getNodeToParentTransform() const;
@@ -161,7 +164,7 @@ public:
 
     // --- timers ------------------------------------------------------------------------
     using TimerCallback = std::function<void(float)>;
-    static constexpr unsigned REPEAT_FOREVER = 0xfffffffe;
+    static constexpr unsigned REPEAT_FOREVER = Scheduler::REPEAT_FOREVER;
 
     // Fires after delay (or after interval when delay is 0), then every interval, repeat+1
     // times in all; interval 0 means every frame. Scheduling a key again replaces it.
@@ -228,6 +231,7 @@ private:
     bool m_cascadeColor = true;
 
     bool m_running = false;
+    bool m_transitionFinished = false;
 
     Scheduler* m_scheduler;
     ActionManager* m_actionManager;

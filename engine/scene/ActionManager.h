@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Action;
+class Node;
+
+// Runs actions on nodes. An action added during a frame starts on the next tick
+// (startWithTarget, then step(dt) on that same tick); it steps only while its target is
+// running, and leaves when done (after stop()) or when removed (without stop()).
+// The manager retains its actions, not their targets: a node's destructor removes them.
+class ActionManager {
+public:
+    void addAction(Action* action, Node* target);
+    void removeAction(Action* action);
+    void removeActionByTag(int tag, Node* target);
+    void removeAllActionsFromTarget(Node* target);
+    Action* getActionByTag(int tag, const Node* target) const;
+    std::size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+
+    // Starts a new frame: what is added from now on waits for the next one.
+    void beginFrame() { ++m_frame; }
+    void update(float dt);
+
+private:
+    struct Entry {
+        Node* target;
+        Action* action;
+        uint64_t frameAdded;
+        bool started = false;
+        bool removed = false;
+    };
+
+    void removeEntryAt(std::size_t index);
+
+    std::vector<std::shared_ptr<Entry>> m_entries;
+    uint64_t m_frame = 0;
+};
+
+} // namespace engine
