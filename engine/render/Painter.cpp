@@ -1,0 +1,399 @@
+#include "engine/render/Painter.h"
+
+#include "engine/render/Canvas.h"
+
+#include <pixman.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+enum LayerKind { ROOT, CLIP, STENCIL_SHAPE, STENCIL_CONTENT };
+
+pixman_color_t pixmanColor(uint32_t premultiplied)
+{
+    auto channel = [premultiplied](int shift) {
+        return static_cast<uint16_t>(((premultiplied >> shift) & 0xff) * 257);
+    };
+    return {channel(16), channel(8), channel(0), channel(24)};
+}
+
+// A solid image that lives for one composite.
+struct Solid {
+    explicit Solid(const pixman_color_t& color) : image(pixman_image_create_solid_fill(&color)) {}
+    ~Solid() { pixman_image_unref(image); }
+    Solid(const Solid&) = delete;
+    Solid& operator=(const Solid&) = delete;
+    pixman_image_t* image;
+};
+
+bool isIntegerShift(const AffineTransform& t)
+{
+    return t.a == 1 && t.b == 0 && t.c == 0 && t.d == 1 && t.tx == std::round(t.tx) && t.ty == std::round(t.ty);
+}
+
+// Sets the sampling of src so that destination pixel (x, y) reads source point
+// inverse(t)(x + 0.5, y + 0.5); returns the source offset to pass with a destination box at
+// (x0, y0).
+bool placeSource(pixman_image_t* src, const AffineTransform& t, int x0, int y0, int& srcX, int& srcY)
+{
+    pixman_image_set_repeat(src, PIXMAN_REPEAT_NONE);
+    if (isIntegerShift(t)) {
+        pixman_image_set_transform(src, nullptr);
+        pixman_image_set_filter(src, PIXMAN_FILTER_NEAREST, nullptr, 0);
+        srcX = x0 - static_cast<int>(t.tx);
+        srcY = y0 - static_cast<int>(t.ty);
+        return true;
+    }
+    pixman_f_transform forward;
+    pixman_f_transform_init_identity(&forward);
+    forward.m[0][0] = t.a;
+    forward.m[0][1] = t.c;
+    forward.m[0][2] = t.tx;
+    forward.m[1][0] = t.b;
+    forward.m[1][1] = t.d;
+    forward.m[1][2] = t.ty;
+    pixman_f_transform inverse;
+    pixman_transform fixed;
+    if (!pixman_f_transform_invert(&inverse, &forward) || !pixman_transform_from_pixman_f_transform(&fixed, &inverse)) {
+        return false;
+    }
+    pixman_image_set_transform(src, &fixed);
+    pixman_image_set_filter(src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    srcX = x0;
+    srcY = y0;
+    return true;
+}
+
+pixman_point_fixed_t fixedPoint(const Vec2& p)
+{
+    return {pixman_double_to_fixed(p.x), pixman_double_to_fixed(p.y)};
+}
+
+// Triangle fan of a convex polygon.
+std::vector<pixman_triangle_t> fan(const Vec2* points, int count)
+{
+    std::vector<pixman_triangle_t> tris;
+    for (int i = 1; i + 1 < count; ++i) {
+        tris.push_back({fixedPoint(points[0]), fixedPoint(points[i]), fixedPoint(points[i + 1])});
+    }
+    return tris;
+}
+
+bool isAxisAligned(const Vec2 (&q)[4])
+{
+    constexpr float eps = 1e-3f;
+    auto same = [](float a, float b) { return std::fabs(a - b) < eps; };
+    return (same(q[0].y, q[1].y) && same(q[1].x, q[2].x) && same(q[2].y, q[3].y) && same(q[3].x, q[0].x)) ||
+           (same(q[0].x, q[1].x) && same(q[1].y, q[2].y) && same(q[2].x, q[3].x) && same(q[3].y, q[0].y));
+}
+
+} // namespace
+
+struct Painter::Layer {
+    pixman_image_t* image = nullptr;
+    bool owned = false;
+    int x = 0, y = 0, width = 0, height = 0; // extent in canvas pixels
+    pixman_image_t* mask = nullptr;          // composed through when popped
+    int kind = ROOT;
+    std::vector<pixman_region32_t> clips;    // narrowing region clips, innermost last
+
+    ~Layer()
+    {
+        for (pixman_region32_t& r : clips) {
+            pixman_region32_fini(&r);
+        }
+        if (owned) {
+            pixman_image_set_clip_region32(image, nullptr);
+            pixman_image_unref(image);
+        }
+        if (mask) {
+            pixman_image_unref(mask);
+        }
+    }
+
+    // The box drawing may reach, in layer pixels.
+    void bounds(int& x0, int& y0, int& x1, int& y1) const
+    {
+        x0 = 0;
+        y0 = 0;
+        x1 = width;
+        y1 = height;
+        if (!clips.empty()) {
+            const pixman_box32_t* e = pixman_region32_extents(const_cast<pixman_region32_t*>(&clips.back()));
+            x0 = std::max(x0, e->x1);
+            y0 = std::max(y0, e->y1);
+            x1 = std::min(x1, e->x2);
+            y1 = std::min(y1, e->y2);
+        }
+    }
+};
+
+Painter::Painter(Canvas& canvas) : m_canvas(canvas)
+{
+    auto root = std::make_unique<Layer>();
+    root->image = canvas.getImage();
+    root->width = canvas.getWidth();
+    root->height = canvas.getHeight();
+    m_layers.push_back(std::move(root));
+}
+
+Painter::~Painter()
+{
+    while (m_layers.size() > 1) {
+        composeTop();
+    }
+    Layer& root = top();
+    pixman_image_set_clip_region32(root.image, nullptr);
+}
+
+AffineTransform Painter::toLayer(const AffineTransform& toCanvas)
+{
+    AffineTransform t = toCanvas;
+    t.tx -= static_cast<float>(top().x);
+    t.ty -= static_cast<float>(top().y);
+    return t;
+}
+
+bool Painter::layerBox(const Vec2* points, int count, int& x0, int& y0, int& x1, int& y1)
+{
+    float minX = points[0].x, maxX = points[0].x, minY = points[0].y, maxY = points[0].y;
+    for (int i = 1; i < count; ++i) {
+        minX = std::min(minX, points[i].x);
+        maxX = std::max(maxX, points[i].x);
+        minY = std::min(minY, points[i].y);
+        maxY = std::max(maxY, points[i].y);
+    }
+    int bx0, by0, bx1, by1;
+    top().bounds(bx0, by0, bx1, by1);
+    // Far-off coordinates are clamped before the conversion to int.
+    auto clampTo = [](float v, int lo, int hi) { return static_cast<int>(std::clamp(v, float(lo), float(hi))); };
+    x0 = clampTo(std::floor(minX), bx0, bx1);
+    y0 = clampTo(std::floor(minY), by0, by1);
+    x1 = clampTo(std::ceil(maxX), bx0, bx1);
+    y1 = clampTo(std::ceil(maxY), by0, by1);
+    return x1 > x0 && y1 > y0;
+}
+
+void Painter::drawImage(pixman_image_t* source, int width, int height, const AffineTransform& toCanvas,
+                        const Color3B& tint, uint8_t opacity)
+{
+    if (!source || opacity == 0 || width <= 0 || height <= 0) {
+        return;
+    }
+    const AffineTransform t = toLayer(toCanvas);
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    const Vec2 corners[4] = {t.apply({0, 0}), t.apply({w, 0}), t.apply({w, h}), t.apply({0, h})};
+    int x0, y0, x1, y1;
+    int srcX, srcY;
+    if (!layerBox(corners, 4, x0, y0, x1, y1) || !placeSource(source, t, x0, y0, srcX, srcY)) {
+        return;
+    }
+    pixman_image_t* dst = top().image;
+    const int bw = x1 - x0, bh = y1 - y0;
+    if (tint == Color3B::WHITE) {
+        if (opacity == 255) {
+            pixman_image_composite32(PIXMAN_OP_OVER, source, nullptr, dst, srcX, srcY, 0, 0, x0, y0, bw, bh);
+        } else {
+            Solid fade(pixmanColor(premultiply({0, 0, 0, opacity})));
+            pixman_image_composite32(PIXMAN_OP_OVER, source, fade.image, dst, srcX, srcY, 0, 0, x0, y0, bw, bh);
+        }
+        return;
+    }
+    // Over with a tinted source: d = d × (1 − sa·o) + s × tint · o. Pixman's component-alpha
+    // OVER would scale d by each tinted channel instead of the alpha, so it is done in two steps.
+    Solid fade(pixmanColor(static_cast<uint32_t>(opacity) << 24));
+    pixman_image_composite32(PIXMAN_OP_OUT_REVERSE, source, fade.image, dst, srcX, srcY, 0, 0, x0, y0, bw, bh);
+    auto scaled = [opacity](uint8_t c) { return static_cast<uint16_t>((c * opacity + 127) / 255 * 257); };
+    const pixman_color_t tintColor{scaled(tint.r), scaled(tint.g), scaled(tint.b), static_cast<uint16_t>(opacity * 257)};
+    Solid tintMask(tintColor);
+    pixman_image_set_component_alpha(tintMask.image, 1);
+    pixman_image_composite32(PIXMAN_OP_ADD, source, tintMask.image, dst, srcX, srcY, 0, 0, x0, y0, bw, bh);
+}
+
+void Painter::fillPolygon(const Vec2* points, int count, const Color4B& color)
+{
+    if (count < 3 || color.a == 0) {
+        return;
+    }
+    std::vector<Vec2> local(points, points + count);
+    for (Vec2& p : local) {
+        p.x -= static_cast<float>(top().x);
+        p.y -= static_cast<float>(top().y);
+    }
+    Solid paint(pixmanColor(premultiply(color)));
+    if (count == 4) {
+        const Vec2(&q)[4] = *reinterpret_cast<const Vec2(*)[4]>(local.data());
+        const bool whole = std::all_of(local.begin(), local.end(), [](const Vec2& p) {
+            return p.x == std::round(p.x) && p.y == std::round(p.y);
+        });
+        if (whole && isAxisAligned(q)) {
+            int x0, y0, x1, y1;
+            if (layerBox(local.data(), 4, x0, y0, x1, y1)) {
+                pixman_image_composite32(PIXMAN_OP_OVER, paint.image, nullptr, top().image, 0, 0, 0, 0, x0, y0,
+                                         x1 - x0, y1 - y0);
+            }
+            return;
+        }
+    }
+    const std::vector<pixman_triangle_t> tris = fan(local.data(), count);
+    pixman_composite_triangles(PIXMAN_OP_OVER, paint.image, top().image, PIXMAN_a8, 0, 0, 0, 0,
+                               static_cast<int>(tris.size()), tris.data());
+}
+
+void Painter::drawCoverage(pixman_image_t* coverage, int width, int height, const AffineTransform& toCanvas,
+                           const Color4B& color)
+{
+    if (!coverage || color.a == 0 || width <= 0 || height <= 0) {
+        return;
+    }
+    const AffineTransform t = toLayer(toCanvas);
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    const Vec2 corners[4] = {t.apply({0, 0}), t.apply({w, 0}), t.apply({w, h}), t.apply({0, h})};
+    int x0, y0, x1, y1;
+    int maskX, maskY;
+    if (!layerBox(corners, 4, x0, y0, x1, y1) || !placeSource(coverage, t, x0, y0, maskX, maskY)) {
+        return;
+    }
+    Solid paint(pixmanColor(premultiply(color)));
+    pixman_image_composite32(PIXMAN_OP_OVER, paint.image, coverage, top().image, 0, 0, maskX, maskY, x0, y0,
+                             x1 - x0, y1 - y0);
+}
+
+void Painter::pushLayer(int x, int y, int width, int height, pixman_image_t* mask, int kind)
+{
+    auto layer = std::make_unique<Layer>();
+    layer->x = x;
+    layer->y = y;
+    layer->width = width;
+    layer->height = height;
+    layer->image = pixman_image_create_bits(kind == STENCIL_SHAPE ? PIXMAN_a8 : PIXMAN_a8r8g8b8, std::max(1, width),
+                                            std::max(1, height), nullptr, 0);
+    layer->owned = true;
+    layer->mask = mask;
+    layer->kind = kind;
+    m_layers.push_back(std::move(layer));
+}
+
+void Painter::pushClip(const Vec2 (&corners)[4])
+{
+    Layer& layer = top();
+    Vec2 local[4];
+    for (int i = 0; i < 4; ++i) {
+        local[i] = {corners[i].x - static_cast<float>(layer.x), corners[i].y - static_cast<float>(layer.y)};
+    }
+    int x0, y0, x1, y1;
+    const bool any = layerBox(local, 4, x0, y0, x1, y1);
+    if (isAxisAligned(local)) {
+        // Round the edges to whole pixels: a pixel is inside when its centre is.
+        float minX = local[0].x, maxX = local[0].x, minY = local[0].y, maxY = local[0].y;
+        for (const Vec2& p : local) {
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
+        }
+        int bx0, by0, bx1, by1;
+        layer.bounds(bx0, by0, bx1, by1);
+        auto clampTo = [](float v, int lo, int hi) { return static_cast<int>(std::clamp(v, float(lo), float(hi))); };
+        const int rx0 = clampTo(std::round(minX), bx0, bx1), rx1 = clampTo(std::round(maxX), bx0, bx1);
+        const int ry0 = clampTo(std::round(minY), by0, by1), ry1 = clampTo(std::round(maxY), by0, by1);
+        pixman_region32_t region;
+        pixman_region32_init_rect(&region, rx0, ry0, static_cast<unsigned>(std::max(0, rx1 - rx0)),
+                                  static_cast<unsigned>(std::max(0, ry1 - ry0)));
+        if (!layer.clips.empty()) {
+            pixman_region32_intersect(&region, &region, &layer.clips.back());
+        }
+        layer.clips.push_back(region);
+        pixman_image_set_clip_region32(layer.image, &layer.clips.back());
+        return;
+    }
+    if (!any) {
+        x0 = y0 = 0;
+        x1 = y1 = 0;
+    }
+    const int w = x1 - x0, h = y1 - y0;
+    pixman_image_t* mask = pixman_image_create_bits(PIXMAN_a8, std::max(1, w), std::max(1, h), nullptr, 0);
+    if (any) {
+        Vec2 inMask[4];
+        for (int i = 0; i < 4; ++i) {
+            inMask[i] = {local[i].x - static_cast<float>(x0), local[i].y - static_cast<float>(y0)};
+        }
+        const std::vector<pixman_triangle_t> tris = fan(inMask, 4);
+        pixman_add_triangles(mask, 0, 0, static_cast<int>(tris.size()), tris.data());
+    }
+    pushLayer(layer.x + x0, layer.y + y0, w, h, mask, CLIP);
+}
+
+void Painter::popClip()
+{
+    Layer& layer = top();
+    if (!layer.clips.empty()) {
+        pixman_region32_fini(&layer.clips.back());
+        layer.clips.pop_back();
+        pixman_image_set_clip_region32(layer.image, layer.clips.empty() ? nullptr : &layer.clips.back());
+        return;
+    }
+    if (layer.kind == CLIP) {
+        composeTop();
+    }
+}
+
+void Painter::beginStencil()
+{
+    Layer& layer = top();
+    int x0, y0, x1, y1;
+    layer.bounds(x0, y0, x1, y1);
+    pushLayer(layer.x + x0, layer.y + y0, std::max(0, x1 - x0), std::max(0, y1 - y0), nullptr, STENCIL_SHAPE);
+}
+
+void Painter::beginStencilContent(float alphaThreshold, bool inverted)
+{
+    Layer& layer = top();
+    if (layer.kind != STENCIL_SHAPE) {
+        return;
+    }
+    const int cutoff = alphaThreshold >= 1 ? 0 : static_cast<int>(std::floor(std::max(0.0f, alphaThreshold) * 255));
+    uint8_t* bits = reinterpret_cast<uint8_t*>(pixman_image_get_data(layer.image));
+    const int stride = pixman_image_get_stride(layer.image);
+    const uint8_t inside = inverted ? 0 : 255, outside = inverted ? 255 : 0;
+    for (int y = 0; y < pixman_image_get_height(layer.image); ++y) {
+        uint8_t* row = bits + static_cast<std::ptrdiff_t>(y) * stride;
+        for (int x = 0; x < pixman_image_get_width(layer.image); ++x) {
+            row[x] = row[x] > cutoff ? inside : outside;
+        }
+    }
+    layer.mask = layer.image;
+    layer.image = pixman_image_create_bits(PIXMAN_a8r8g8b8, pixman_image_get_width(layer.mask),
+                                           pixman_image_get_height(layer.mask), nullptr, 0);
+    layer.kind = STENCIL_CONTENT;
+}
+
+void Painter::endStencil()
+{
+    if (top().kind == STENCIL_SHAPE) {
+        // No content was begun: nothing shows.
+        m_layers.pop_back();
+        return;
+    }
+    if (top().kind == STENCIL_CONTENT) {
+        composeTop();
+    }
+}
+
+void Painter::composeTop()
+{
+    std::unique_ptr<Layer> layer = std::move(m_layers.back());
+    m_layers.pop_back();
+    Layer& parent = top();
+    if (layer->kind != STENCIL_SHAPE && layer->width > 0 && layer->height > 0) {
+        pixman_image_set_clip_region32(layer->image, nullptr);
+        pixman_image_composite32(PIXMAN_OP_OVER, layer->image, layer->mask, parent.image, 0, 0, 0, 0,
+                                 layer->x - parent.x, layer->y - parent.y, layer->width, layer->height);
+    }
+}
+
+} // namespace engine
