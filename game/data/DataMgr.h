@@ -1,0 +1,43 @@
+#pragma once
+
+#include "game/data/BaseDatas.h"
+
+#include <string>
+
+// The inventory store over "user_data.dt": hearts with their maximum and regeneration time,
+// props by key, and the hub-app gift flag. Every change saves at once and posts
+// "NOTIFACATION_HEART_CHGED" or "NOTIFACATION_PROP_CHGED".
+class DataMgr : public BaseDatas {
+public:
+    // One heart comes back for every full period since the last loss.
+    static constexpr int HEART_RESTORE_SECONDS = 300;
+
+    static DataMgr* getInstance();
+    std::string getFile() override { return "user_data.dt"; }
+
+    int getMaxHeart() const;
+    void setMaxHeart(int maxHeart);
+    int getHeart() const;
+    bool isFullHeart() const;
+    // Adds one heart per period that has fully passed, carrying the remainder over.
+    void restoreHeart();
+    void lostHeart();
+    void addHeart(int n);
+    void fullHeart();
+    double lastHeartLostTime() const;
+    // Progress towards the next heart, in percent.
+    float heartRestoredPercent() const;
+    // Seconds until the next heart.
+    double heartRestoredLeftTime() const;
+
+    int getProp(const std::string& key) const;
+    void addProp(const std::string& key, int n);
+    void lostProp(const std::string& key);
+
+    void getDownAppGift();
+    bool isGetDownAppGift() const;
+
+private:
+    DataMgr() = default;
+    void setHeart(int heart);
+};

@@ -1,0 +1,79 @@
+#include "game/data/StageMgr.h"
+
+#include "game/data/EncryptUtil.h"
+#include "game/data/TableReader.h"
+
+StageMgr* StageMgr::getInstance()
+{
+    static StageMgr* instance = new StageMgr();
+    return instance;
+}
+
+StageMgr::StageMgr()
+{
+    const TableReader table(EncryptUtil::loadCsv("Stage01.csv", true, true), "Stage01.csv");
+    for (unsigned row = 1; row < table.size(); ++row) {
+        StageCfg cfg;
+        cfg.Sid = table.intCell(row, "Sid");
+        cfg.Collection = table.intCell(row, "Collection");
+        cfg.Chapter = table.intCell(row, "Chapter");
+        cfg.Stage = table.intCell(row, "Stage");
+        cfg.SpecifiedStep = table.intCell(row, "SpecifiedStep");
+        cfg.Parts = table.intCell(row, "Parts");
+        cfg.HavePuzzle = table.flagCell(row, "HavePuzzle");
+        cfg.LastStage = table.intCell(row, "LastStage");
+        cfg.IsForks = table.flagCell(row, "IsForks");
+        cfg.IsStoryEnd = table.flagCell(row, "IsStoryEnd");
+        cfg.ResGroup = table.cell(row, "ResGroup");
+        cfg.Next = table.numberedIntRun(row, "Next%d");
+        m_stages.push_back(std::move(cfg));
+    }
+}
+
+StageCfg StageMgr::getCFG(int sid) const
+{
+    for (const StageCfg& cfg : m_stages) {
+        if (cfg.Sid == sid)
+            return cfg;
+    }
+    return StageCfg();
+}
+
+StageCfg StageMgr::getCFG(int collection, int chapter, int stage) const
+{
+    for (const StageCfg& cfg : m_stages) {
+        if (cfg.Collection == collection && cfg.Chapter == chapter && cfg.Stage == stage)
+            return cfg;
+    }
+    return StageCfg();
+}
+
+int StageMgr::getStageIndex(StageCfg cfg) const
+{
+    for (std::size_t i = 0; i < m_stages.size(); ++i) {
+        const StageCfg& row = m_stages[i];
+        if (row.Collection == cfg.Collection && row.Chapter == cfg.Chapter && row.Stage == cfg.Stage)
+            return static_cast<int>(i);
+    }
+    return 0;
+}
+
+bool StageMgr::isForks(int sid) const
+{
+    return getCFG(sid).IsForks;
+}
+
+bool StageMgr::isStoryEnd(int sid) const
+{
+    return getCFG(sid).IsStoryEnd;
+}
+
+bool StageMgr::isStageBT(int sid) const
+{
+    const StageCfg cfg = getCFG(sid);
+    return cfg.IsStoryEnd || !cfg.Next.empty();
+}
+
+void StageMgr::loadSound(StageCfg)
+{
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "game/data/StageCfg.h"
+
+#include <vector>
+
+// The stage table "Stage01.csv" (encrypted, search paths), loaded once.
+class StageMgr {
+public:
+    static StageMgr* getInstance();
+
+    // A copy of the first row with that Sid, else the zero row.
+    StageCfg getCFG(int sid) const;
+    // The first row with that triple, else the zero row.
+    StageCfg getCFG(int collection, int chapter, int stage) const;
+    // Index of the first row with the same triple, else 0.
+    int getStageIndex(StageCfg cfg) const;
+
+    bool isForks(int sid) const;
+    bool isStoryEnd(int sid) const;
+    // Whether the stage's map button leads anywhere: an ending, or a stage with next stages.
+    bool isStageBT(int sid) const;
+
+    // Stages bring no sounds of their own.
+    void loadSound(StageCfg cfg);
+
+    const std::vector<StageCfg>& getStages() const { return m_stages; }
+
+private:
+    StageMgr();
+    std::vector<StageCfg> m_stages;
+};

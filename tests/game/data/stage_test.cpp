@@ -1,0 +1,108 @@
+#include "engine/platform/FileSystem.h"
+#include "game/data/EncryptUtil.h"
+#include "game/data/StageMgr.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+const char* const kHeader =
+    "Sid,Collection,Chapter,Stage,SpecifiedStep,Parts,HavePuzzle,LastStage,IsForks,IsStoryEnd,ResGroup,Next1,Next2,Next3\r\n";
+
+class StageMgrTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        engine::FileSystem::getInstance().setResourceRoot(m_dir.path());
+        engine::FileSystem::getInstance().setSearchPaths({""});
+    }
+    void writeTable(const std::string& text) const
+    {
+        EncryptUtil::writeToFile(engine::Data::fromString(text), m_dir.path() + "Stage01.csv", true);
+    }
+
+    test::TempDir m_dir;
+};
+
+TEST_F(StageMgrTest, ReadsEveryColumnOfARow)
+{
+    writeTable(std::string(kHeader) +
+               "1,1,1,1,10,1,0,0,0,0,grp_a,2,,\r\n"
+               "2,1,2,3,12,2,1,1,7,0,grp_b,5,6,\r\n"
+               "2,9,9,9,1,1,0,0,0,0,dup,,,\r\n");
+    const StageCfg cfg = StageMgr::getInstance()->getCFG(2);
+    EXPECT_EQ(cfg.Sid, 2);
+    EXPECT_EQ(cfg.Collection, 1);
+    EXPECT_EQ(cfg.Chapter, 2);
+    EXPECT_EQ(cfg.Stage, 3);
+    EXPECT_EQ(cfg.SpecifiedStep, 12);
+    EXPECT_EQ(cfg.Parts, 2);
+    EXPECT_TRUE(cfg.HavePuzzle);
+    EXPECT_EQ(cfg.LastStage, 1);
+    EXPECT_TRUE(cfg.IsForks) << "any non-zero integer is true";
+    EXPECT_FALSE(cfg.IsStoryEnd);
+    EXPECT_EQ(cfg.ResGroup, "grp_b") << "the first of two rows with one Sid wins";
+    EXPECT_EQ(cfg.Next, (std::vector<int>{5, 6}));
+    EXPECT_EQ(StageMgr::getInstance()->getStages().size(), 3u) << "duplicates are kept";
+}
+
+TEST_F(StageMgrTest, LooksStagesUp)
+{
+    writeTable(std::string(kHeader) +
+               "1,1,1,1,10,1,0,0,0,0,,2,,\r\n"
+               "2,1,1,2,10,1,0,1,1,0,,3,4,\r\n"
+               "3,1,2,1,10,1,0,2,0,1,,,,\r\n"
+               "4,1,2,2,10,1,0,2,0,0,,,,\r\n");
+    StageMgr* stages = StageMgr::getInstance();
+
+    struct Case {
+        int sid;
+        bool forks, storyEnd, stageBT;
+    };
+    for (const Case c : {Case{1, false, false, true}, Case{2, true, false, true}, Case{3, false, true, true},
+                         Case{4, false, false, false}, Case{99, false, false, false}}) {
+        SCOPED_TRACE(c.sid);
+        EXPECT_EQ(stages->isForks(c.sid), c.forks);
+        EXPECT_EQ(stages->isStoryEnd(c.sid), c.storyEnd);
+        EXPECT_EQ(stages->isStageBT(c.sid), c.stageBT);
+    }
+
+    const StageCfg zero = stages->getCFG(99);
+    EXPECT_EQ(zero.Sid, 0);
+    EXPECT_EQ(zero.Collection + zero.Chapter + zero.Stage + zero.SpecifiedStep + zero.Parts + zero.LastStage, 0);
+    EXPECT_TRUE(zero.ResGroup.empty());
+    EXPECT_TRUE(zero.Next.empty());
+
+    EXPECT_EQ(stages->getCFG(1, 2, 1).Sid, 3);
+    EXPECT_EQ(stages->getCFG(1, 9, 1).Sid, 0);
+    EXPECT_EQ(stages->getStageIndex(stages->getCFG(4)), 3);
+    EXPECT_EQ(stages->getStageIndex(StageCfg()), 0);
+}
+
+TEST_F(StageMgrTest, AMissingTableIsEmpty)
+{
+    EXPECT_TRUE(StageMgr::getInstance()->getStages().empty());
+    EXPECT_EQ(StageMgr::getInstance()->getCFG(1).Sid, 0);
+}
+
+using StageMgrDeathTest = StageMgrTest;
+
+TEST_F(StageMgrDeathTest, ARowWithoutAReadColumnStopsTheGame)
+{
+    writeTable("Sid,Collection,Chapter,Stage,SpecifiedStep,HavePuzzle,LastStage,IsForks,IsStoryEnd,ResGroup,Next1\r\n"
+               "1,1,1,1,10,0,0,0,0,,\r\n");
+    EXPECT_EXIT(StageMgr::getInstance(), ::testing::ExitedWithCode(EXIT_FAILURE),
+                "Stage01.csv.*row 1.*\"Parts\"");
+}
+
+TEST_F(StageMgrDeathTest, ANextRunWithoutAnEmptyCellStopsTheGame)
+{
+    writeTable(std::string(kHeader) + "1,1,1,1,10,1,0,0,0,0,,2,,\r\n2,1,1,2,10,1,0,1,0,0,,3,4,5\r\n");
+    EXPECT_EXIT(StageMgr::getInstance(), ::testing::ExitedWithCode(EXIT_FAILURE),
+                "Stage01.csv.*row 2.*Next%d.*\"Next4\"");
+}
+
+} // namespace
