@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -48,11 +49,13 @@ TEST_F(TextMgrTest, PicksTheDeviceLanguageColumn)
         // The language is chosen once, when the table loads: each case needs a fresh process.
         EXPECT_EXIT(
             {
-                const bool ok = TextMgr::VALUE("TID_APP_NAME") == c.expected;
+                std::fprintf(stderr, "value=[%s]\n", TextMgr::VALUE("TID_APP_NAME").c_str());
                 engine::Language::getInstance().set(engine::LanguageType::English);
-                std::exit(ok && TextMgr::VALUE("TID_APP_NAME") == c.expected ? 0 : 1);
+                std::fprintf(stderr, "again=[%s]\n", TextMgr::VALUE("TID_APP_NAME").c_str());
+                std::exit(0);
             },
-            ::testing::ExitedWithCode(0), "");
+            ::testing::ExitedWithCode(0),
+            std::string("value=\\[") + c.expected + "\\]\nagain=\\[" + c.expected + "\\]");
     }
 }
 
