@@ -3,6 +3,7 @@
 #include "engine/platform/Log.h"
 #include "engine/scene/ActionManager.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/scene/Touch.h"
 
@@ -54,6 +55,7 @@ Node::~Node()
 {
     m_actionManager->removeAllActionsFromTarget(this);
     m_scheduler->unscheduleAllForTarget(this);
+    EventDispatcher::getInstance().removeEventListenersForTarget(this);
     for (Node* child : m_children) {
         child->m_parent = nullptr;
         child->release();
@@ -516,6 +518,7 @@ void Node::cleanup()
 {
     stopAllActions();
     unscheduleAllCallbacks();
+    EventDispatcher::getInstance().removeEventListenersForTarget(this);
     forEachChildSafely(this, m_children, [](Node* child) { child->cleanup(); });
 }
 

@@ -149,7 +149,7 @@ public:
     virtual void onEnterTransitionDidFinish();
     virtual void onExitTransitionDidStart();
     virtual void onExit();
-    // Stops actions and timers of this node and its subtree.
+    // Ends actions, timers and touch listeners of this node and its subtree.
     virtual void cleanup();
     bool isRunning() const { return m_running; }
 
