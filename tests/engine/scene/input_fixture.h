@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/AutoreleasePool.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/EventDispatcher.h"
 #include "engine/scene/EventListenerKeyboard.h"
@@ -30,6 +31,8 @@ protected:
         test::TouchDriver::tick();
         ASSERT_TRUE(scene->isRunning());
     }
+    // Objects still waiting in the pool would otherwise count as leaks at exit.
+    void TearDown() override { AutoreleasePool::getInstance().drain(); }
 
     EventDispatcher& dispatcher() { return EventDispatcher::getInstance(); }
 
