@@ -1,7 +1,7 @@
 #include "engine/render/Canvas.h"
 
 #include "engine/platform/FileSystem.h"
-#include "engine/render/PngEncoder.h"
+#include "engine/texture/PngCodec.h"
 
 #include <pixman.h>
 
@@ -72,7 +72,11 @@ std::vector<uint8_t> Canvas::readRGBA(bool bottomRowFirst) const
 
 bool Canvas::saveToPNG(const std::string& fullPath, bool withAlpha) const
 {
-    const std::vector<uint8_t> png = encodePNG(readRGBA().data(), m_width, m_height, withAlpha);
+    PixelBuffer buffer;
+    buffer.width = m_width;
+    buffer.height = m_height;
+    buffer.pixels = m_pixels;
+    const std::vector<uint8_t> png = pngcodec::encode(buffer, withAlpha);
     return !png.empty() && FileSystem::getInstance().writeFileAtomically(fullPath, png.data(), png.size());
 }
 

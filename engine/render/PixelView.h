@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+// A rectangle of premultiplied a8r8g8b8 pixels (native order) inside a larger picture; rows
+// top first, stride in bytes. It does not own the pixels.
+struct PixelView {
+    const uint32_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    int stride = 0;
+
+    bool empty() const { return !pixels || width <= 0 || height <= 0; }
+};
+
+// A rectangle of 8-bit coverage (a8), rows top first, stride a multiple of 4.
+struct CoverageView {
+    const uint8_t* bits = nullptr;
+    int width = 0;
+    int height = 0;
+    int stride = 0;
+
+    bool empty() const { return !bits || width <= 0 || height <= 0; }
+};
+
+} // namespace engine

@@ -1,0 +1,237 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/render/Canvas.h"
+#include "engine/render/Painter.h"
+#include "engine/render/SubtreeDrawing.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/TransitionFade.h"
+
+#include <pixman.h>
+
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+constexpr float PI = 3.14159265358979f;
+
+// Wraps borrowed pixels for one composite.
+struct Borrowed {
+    Borrowed(pixman_format_code_t format, int w, int h, const void* bits, int stride)
+        : image(pixman_image_create_bits(format, w, h, const_cast<uint32_t*>(static_cast<const uint32_t*>(bits)), stride))
+    {
+    }
+    ~Borrowed()
+    {
+        if (image) {
+            pixman_image_unref(image);
+        }
+    }
+    Borrowed(const Borrowed&) = delete;
+    Borrowed& operator=(const Borrowed&) = delete;
+    pixman_image_t* image;
+};
+
+// Maps the pixel box (0,0)-(w,h), rows top first, onto quad in node space.
+AffineTransform pixelsToQuad(int w, int h, const Rect& quad, bool flipX, bool flipY)
+{
+    const float sx = quad.size.width / static_cast<float>(w);
+    const float sy = quad.size.height / static_cast<float>(h);
+    AffineTransform t{sx, 0, 0, -sy, quad.getMinX(), quad.getMaxY()};
+    if (flipX) {
+        t.a = -sx;
+        t.tx = quad.getMaxX();
+    }
+    if (flipY) {
+        t.d = sy;
+        t.ty = quad.getMinY();
+    }
+    return t;
+}
+
+} // namespace
+
+Renderer& Renderer::getInstance()
+{
+    static Renderer renderer;
+    return renderer;
+}
+
+Renderer::Renderer() : m_frameBuffer(std::make_unique<Canvas>(Canvas::FRAME_WIDTH, Canvas::FRAME_HEIGHT))
+{
+    m_frameBuffer->clear(Color4B::BLACK);
+    m_painters.push_back(std::make_unique<Painter>(*m_frameBuffer));
+}
+
+Renderer::~Renderer() = default;
+
+void Renderer::install()
+{
+    Director::getInstance().setFrameDrawer([this](Scene* scene) { drawScene(scene); });
+}
+
+void Renderer::drawScene(Scene* scene)
+{
+    // A fresh painter: nothing left over from an unbalanced frame.
+    m_painters.resize(1);
+    m_painters[0] = std::make_unique<Painter>(*m_frameBuffer);
+    m_frameBuffer->clear(Color4B::BLACK);
+    if (scene) {
+        visit(scene, AffineTransform::IDENTITY);
+    }
+}
+
+void Renderer::pushTarget(Canvas& canvas)
+{
+    m_painters.push_back(std::make_unique<Painter>(canvas));
+}
+
+void Renderer::popTarget()
+{
+    if (m_painters.size() > 1) {
+        m_painters.pop_back();
+    }
+}
+
+Canvas& Renderer::getTarget()
+{
+    return painter().getCanvas();
+}
+
+AffineTransform Renderer::worldTransformOf(const Node& node)
+{
+    AffineTransform world = node.getNodeToParentTransform();
+    const float angle = node.getOrbitAngleZ();
+    if (angle != 0) {
+        const float squeeze = std::cos(angle * PI / 180);
+        const float ax = node.getAnchorPointInPoints().x;
+        // x' = ax + (x - ax) × squeeze, about the anchor in the node's own space.
+        world = world * AffineTransform{squeeze, 0, 0, 1, ax - ax * squeeze, 0};
+    }
+    return world;
+}
+
+void Renderer::visit(Node* node, const AffineTransform& parentWorld)
+{
+    if (!node || !node->isVisible()) {
+        return;
+    }
+    const AffineTransform world = parentWorld * worldTransformOf(*node);
+    if (auto* transition = dynamic_cast<TransitionFade*>(node)) {
+        // The shown scene lies under the fade's colour layer.
+        visit(transition->getShownScene(), AffineTransform::IDENTITY);
+    }
+    if (auto* custom = dynamic_cast<SubtreeDrawing*>(node)) {
+        custom->visitSubtree(*this, *node, world);
+        return;
+    }
+    drawSubtree(*node, world);
+}
+
+void Renderer::drawSubtree(Node& node, const AffineTransform& world)
+{
+    const std::vector<Node*>& children = node.getSortedChildren();
+    std::size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) {
+        visit(children[i], world);
+    }
+    drawSelf(node, world);
+    for (; i < children.size(); ++i) {
+        visit(children[i], world);
+    }
+}
+
+void Renderer::drawSelf(Node& node, const AffineTransform& world)
+{
+    if (dynamic_cast<LayerColor*>(&node)) {
+        fillRect(world, Rect(Vec2::ZERO, node.getContentSize()),
+                 Color4B(node.getDisplayedColor(), node.getDisplayedOpacity()));
+        return;
+    }
+    node.draw(*this, world);
+}
+
+AffineTransform Renderer::toTarget(const AffineTransform& world)
+{
+    const AffineTransform flip{1, 0, 0, -1, 0, static_cast<float>(getTarget().getHeight())};
+    return flip * world;
+}
+
+void Renderer::drawPixels(const PixelView& pixels, const AffineTransform& world, const Rect& quad,
+                          const Color3B& tint, uint8_t opacity, bool flipX, bool flipY)
+{
+    if (pixels.empty() || opacity == 0 || quad.size.width == 0 || quad.size.height == 0) {
+        return;
+    }
+    Borrowed source(PIXMAN_a8r8g8b8, pixels.width, pixels.height, pixels.pixels, pixels.stride);
+    painter().drawImage(source.image, pixels.width, pixels.height,
+                        toTarget(world) * pixelsToQuad(pixels.width, pixels.height, quad, flipX, flipY), tint,
+                        opacity);
+}
+
+void Renderer::drawCoverage(const CoverageView& coverage, const AffineTransform& world, const Rect& quad,
+                            const Color4B& color)
+{
+    if (coverage.empty() || color.a == 0 || quad.size.width == 0 || quad.size.height == 0) {
+        return;
+    }
+    Borrowed mask(PIXMAN_a8, coverage.width, coverage.height, coverage.bits, coverage.stride);
+    painter().drawCoverage(mask.image, coverage.width, coverage.height,
+                           toTarget(world) * pixelsToQuad(coverage.width, coverage.height, quad, false, false),
+                           color);
+}
+
+void Renderer::fillRect(const AffineTransform& world, const Rect& rect, const Color4B& color)
+{
+    fillPolygon(world,
+                {{rect.getMinX(), rect.getMinY()},
+                 {rect.getMaxX(), rect.getMinY()},
+                 {rect.getMaxX(), rect.getMaxY()},
+                 {rect.getMinX(), rect.getMaxY()}},
+                color);
+}
+
+void Renderer::fillPolygon(const AffineTransform& world, const std::vector<Vec2>& points, const Color4B& color)
+{
+    const AffineTransform t = toTarget(world);
+    std::vector<Vec2> onTarget;
+    onTarget.reserve(points.size());
+    for (const Vec2& p : points) {
+        onTarget.push_back(t.apply(p));
+    }
+    painter().fillPolygon(onTarget.data(), static_cast<int>(onTarget.size()), color);
+}
+
+void Renderer::pushClipRect(const AffineTransform& world, const Rect& rect)
+{
+    const AffineTransform t = toTarget(world);
+    const Vec2 corners[4] = {t.apply({rect.getMinX(), rect.getMinY()}), t.apply({rect.getMaxX(), rect.getMinY()}),
+                             t.apply({rect.getMaxX(), rect.getMaxY()}), t.apply({rect.getMinX(), rect.getMaxY()})};
+    painter().pushClip(corners);
+}
+
+void Renderer::popClip()
+{
+    painter().popClip();
+}
+
+void Renderer::beginStencil()
+{
+    painter().beginStencil();
+}
+
+void Renderer::beginStencilContent(float alphaThreshold, bool inverted)
+{
+    painter().beginStencilContent(alphaThreshold, inverted);
+}
+
+void Renderer::endStencil()
+{
+    painter().endStencil();
+}
+
+} // namespace engine

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/render/PixelView.h"
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Canvas;
+class Node;
+class Painter;
+class Scene;
+
+// Draws node trees into a canvas: the 640x1136 frame buffer each frame, or a render texture
+// between its begin() and end().
+//
+// World space is the design space: x right, y up, origin at the bottom-left corner of the
+// target. The walk draws a node's children with z < 0, then the node (Node::draw with its
+// world transform), then its other children, in sorted order; an invisible node skips its
+// subtree. The world transform is the parent's × the node's own (position, anchor, scale,
+// rotation, skew) × the orbit-camera squeeze, cos(angleZ) horizontally about the anchor.
+// Colour and opacity come from the nodes' displayed (cascaded) values.
+class Renderer {
+public:
+    static Renderer& getInstance();
+    ~Renderer();
+
+    // Makes this renderer the director's frame drawer.
+    void install();
+    // Clears the frame buffer to opaque black and draws the scene (nothing for null).
+    void drawScene(Scene* scene);
+    // The last frame drawn.
+    Canvas& getFrameBuffer() { return *m_frameBuffer; }
+
+    // Draws into canvas until the matching popTarget.
+    void pushTarget(Canvas& canvas);
+    void popTarget();
+    Canvas& getTarget();
+
+    // --- the walk ---------------------------------------------------------------------
+    // node under the given parent world transform (identity for a root).
+    void visit(Node* node, const AffineTransform& parentWorld);
+    // The plain walk of a node whose world transform is known: children z < 0, self, the rest.
+    void drawSubtree(Node& node, const AffineTransform& world);
+    // A node's world transform as the walk computes it (the orbit squeeze included).
+    static AffineTransform worldTransformOf(const Node& node);
+
+    // --- primitives, in the node space of `world` -------------------------------------
+    // The pixels stretched over quad, times tint, faded by opacity.
+    void drawPixels(const PixelView& pixels, const AffineTransform& world, const Rect& quad, const Color3B& tint,
+                    uint8_t opacity, bool flipX = false, bool flipY = false);
+    // The colour laid over quad where coverage covers.
+    void drawCoverage(const CoverageView& coverage, const AffineTransform& world, const Rect& quad,
+                      const Color4B& color);
+    void fillRect(const AffineTransform& world, const Rect& rect, const Color4B& color);
+    // A convex polygon.
+    void fillPolygon(const AffineTransform& world, const std::vector<Vec2>& points, const Color4B& color);
+
+    // Clip to a rectangle of node space as it stands on screen (rotated and scaled too).
+    void pushClipRect(const AffineTransform& world, const Rect& rect);
+    void popClip();
+    // Stencil shape, then content inside (or outside) it; see Painter.
+    void beginStencil();
+    void beginStencilContent(float alphaThreshold, bool inverted);
+    void endStencil();
+
+private:
+    Renderer();
+    void drawSelf(Node& node, const AffineTransform& world);
+    // World space to the current target's pixels.
+    AffineTransform toTarget(const AffineTransform& world);
+    Painter& painter() { return *m_painters.back(); }
+
+    std::unique_ptr<Canvas> m_frameBuffer;
+    std::vector<std::unique_ptr<Painter>> m_painters;
+};
+
+} // namespace engine

@@ -1,0 +1,190 @@
+#include "engine/render/Sprite.h"
+
+#include "engine/platform/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/texture/SpriteFrame.h"
+#include "engine/texture/SpriteFrameCache.h"
+#include "engine/texture/Texture.h"
+#include "engine/texture/TextureCache.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+Sprite* finish(Sprite* sprite, bool ok)
+{
+    if (!ok) {
+        delete sprite;
+        return nullptr;
+    }
+    sprite->autorelease();
+    return sprite;
+}
+
+Rect wholeTexture(Texture* texture)
+{
+    return Rect(0, 0, static_cast<float>(texture->getWidth()), static_cast<float>(texture->getHeight()));
+}
+
+} // namespace
+
+Sprite* Sprite::create()
+{
+    auto* sprite = new Sprite();
+    const bool ok = sprite->init();
+    sprite->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    return finish(sprite, ok);
+}
+
+Sprite* Sprite::create(const std::string& file)
+{
+    Texture* texture = TextureCache::getInstance().addImage(file);
+    if (!texture) {
+        ENGINE_LOG("render", "sprite picture %s not found", file.c_str());
+        return nullptr;
+    }
+    return createWithTexture(texture);
+}
+
+Sprite* Sprite::create(const std::string& file, const Rect& rect)
+{
+    Texture* texture = TextureCache::getInstance().addImage(file);
+    if (!texture) {
+        ENGINE_LOG("render", "sprite picture %s not found", file.c_str());
+        return nullptr;
+    }
+    return createWithTexture(texture, rect);
+}
+
+Sprite* Sprite::createWithTexture(Texture* texture)
+{
+    return texture ? createWithTexture(texture, wholeTexture(texture)) : nullptr;
+}
+
+Sprite* Sprite::createWithTexture(Texture* texture, const Rect& rect)
+{
+    return texture ? createWithSpriteFrame(SpriteFrame::create(texture, rect)) : nullptr;
+}
+
+Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame)
+{
+    if (!frame) {
+        return nullptr;
+    }
+    auto* sprite = new Sprite();
+    return finish(sprite, sprite->initWithSpriteFrame(frame));
+}
+
+Sprite* Sprite::createWithSpriteFrameName(const std::string& name)
+{
+    SpriteFrame* frame = SpriteFrameCache::getInstance().getSpriteFrameByName(name);
+    return frame ? createWithSpriteFrame(frame) : nullptr;
+}
+
+Sprite::~Sprite()
+{
+    if (m_frame) {
+        m_frame->release();
+    }
+}
+
+bool Sprite::initWithSpriteFrame(SpriteFrame* frame)
+{
+    if (!Node::init()) {
+        return false;
+    }
+    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    setSpriteFrame(frame);
+    return true;
+}
+
+void Sprite::setSpriteFrame(SpriteFrame* frame)
+{
+    if (!frame) {
+        return;
+    }
+    frame->retain();
+    if (m_frame) {
+        m_frame->release();
+    }
+    m_frame = frame;
+    setContentSize(frame->getOriginalSize());
+}
+
+void Sprite::setSpriteFrame(const std::string& name)
+{
+    setSpriteFrame(SpriteFrameCache::getInstance().getSpriteFrameByName(name));
+}
+
+bool Sprite::isFrameDisplayed(SpriteFrame* frame) const
+{
+    return frame && m_frame && frame->getTexture() == m_frame->getTexture() && frame->getRect() == m_frame->getRect();
+}
+
+void Sprite::setTexture(Texture* texture)
+{
+    if (texture) {
+        setSpriteFrame(SpriteFrame::create(texture, wholeTexture(texture)));
+    }
+}
+
+void Sprite::setTexture(const std::string& file)
+{
+    setTexture(TextureCache::getInstance().addImage(file));
+}
+
+Texture* Sprite::getTexture() const
+{
+    return m_frame ? m_frame->getTexture() : nullptr;
+}
+
+void Sprite::setTextureRect(const Rect& rect)
+{
+    if (Texture* texture = getTexture()) {
+        setSpriteFrame(SpriteFrame::create(texture, rect));
+    }
+}
+
+const Rect& Sprite::getTextureRect() const
+{
+    static const Rect none;
+    return m_frame ? m_frame->getRect() : none;
+}
+
+void Sprite::draw(Renderer& renderer, const AffineTransform& world)
+{
+    drawPicture(renderer, world, getDisplayedColor(), getDisplayedOpacity());
+}
+
+void Sprite::drawPicture(Renderer& renderer, const AffineTransform& world, const Color3B& tint, uint8_t opacity) const
+{
+    Texture* texture = getTexture();
+    if (!texture || opacity == 0) {
+        return;
+    }
+    // Only whole pixels inside the texture are read.
+    const Rect& rect = m_frame->getRect();
+    const int x0 = std::clamp(static_cast<int>(std::lround(rect.getMinX())), 0, texture->getWidth());
+    const int y0 = std::clamp(static_cast<int>(std::lround(rect.getMinY())), 0, texture->getHeight());
+    const int x1 = std::clamp(static_cast<int>(std::lround(rect.getMaxX())), x0, texture->getWidth());
+    const int y1 = std::clamp(static_cast<int>(std::lround(rect.getMaxY())), y0, texture->getHeight());
+    const PixelView pixels{texture->getPixels() + static_cast<std::ptrdiff_t>(y0) * texture->getWidth() + x0, x1 - x0,
+                           y1 - y0, texture->getWidth() * 4};
+    // The trimmed piece sits at its offset from the middle of the original size.
+    const Size& original = m_frame->getOriginalSize();
+    Vec2 offset = m_frame->getOffset();
+    if (m_flippedX) {
+        offset.x = -offset.x;
+    }
+    if (m_flippedY) {
+        offset.y = -offset.y;
+    }
+    const float w = static_cast<float>(x1 - x0), h = static_cast<float>(y1 - y0);
+    const Rect quad((original.width - w) / 2 + offset.x, (original.height - h) / 2 + offset.y, w, h);
+    renderer.drawPixels(pixels, world, quad, tint, opacity, m_flippedX, m_flippedY);
+}
+
+} // namespace engine
