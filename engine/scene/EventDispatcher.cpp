@@ -265,7 +265,8 @@ void EventDispatcher::dispatchEvent(Event* event)
                 continue;
             }
             auto* listener = static_cast<EventListenerKeyboard*>(base);
-            const auto& callback = keyEvent->isPressed() ? listener->onKeyPressed : listener->onKeyReleased;
+            // A copy: the callback may replace its own handler.
+            const auto callback = keyEvent->isPressed() ? listener->onKeyPressed : listener->onKeyReleased;
             if (callback) {
                 invoke(listener, event, [&] { callback(keyEvent->getKeyCode(), event); });
             }
@@ -324,7 +325,8 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event)
                 if (code == Code::BEGAN) {
                     if (listener->onTouchBegan) {
                         bool claimed = false;
-                        invoke(listener, event, [&] { claimed = listener->onTouchBegan(touch, event); });
+                        const auto began = listener->onTouchBegan;
+                        invoke(listener, event, [&] { claimed = began(touch, event); });
                         // A listener removed inside its own began cannot keep the claim.
                         if (claimed && listener->isRegistered()) {
                             listener->claim(touch);
@@ -333,9 +335,9 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event)
                     }
                 } else if (listener->hasClaimed(touch)) {
                     heard = true;
-                    const auto& callback = code == Code::MOVED   ? listener->onTouchMoved
-                                           : code == Code::ENDED ? listener->onTouchEnded
-                                                                 : listener->onTouchCancelled;
+                    const auto callback = code == Code::MOVED   ? listener->onTouchMoved
+                                          : code == Code::ENDED ? listener->onTouchEnded
+                                                                : listener->onTouchCancelled;
                     if (code != Code::MOVED) {
                         listener->dropClaim(touch);
                     }
@@ -367,10 +369,10 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event)
                 continue;
             }
             auto* listener = static_cast<EventListenerTouchAllAtOnce*>(base);
-            const auto& callback = code == Code::BEGAN   ? listener->onTouchesBegan
-                                   : code == Code::MOVED ? listener->onTouchesMoved
-                                   : code == Code::ENDED ? listener->onTouchesEnded
-                                                         : listener->onTouchesCancelled;
+            const auto callback = code == Code::BEGAN   ? listener->onTouchesBegan
+                                  : code == Code::MOVED ? listener->onTouchesMoved
+                                  : code == Code::ENDED ? listener->onTouchesEnded
+                                                        : listener->onTouchesCancelled;
             if (callback) {
                 invoke(listener, event, [&] { callback(unswallowed, event); });
             }

@@ -9,8 +9,8 @@ class Node;
 namespace test {
 
 // Plays input into the engine the way a player would: each step is queued in design
-// coordinates and delivered by the next director frame (1/60 s; a manual clock is advanced
-// with it).
+// coordinates and delivered by the next director frame. A frame is what AppHarness::tick runs
+// (1/60 s, the manual clock advanced with it), so the two mix freely in one test.
 class TouchDriver {
 public:
     static constexpr float FRAME_SECONDS = 1.0f / 60;

@@ -10,6 +10,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Touch.h"
+#include "tests/support/AppHarness.h"
 #include "tests/support/TouchDriver.h"
 
 #include <gtest/gtest.h>
@@ -21,14 +22,13 @@ namespace input_test {
 
 using namespace engine;
 
-// A running scene and a call log shared by the listeners the tests make.
-class InputTest : public ::testing::Test {
+// A running scene under the test harness and a call log shared by the listeners the tests make.
+class InputTest : public test::AppHarnessTest {
 protected:
     void SetUp() override
     {
         scene = Scene::create();
-        Director::getInstance().runWithScene(scene);
-        test::TouchDriver::tick();
+        runScene(scene);
         ASSERT_TRUE(scene->isRunning());
     }
     // Objects still waiting in the pool would otherwise count as leaks at exit.

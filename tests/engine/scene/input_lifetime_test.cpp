@@ -105,6 +105,20 @@ TEST_F(InputTest, ListenerRemovedOrItsNodeCleanedUpByAnEarlierCallbackIsSkipped)
     EXPECT_EQ(log, (Strings{"first began", "fixed began"}));
 }
 
+TEST_F(InputTest, HandlerReplacingItselfInsideItsCallKeepsItsCapturesAlive)
+{
+    auto* keys = EventListenerKeyboard::create();
+    const std::string name(64, 'k'); // on the heap, so a freed capture is caught
+    keys->onKeyReleased = [this, keys, name](EventKeyboard::KeyCode, Event*) {
+        keys->onKeyReleased = nullptr;
+        log.push_back(name);
+    };
+    dispatcher().addEventListenerWithFixedPriority(keys, 1);
+    test::TouchDriver::pressBack();
+    test::TouchDriver::pressBack();
+    EXPECT_EQ(log, (Strings{name}));
+}
+
 TEST_F(InputTest, ListenerAddedDuringADispatchHearsFromTheNextEvent)
 {
     Node* node = addNode(scene, 0, "n");
