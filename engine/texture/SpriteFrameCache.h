@@ -1,0 +1,49 @@
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+
+namespace engine {
+
+class SpriteFrame;
+
+// Frames by name, read from frame lists in our JSON format (FRAMES.md) stored under ".plist"
+// names. The cache holds one reference to each frame; a removed frame lives on in whoever
+// retains it. Main thread only.
+class SpriteFrameCache {
+public:
+    static SpriteFrameCache& getInstance();
+    ~SpriteFrameCache();
+    SpriteFrameCache(const SpriteFrameCache&) = delete;
+    SpriteFrameCache& operator=(const SpriteFrameCache&) = delete;
+
+    // Adds the frames of the list name (through the search paths) on its texture, which comes
+    // from the texture cache: taken from the list's own folder when it is there, else through
+    // the search paths. A list already loaded is not read again. A missing or malformed list,
+    // a missing texture, or a frame that does not lie inside its texture is logged and skipped.
+    void addSpriteFramesWithFile(const std::string& name);
+    bool isSpriteFramesWithFileLoaded(const std::string& name) const;
+
+    // Null, and logged, for a name the cache does not hold.
+    SpriteFrame* getSpriteFrameByName(const std::string& name) const;
+
+    void removeSpriteFrames();
+    void removeSpriteFramesFromFile(const std::string& name);
+    // Drops the frames that nothing but the cache retains; their lists count as not loaded.
+    void removeUnusedSpriteFrames();
+
+private:
+    struct Entry {
+        SpriteFrame* frame;
+        std::string list; // full path of the list it came from
+    };
+
+    SpriteFrameCache() = default;
+    std::string listKey(const std::string& name) const;
+
+    std::map<std::string, Entry> m_frames;
+    std::set<std::string> m_loadedLists;
+};
+
+} // namespace engine
