@@ -1,5 +1,6 @@
 #include "tests/support/AppHarness.h"
 
+#include "engine/core/AutoreleasePool.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/Random.h"
@@ -35,7 +36,11 @@ AppHarness::AppHarness(const std::string& resourceRoot) : m_resourceRoot(resourc
     }
 }
 
-AppHarness::~AppHarness() = default;
+AppHarness::~AppHarness()
+{
+    // What the last frame left in the pool goes with the test, so leak checks see only real leaks.
+    engine::AutoreleasePool::getInstance().drain();
+}
 
 void AppHarness::tick()
 {

@@ -1,5 +1,6 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Touch.h"
+#include "tests/support/AppHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,8 @@ struct Placement {
 } // namespace
 
 // A 100x50 node anchored at its middle, positioned at (200, 300).
-class NodePlacement : public ::testing::TestWithParam<Placement> {};
+class NodePlacement : public test::AppHarnessTest, public ::testing::WithParamInterface<Placement> {};
+class NodeSpaces : public test::AppHarnessTest {};
 
 TEST_P(NodePlacement, BoundingBoxAndCornerInParentSpace)
 {
@@ -77,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         Placement{"skewed", 0, 1, 1, false, 45, {125, 275, 150, 50}, {125, 275}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(NodeSpaces, ConversionsThroughAScaledRotatedParent)
+TEST_F(NodeSpaces, ConversionsThroughAScaledRotatedParent)
 {
     Node* parent = Node::create();
     parent->setContentSize(Size(200, 200));
@@ -113,7 +115,7 @@ TEST(NodeSpaces, ConversionsThroughAScaledRotatedParent)
     expectNear(child->convertTouchToNodeSpace(&touch), {5, 10});
 }
 
-TEST(NodeSpaces, OrbitSqueezesHorizontallyAboutTheAnchor)
+TEST_F(NodeSpaces, OrbitSqueezesHorizontallyAboutTheAnchor)
 {
     Node* card = Node::create();
     card->setContentSize(Size(100, 40));

@@ -1,4 +1,5 @@
 #include "engine/scene/Node.h"
+#include "tests/support/AppHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -26,9 +27,11 @@ std::string order(const std::vector<Node*>& nodes)
     return text;
 }
 
+class NodeTree : public test::AppHarnessTest {};
+
 } // namespace
 
-TEST(NodeTree, ChildrenSortByZThenArrivalAndReorderingCountsAsArrival)
+TEST_F(NodeTree, ChildrenSortByZThenArrivalAndReorderingCountsAsArrival)
 {
     Node* parent = Node::create();
     Node* a = named("a");
@@ -53,7 +56,7 @@ TEST(NodeTree, ChildrenSortByZThenArrivalAndReorderingCountsAsArrival)
     EXPECT_EQ(order(parent->getChildren()), "abd"); // arrival order untouched by z
 }
 
-TEST(NodeTree, AddChildSetsTagNameAndParentAndFindsChildren)
+TEST_F(NodeTree, AddChildSetsTagNameAndParentAndFindsChildren)
 {
     Node* parent = Node::create();
     Node* tagged = Node::create();
@@ -84,7 +87,7 @@ TEST(NodeTree, AddChildSetsTagNameAndParentAndFindsChildren)
     EXPECT_TRUE(parent->getSortedChildren().empty());
 }
 
-TEST(NodeTree, ChildrenAreRetainedByTheirParent)
+TEST_F(NodeTree, ChildrenAreRetainedByTheirParent)
 {
     Node* parent = Node::create();
     Node* child = Node::create();
@@ -97,7 +100,7 @@ TEST(NodeTree, ChildrenAreRetainedByTheirParent)
     child->release();
 }
 
-TEST(NodeTree, OpacityAndColourCascadeThroughTheTree)
+TEST_F(NodeTree, OpacityAndColourCascadeThroughTheTree)
 {
     Node* root = Node::create();
     Node* middle = Node::create();
