@@ -1,14 +1,12 @@
 #include "engine/render/Sprite.h"
 
 #include "engine/platform/Log.h"
+#include "engine/render/FramePixels.h"
 #include "engine/render/Renderer.h"
 #include "engine/texture/SpriteFrame.h"
 #include "engine/texture/SpriteFrameCache.h"
 #include "engine/texture/Texture.h"
 #include "engine/texture/TextureCache.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace engine {
 
@@ -161,18 +159,10 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& world)
 
 void Sprite::drawPicture(Renderer& renderer, const AffineTransform& world, const Color3B& tint, uint8_t opacity) const
 {
-    Texture* texture = getTexture();
-    if (!texture || opacity == 0) {
+    const PixelView pixels = framePixels(m_frame);
+    if (pixels.empty() || opacity == 0) {
         return;
     }
-    // Only whole pixels inside the texture are read.
-    const Rect& rect = m_frame->getRect();
-    const int x0 = std::clamp(static_cast<int>(std::lround(rect.getMinX())), 0, texture->getWidth());
-    const int y0 = std::clamp(static_cast<int>(std::lround(rect.getMinY())), 0, texture->getHeight());
-    const int x1 = std::clamp(static_cast<int>(std::lround(rect.getMaxX())), x0, texture->getWidth());
-    const int y1 = std::clamp(static_cast<int>(std::lround(rect.getMaxY())), y0, texture->getHeight());
-    const PixelView pixels{texture->getPixels() + static_cast<std::ptrdiff_t>(y0) * texture->getWidth() + x0, x1 - x0,
-                           y1 - y0, texture->getWidth() * 4};
     // The trimmed piece sits at its offset from the middle of the original size.
     const Size& original = m_frame->getOriginalSize();
     Vec2 offset = m_frame->getOffset();
@@ -182,7 +172,7 @@ void Sprite::drawPicture(Renderer& renderer, const AffineTransform& world, const
     if (m_flippedY) {
         offset.y = -offset.y;
     }
-    const float w = static_cast<float>(x1 - x0), h = static_cast<float>(y1 - y0);
+    const float w = static_cast<float>(pixels.width), h = static_cast<float>(pixels.height);
     const Rect quad((original.width - w) / 2 + offset.x, (original.height - h) / 2 + offset.y, w, h);
     renderer.drawPixels(pixels, world, quad, tint, opacity, m_flippedX, m_flippedY);
 }

@@ -1,0 +1,121 @@
+#include "engine/render/RenderTexture.h"
+
+#include "engine/platform/FileSystem.h"
+#include "engine/platform/Log.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/Renderer.h"
+#include "engine/texture/Image.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+RenderTexture* RenderTexture::create(int width, int height)
+{
+    auto* target = new RenderTexture();
+    if (!target->init()) {
+        delete target;
+        return nullptr;
+    }
+    target->m_canvas = std::make_unique<Canvas>(width, height);
+    target->setContentSize(Size(static_cast<float>(target->m_canvas->getWidth()),
+                                static_cast<float>(target->m_canvas->getHeight())));
+    target->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    target->autorelease();
+    return target;
+}
+
+RenderTexture::~RenderTexture()
+{
+    while (m_beginDepth > 0) {
+        end();
+    }
+}
+
+int RenderTexture::getPixelWidth() const
+{
+    return m_canvas->getWidth();
+}
+
+int RenderTexture::getPixelHeight() const
+{
+    return m_canvas->getHeight();
+}
+
+void RenderTexture::clear(float r, float g, float b, float a)
+{
+    auto byte = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    m_canvas->clear(Color4B(byte(r), byte(g), byte(b), byte(a)));
+}
+
+void RenderTexture::begin()
+{
+    Renderer::getInstance().pushTarget(*m_canvas);
+    ++m_beginDepth;
+}
+
+void RenderTexture::beginWithClear(float r, float g, float b, float a)
+{
+    clear(r, g, b, a);
+    begin();
+}
+
+void RenderTexture::visit(Node* node)
+{
+    if (!node) {
+        return;
+    }
+    const bool alone = m_beginDepth == 0;
+    if (alone) {
+        begin();
+    }
+    Renderer::getInstance().visit(node, AffineTransform::IDENTITY);
+    if (alone) {
+        end();
+    }
+}
+
+void RenderTexture::end()
+{
+    if (m_beginDepth > 0) {
+        Renderer::getInstance().popTarget();
+        --m_beginDepth;
+    }
+}
+
+Image* RenderTexture::newImage(bool flipImage) const
+{
+    const int w = m_canvas->getWidth(), h = m_canvas->getHeight();
+    std::vector<uint32_t> pixels(static_cast<std::size_t>(w) * h);
+    for (int row = 0; row < h; ++row) {
+        const int from = flipImage ? row : h - 1 - row;
+        std::copy_n(m_canvas->getPixels() + static_cast<std::ptrdiff_t>(from) * w, w,
+                    pixels.begin() + static_cast<std::ptrdiff_t>(row) * w);
+    }
+    auto* image = new Image();
+    image->initWithPixels(std::move(pixels), w, h);
+    return image;
+}
+
+bool RenderTexture::saveToFile(const std::string& fileName, ImageFormat, bool isRGBA, SaveCallback callback)
+{
+    const std::string fullPath = FileSystem::getInstance().getWritablePath() + fileName;
+    if (!m_canvas->saveToPNG(fullPath, isRGBA)) {
+        ENGINE_LOG("render", "cannot write %s", fullPath.c_str());
+        return false;
+    }
+    if (callback) {
+        RefGuard<RenderTexture> keep(this);
+        callback(this, fullPath);
+    }
+    return true;
+}
+
+void RenderTexture::draw(Renderer& renderer, const AffineTransform& world)
+{
+    const PixelView pixels{m_canvas->getPixels(), m_canvas->getWidth(), m_canvas->getHeight(), m_canvas->getStride()};
+    renderer.drawPixels(pixels, world, Rect(Vec2::ZERO, getContentSize()), getDisplayedColor(), getDisplayedOpacity());
+}
+
+} // namespace engine
