@@ -18,7 +18,7 @@ std::string Java_com_framework_common_Share_nativeGetWritablePath() {
     return engine::FileSystem::getInstance().getWritablePath();
 }
 
-void Java_com_framework_common_AppActivity_nativeExitGame() { engine::Director::getInstance().end(); }
+void Java_com_framework_common_MainActivity_nativeExitGame() { engine::Director::getInstance().end(); }
 
 void Java_com_quelm_baiduad_BaiduAD_nativeOnADClosed() {
     engine::NotificationCenter::getInstance().post(NOTIFICATION_INTERSTITIAL_CLOSE);

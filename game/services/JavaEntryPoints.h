@@ -10,7 +10,7 @@
 extern "C" {
 void Java_com_framework_common_Share_nativeShareSuccessNotification();
 std::string Java_com_framework_common_Share_nativeGetWritablePath();
-void Java_com_framework_common_AppActivity_nativeExitGame();
+void Java_com_framework_common_MainActivity_nativeExitGame();
 void Java_com_quelm_baiduad_BaiduAD_nativeOnADClosed();
 void Java_com_quelm_gdt_GDT_nativeOnADClosed();
 JavaHashMap Java_com_framework_common_GlobalDefine_nativeGetConfig();

@@ -169,17 +169,21 @@ bool QuelmAdsMgr::haveQuelmAds() {
     return true;
 }
 
-std::string QuelmAdsMgr::getAdsMsg() {
-    const std::vector<std::string>& messages = isChinese() ? m_curApp.msgCn : m_curApp.msgEn;
+std::string QuelmAdsMgr::getAdsMsg() { return randomMessage(m_curApp); }
+
+std::string QuelmAdsMgr::randomMessage(const AppInfo& app) {
+    const std::vector<std::string>& messages = isChinese() ? app.msgCn : app.msgEn;
     if (messages.empty()) return "";
     // Single precision, as drawn: the product reaches 10 only when rand() rounds up to 2^31.
     const float product = static_cast<float>(engine::Random::getInstance().rand()) / 2147483648.0f * 10.0f;
     return messages[static_cast<size_t>(static_cast<int>(product)) % messages.size()];
 }
 
-void QuelmAdsMgr::doDownload() {
-    __Umeng::event("quelmAds", m_curApp.appName.c_str());
-    const std::string url = isChinese() ? m_curApp.androidUrlCn : m_curApp.androidUrlEn;
+void QuelmAdsMgr::doDownload() { openStore(m_curApp); }
+
+void QuelmAdsMgr::openStore(const AppInfo& app) {
+    __Umeng::event("quelmAds", app.appName.c_str());
+    const std::string url = isChinese() ? app.androidUrlCn : app.androidUrlEn;
     if (ServiceLinks::isStoreLink(url)) __Platform::openUrl(url);
 }
 

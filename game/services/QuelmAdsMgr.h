@@ -52,6 +52,11 @@ public:
     bool isCanGift();
     void setHaveGift();
 
+    // A random message of app in the device language, or "".
+    static std::string randomMessage(const AppInfo& app);
+    // Records the tap and opens app's store page of the device language.
+    static void openStore(const AppInfo& app);
+
     const AppInfo& getCurAppInfo() const { return m_curApp; }
     unsigned getCurIndex() const { return m_index; }
     // Icon downloads give up after timeoutSeconds and refuse bodies over sizeLimit bytes.

@@ -206,7 +206,7 @@ TEST_F(ServicesTest, EntryPointsPostTheirNotifications) {
 TEST_F(ServicesTest, EntryPointsAnswerWritablePathAndExit) {
     EXPECT_EQ(Java_com_framework_common_Share_nativeGetWritablePath(), writable());
     EXPECT_FALSE(engine::Director::getInstance().isEnded());
-    Java_com_framework_common_AppActivity_nativeExitGame();
+    Java_com_framework_common_MainActivity_nativeExitGame();
     EXPECT_TRUE(engine::Director::getInstance().isEnded());
 }
 
