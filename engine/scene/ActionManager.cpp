@@ -85,7 +85,8 @@ void ActionManager::update(float dt)
     // target and the action alive for the length of the call.
     const auto entries = m_entries;
     for (const auto& entry : entries) {
-        if (entry->removed || entry->frameAdded == m_frame || !entry->target->isRunning()) {
+        if (entry->removed || entry->frameAdded == m_frame || !entry->target->isRunning() ||
+            entry->target->m_frameEntered == m_frame) {
             continue;
         }
         RefGuard<Node> targetGuard(entry->target);

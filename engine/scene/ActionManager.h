@@ -11,7 +11,8 @@ class Node;
 
 // Runs actions on nodes. An action added during a frame starts on the next tick
 // (startWithTarget, then step(dt) on that same tick); it steps only while its target is
-// running, and leaves when done (after stop()) or when removed (without stop()).
+// running, from the frame after the target entered, and leaves when done (after stop()) or
+// when removed (without stop()).
 // The manager retains its actions, not their targets: a node's destructor removes them.
 class ActionManager {
 public:
@@ -22,8 +23,8 @@ public:
     Action* getActionByTag(int tag, const Node* target) const;
     std::size_t getNumberOfRunningActionsInTarget(const Node* target) const;
 
-    // Starts a new frame: what is added from now on waits for the next one.
-    void beginFrame() { ++m_frame; }
+    // Starts frame number `frame`: what is added from now on waits for the next one.
+    void beginFrame(uint64_t frame) { m_frame = frame; }
     void update(float dt);
 
 private:

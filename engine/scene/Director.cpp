@@ -129,8 +129,8 @@ void Director::mainLoop(float dt)
     ++m_totalFrames;
     m_deltaTime = m_nextDeltaZero ? 0 : dt;
     m_nextDeltaZero = false;
-    m_scheduler->beginFrame();
-    m_actionManager->beginFrame();
+    m_scheduler->beginFrame(m_totalFrames);
+    m_actionManager->beginFrame(m_totalFrames);
 
     if (m_nextScene) {
         swapToNextScene();

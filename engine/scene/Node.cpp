@@ -223,7 +223,7 @@ void Node::sortAllChildren()
 
 const std::vector<Node*>& Node::getSortedChildren()
 {
-    if (m_sortDirty || m_sortedChildren.size() != m_children.size()) {
+    if (m_sortDirty) {
         sortAllChildren();
     }
     return m_sortedChildren;
@@ -493,6 +493,7 @@ void Node::updateDisplayedColor(const Color3B& parentColor)
 void Node::onEnter()
 {
     m_running = true;
+    m_frameEntered = Director::getInstance().getTotalFrames();
     forEachChildSafely(this, m_children, [](Node* child) { child->onEnter(); });
 }
 

@@ -54,6 +54,7 @@ public:
     void setTag(int tag) { m_tag = tag; }
     int getTag() const { return m_tag; }
     int getLocalZOrder() const { return m_localZOrder; }
+    // A new z re-orders the node as a new arrival; the same z leaves it where it is.
     virtual void setLocalZOrder(int localZOrder);
     virtual void reorderChild(Node* child, int localZOrder);
     // Arrival stamp used to break z ties.
@@ -182,14 +183,16 @@ public:
     virtual void update(float dt);
 
     // --- drawing -----------------------------------------------------------------------
-    // Called by the renderer for each visible node, parents before children; draws nothing
-    // by default.
+    // Called by the renderer for each visible node in draw order; draws nothing by default.
     virtual void draw(Renderer& renderer, const AffineTransform& worldTransform);
 
     Scheduler* getScheduler() const { return m_scheduler; }
     ActionManager* getActionManager() const { return m_actionManager; }
 
 protected:
+    friend class ActionManager;
+    friend class Scheduler;
+
     Node();
 
     void insertChild(Node* child, int localZOrder);
@@ -232,6 +235,8 @@ private:
 
     bool m_running = false;
     bool m_transitionFinished = false;
+    // Frame in which the node last entered: its actions and timers count time from the next.
+    uint64_t m_frameEntered = 0;
 
     Scheduler* m_scheduler;
     ActionManager* m_actionManager;

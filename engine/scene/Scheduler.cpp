@@ -84,13 +84,18 @@ void Scheduler::unscheduleAllForTarget(Node* target)
     }
 }
 
+bool Scheduler::counts(const Node* target, uint64_t frameScheduled) const
+{
+    return frameScheduled != m_frame && target->isRunning() && target->m_frameEntered != m_frame;
+}
+
 void Scheduler::update(float dt)
 {
     // Snapshots: callbacks may schedule, unschedule or delete nodes; removed entries are
     // flagged and skipped, new ones wait for the next frame anyway.
     const auto updates = m_updates;
     for (const auto& entry : updates) {
-        if (entry->removed || entry->frameScheduled == m_frame || !entry->target->isRunning()) {
+        if (entry->removed || !counts(entry->target, entry->frameScheduled)) {
             continue;
         }
         RefGuard<Node> guard(entry->target);
@@ -99,7 +104,7 @@ void Scheduler::update(float dt)
 
     const auto timers = m_timers;
     for (const auto& timer : timers) {
-        if (timer->removed || timer->frameScheduled == m_frame || !timer->target->isRunning()) {
+        if (timer->removed || !counts(timer->target, timer->frameScheduled)) {
             continue;
         }
         timer->elapsed += dt;

@@ -12,7 +12,7 @@ class Node;
 
 // Per-node timers and per-frame updates. A target's entries tick only while it is running,
 // so a node that has left the scene neither fires nor counts time. Entries made during a
-// frame first count time on the next one.
+// frame, and those of a node that entered during it, first count time on the next one.
 class Scheduler {
 public:
     using Callback = std::function<void(float)>;
@@ -32,8 +32,8 @@ public:
 
     void unscheduleAllForTarget(Node* target);
 
-    // Starts a new frame: what is scheduled from now on waits for the next one.
-    void beginFrame() { ++m_frame; }
+    // Starts frame number `frame`: what is scheduled from now on waits for the next one.
+    void beginFrame(uint64_t frame) { m_frame = frame; }
     // Per-frame updates, then timers, in the order they were scheduled.
     void update(float dt);
 
@@ -58,6 +58,7 @@ private:
     };
 
     void removeTimerAt(std::size_t index);
+    bool counts(const Node* target, uint64_t frameScheduled) const;
 
     std::vector<std::shared_ptr<Timer>> m_timers;
     std::vector<std::shared_ptr<UpdateEntry>> m_updates;

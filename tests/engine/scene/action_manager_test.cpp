@@ -188,3 +188,27 @@ TEST_F(ActionManagerTest, CallbackMayRemoveItsOwnTargetOrStopActions)
     EXPECT_EQ(sibling->steps, 0);
     EXPECT_EQ(unaffected->steps, 2); // it came before the stopper in the same frame
 }
+
+TEST_F(ActionManagerTest, ANodeEnteringDuringAFrameCountsTimeFromTheNext)
+{
+    // A delay set up before the scene runs ends exactly its length after the scene entered.
+    auto* next = Scene::create();
+    Node* node = Node::create();
+    next->addChild(node);
+    CountingAction* action = counting(0.5f);
+    node->runAction(action);
+    bool timerFired = false;
+    node->scheduleOnce([&](float) { timerFired = true; }, 0.5f, "t");
+    engine::Director::getInstance().replaceScene(next);
+
+    tick(); // the swap: the node enters in this frame
+    ASSERT_TRUE(node->isRunning());
+    EXPECT_EQ(action->steps, 0);
+    advance(29.0 / 60);
+    EXPECT_FALSE(action->isDone());
+    EXPECT_FALSE(timerFired);
+    tick();
+    EXPECT_TRUE(action->isDone());
+    EXPECT_TRUE(timerFired);
+    EXPECT_EQ(action->steps, 30);
+}
