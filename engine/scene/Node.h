@@ -26,12 +26,13 @@ public:
     ~Node() override;
 
     // --- hierarchy ---------------------------------------------------------------------
-    // A child added to a running parent enters at once.
+    // A child added to a running parent enters at once. A node that already has a parent is
+    // refused (logged), as is null.
     virtual void addChild(Node* child);
     virtual void addChild(Node* child, int localZOrder);
     virtual void addChild(Node* child, int localZOrder, int tag);
     virtual void addChild(Node* child, int localZOrder, const std::string& name);
-    // cleanup stops the child's actions and timers (and its subtree's).
+    // cleanup ends the child's actions, timers and listeners (and its subtree's).
     virtual void removeChild(Node* child, bool cleanup = true);
     virtual void removeAllChildren();
     virtual void removeAllChildrenWithCleanup(bool cleanup);
