@@ -1,0 +1,117 @@
+#include "game/app/AppDelegate.h"
+
+#include "engine/platform/Clock.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Random.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/GLView.h"
+#include "engine/scene/Scene.h"
+#include "game/app/Framework.h"
+#include "game/resources/TextMgr.h"
+#include "game/services/Notification.h"
+#include "game/ui/UIHelper.h"
+
+#include <cmath>
+#include <cstdint>
+
+#ifndef GL_VIEW_NAME
+#define GL_VIEW_NAME "ColourBlocks"
+#endif
+
+namespace {
+
+constexpr const char* LAST_NOTICE_TIME_KEY = "LAST_NOTICE_TIME";
+constexpr const char* IS_FOLLOWING_KEY = "is_following";
+constexpr int64_t NOTICE_PERIOD = 259200; // three days, in seconds
+constexpr int64_t FOLLOW_LEAVE_WINDOW = 10;
+
+int64_t nowWholeSeconds()
+{
+    return static_cast<int64_t>(std::floor(engine::Clock::getInstance().nowSeconds()));
+}
+
+} // namespace
+
+const char* const AppDelegate::SEARCH_PATHS[13] = {
+    "csv", "json", "json/tips", "fonts", "sound", "res", "res/common", "res/texture",
+    "layout", "layout/res", "layout/stage", "layout/ui", "layout/particle",
+};
+
+void AppDelegate::initGLContextAttrs()
+{
+    engine::GLContextAttrs attrs;
+    attrs.redBits = 8;
+    attrs.greenBits = 8;
+    attrs.blueBits = 8;
+    attrs.alphaBits = 8;
+    attrs.depthBits = 24;
+    attrs.stencilBits = 8;
+    setGLContextAttrs(attrs);
+}
+
+bool AppDelegate::applicationDidFinishLaunching()
+{
+    engine::Director& director = engine::Director::getInstance();
+    if (!director.getOpenGLView()) {
+        director.setOpenGLView(engine::GLViewHeadless::create(GL_VIEW_NAME));
+    }
+    director.setDisplayStats(false);
+    director.setAnimationInterval(1.0f / 60);
+    director.getOpenGLView()->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::EXACT_FIT);
+
+    engine::FileSystem::getInstance().setSearchPaths(
+        std::vector<std::string>(std::begin(SEARCH_PATHS), std::end(SEARCH_PATHS)));
+
+    __Framework::getInstance()->init();
+
+    director.runWithScene(engine::Scene::create());
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground()
+{
+    doNotice();
+    engine::Director::getInstance().stopAnimation();
+    __Framework::getInstance()->applicationDidEnterBackground();
+
+    engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
+    if (store.getBool(IS_FOLLOWING_KEY, false)) {
+        const int64_t now = nowWholeSeconds();
+        if (now - static_cast<int64_t>(UIHelper::m_inFollowTime) >= FOLLOW_LEAVE_WINDOW) {
+            store.setBool(IS_FOLLOWING_KEY, false);
+        } else {
+            UIHelper::m_inFollowTime = static_cast<time_t>(now);
+        }
+    }
+}
+
+void AppDelegate::applicationWillEnterForeground()
+{
+    engine::Director::getInstance().startAnimation();
+    __Framework::getInstance()->applicationWillEnterForeground();
+}
+
+void AppDelegate::doNotice()
+{
+    engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
+    const auto last = static_cast<int64_t>(store.getDouble(LAST_NOTICE_TIME_KEY, 0));
+    const int64_t now = nowWholeSeconds();
+    if (now - last < NOTICE_PERIOD) {
+        return;
+    }
+    store.setDouble(LAST_NOTICE_TIME_KEY, static_cast<double>(now));
+    if (last != 0) {
+        const unsigned pick = engine::Random::getInstance().rand32() % 5 + 1;
+        const std::string text = TextMgr::VALUE("TID_UI_NOTICE_WORDS" + std::to_string(pick));
+        __Notification::localNotification(text, static_cast<int>(NOTICE_PERIOD), "");
+    }
+}
+
+extern "C" void app_library_init()
+{
+    ENGINE_LOG("main", "native library loaded: creating the application");
+    static AppDelegate* application = new AppDelegate();
+    (void)application;
+}
