@@ -2,6 +2,7 @@
 
 #include "game/data/EncryptUtil.h"
 #include "game/data/TableReader.h"
+#include "game/resources/TexturesMgr.h"
 
 StageMgr* StageMgr::getInstance()
 {
@@ -72,6 +73,11 @@ bool StageMgr::isStageBT(int sid) const
 {
     const StageCfg cfg = getCFG(sid);
     return cfg.IsStoryEnd || !cfg.Next.empty();
+}
+
+void StageMgr::loadRes(StageCfg cfg)
+{
+    TexturesMgr::getInstance()->load({"purchase", "game", "game_bg", cfg.ResGroup});
 }
 
 void StageMgr::loadSound(StageCfg)

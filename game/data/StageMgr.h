@@ -21,6 +21,8 @@ public:
     // Whether the stage's map button leads anywhere: an ending, or a stage with next stages.
     bool isStageBT(int sid) const;
 
+    // Starts loading the stage's texture groups: "purchase", "game", "game_bg", then its own.
+    void loadRes(StageCfg cfg);
     // Stages bring no sounds of their own.
     void loadSound(StageCfg cfg);
 

@@ -1,6 +1,12 @@
 #include "engine/platform/FileSystem.h"
+#include "engine/platform/MainThreadQueue.h"
+#include "engine/platform/NotificationCenter.h"
+#include "engine/texture/Image.h"
+#include "engine/texture/TextureCache.h"
+#include "game/data/GameConstants.h"
 #include "game/data/EncryptUtil.h"
 #include "game/data/StageMgr.h"
+#include "game/resources/TexturesMgr.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +92,47 @@ TEST_F(StageMgrTest, AMissingTableIsEmpty)
 {
     EXPECT_TRUE(StageMgr::getInstance()->getStages().empty());
     EXPECT_EQ(StageMgr::getInstance()->getCFG(1).Sid, 0);
+}
+
+class PostCounter : public engine::Ref {
+public:
+    int count = 0;
+};
+
+TEST_F(StageMgrTest, LoadResQueuesTheSharedGroupsThenTheStagesOwn)
+{
+    writeTable(std::string(kHeader) + "1,1,1,1,10,1,0,0,0,0,grp_x,,,\r\n");
+    m_dir.write("textures.csv", "ID,Type,Format\r\npurchase,,\r\ngame,,\r\ngame_bg,,\r\ngrp_x,,\r\nextra,,\r\n");
+    const char* const order[] = {"purchase", "game", "game_bg", "grp_x"};
+    for (const char* id : {"purchase", "game", "game_bg", "grp_x", "extra"}) {
+        engine::Image image;
+        ASSERT_TRUE(image.initWithPixels(std::vector<uint32_t>(4, 0xff000000u), 2, 2));
+        ASSERT_TRUE(image.saveToPNG(m_dir.path() + id + ".png", true));
+    }
+    PostCounter posts;
+    engine::NotificationCenter::getInstance().addObserver(&posts, [&](engine::Ref*) { ++posts.count; },
+                                                          NOTIFICATION_RES_ASYNC_OVER);
+
+    StageMgr::getInstance()->loadRes(StageMgr::getInstance()->getCFG(1));
+    TexturesMgr* textures = TexturesMgr::getInstance();
+    for (const char* id : order)
+        EXPECT_TRUE(textures->isContainTexture(id)) << id;
+    EXPECT_FALSE(textures->isContainTexture("extra"));
+
+    engine::TextureCache& cache = engine::TextureCache::getInstance();
+    for (std::size_t i = 0; i < std::size(order); ++i) {
+        SCOPED_TRACE(order[i]);
+        EXPECT_EQ(posts.count, 0);
+        cache.waitUntilDecoded();
+        engine::MainThreadQueue::getInstance().runPending();
+        EXPECT_NE(cache.getTextureForKey(std::string(order[i]) + ".png"), nullptr);
+        if (i + 1 < std::size(order)) {
+            EXPECT_EQ(cache.getTextureForKey(std::string(order[i + 1]) + ".png"), nullptr);
+        }
+    }
+    EXPECT_EQ(posts.count, 1);
+    EXPECT_EQ(cache.getTextureForKey("extra.png"), nullptr);
+    engine::NotificationCenter::getInstance().removeAllObservers(&posts);
 }
 
 using StageMgrDeathTest = StageMgrTest;
