@@ -41,7 +41,7 @@ Canvas::~Canvas()
 
 void Canvas::clear(const Color4B& color)
 {
-    std::fill(m_pixels.begin(), m_pixels.end(), premultiply(color));
+    pixman_fill(m_pixels.data(), m_width, 32, 0, 0, m_width, m_height, premultiply(color));
 }
 
 Color4B Canvas::getPixel(int x, int y) const

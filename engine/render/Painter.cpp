@@ -35,6 +35,17 @@ bool isIntegerShift(const AffineTransform& t)
     return t.a == 1 && t.b == 0 && t.c == 0 && t.d == 1 && t.tx == std::round(t.tx) && t.ty == std::round(t.ty);
 }
 
+// An unscaled, unturned picture lands on whole pixels: a plain copy instead of a resampling
+// that would blur it (and cost ten times as much).
+AffineTransform snapped(AffineTransform t)
+{
+    constexpr float eps = 1e-4f;
+    if (std::fabs(t.a - 1) < eps && std::fabs(t.d - 1) < eps && std::fabs(t.b) < eps && std::fabs(t.c) < eps) {
+        t = {1, 0, 0, 1, std::round(t.tx), std::round(t.ty)};
+    }
+    return t;
+}
+
 // Sets the sampling of src so that destination pixel (x, y) reads source point
 // inverse(t)(x + 0.5, y + 0.5); returns the source offset to pass with a destination box at
 // (x0, y0).
@@ -184,7 +195,7 @@ void Painter::drawImage(pixman_image_t* source, int width, int height, const Aff
     if (!source || opacity == 0 || width <= 0 || height <= 0) {
         return;
     }
-    const AffineTransform t = toLayer(toCanvas);
+    const AffineTransform t = snapped(toLayer(toCanvas));
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     const Vec2 corners[4] = {t.apply({0, 0}), t.apply({w, 0}), t.apply({w, h}), t.apply({0, h})};
     int x0, y0, x1, y1;
@@ -250,7 +261,7 @@ void Painter::drawCoverage(pixman_image_t* coverage, int width, int height, cons
     if (!coverage || color.a == 0 || width <= 0 || height <= 0) {
         return;
     }
-    const AffineTransform t = toLayer(toCanvas);
+    const AffineTransform t = snapped(toLayer(toCanvas));
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     const Vec2 corners[4] = {t.apply({0, 0}), t.apply({w, 0}), t.apply({w, h}), t.apply({0, h})};
     int x0, y0, x1, y1;

@@ -16,7 +16,7 @@ class Canvas;
 // pixman: transformed images, tints, fills, coverage masks, and a stack of clips and stencils.
 //
 // Sampling is bilinear (transparent outside the source), so rotated and scaled pictures get
-// smooth edges; an integer translation copies pixels exactly.
+// smooth edges; an unscaled, unturned picture is snapped to whole pixels and copied exactly.
 // Clips: a clip whose corners line up with the pixel axes narrows the target's clip region;
 // any other (rotated, skewed) clip and every stencil draws into an offscreen layer that is
 // composed back through a coverage mask when popped. Layers nest.

@@ -11,9 +11,14 @@ struct PixelView {
     int width = 0;
     int height = 0;
     int stride = 0;
+    // Every pixel has alpha 255 (lets pixman copy instead of blend).
+    bool opaque = false;
 
     bool empty() const { return !pixels || width <= 0 || height <= 0; }
 };
+
+// Whether every pixel of the view has alpha 255.
+bool isOpaque(const PixelView& view);
 
 // A rectangle of 8-bit coverage (a8), rows top first, stride a multiple of 4.
 struct CoverageView {

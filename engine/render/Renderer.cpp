@@ -167,7 +167,7 @@ void Renderer::drawPixels(const PixelView& pixels, const AffineTransform& world,
     if (pixels.empty() || opacity == 0 || quad.size.width == 0 || quad.size.height == 0) {
         return;
     }
-    Borrowed source(PIXMAN_a8r8g8b8, pixels.width, pixels.height, pixels.pixels, pixels.stride);
+    Borrowed source(pixels.opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, pixels.width, pixels.height, pixels.pixels, pixels.stride);
     painter().drawImage(source.image, pixels.width, pixels.height,
                         toTarget(world) * pixelsToQuad(pixels.width, pixels.height, quad, flipX, flipY), tint,
                         opacity);

@@ -22,6 +22,12 @@ Sprite* finish(Sprite* sprite, bool ok)
     return sprite;
 }
 
+uint64_t nextFrameStamp()
+{
+    static uint64_t stamp = 0;
+    return ++stamp;
+}
+
 Rect wholeTexture(Texture* texture)
 {
     return Rect(0, 0, static_cast<float>(texture->getWidth()), static_cast<float>(texture->getHeight()));
@@ -109,6 +115,8 @@ void Sprite::setSpriteFrame(SpriteFrame* frame)
         m_frame->release();
     }
     m_frame = frame;
+    m_frameStamp = nextFrameStamp();
+    m_opaqueKnown = false;
     setContentSize(frame->getOriginalSize());
 }
 
@@ -159,10 +167,15 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& world)
 
 void Sprite::drawPicture(Renderer& renderer, const AffineTransform& world, const Color3B& tint, uint8_t opacity) const
 {
-    const PixelView pixels = framePixels(m_frame);
+    PixelView pixels = framePixels(m_frame);
     if (pixels.empty() || opacity == 0) {
         return;
     }
+    if (!m_opaqueKnown) {
+        m_opaque = isOpaque(pixels);
+        m_opaqueKnown = true;
+    }
+    pixels.opaque = m_opaque;
     // The trimmed piece sits at its offset from the middle of the original size.
     const Size& original = m_frame->getOriginalSize();
     Vec2 offset = m_frame->getOffset();
@@ -174,7 +187,8 @@ void Sprite::drawPicture(Renderer& renderer, const AffineTransform& world, const
     }
     const float w = static_cast<float>(pixels.width), h = static_cast<float>(pixels.height);
     const Rect quad((original.width - w) / 2 + offset.x, (original.height - h) / 2 + offset.y, w, h);
-    renderer.drawPixels(pixels, world, quad, tint, opacity, m_flippedX, m_flippedY);
+    renderer.drawPixels(m_tinted.get(pixels, m_frameStamp, tint, opacity), world, quad, Color3B::WHITE, 255,
+                        m_flippedX, m_flippedY);
 }
 
 } // namespace engine

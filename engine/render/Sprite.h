@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/TintedCopy.h"
 #include "engine/scene/Node.h"
 
 #include <string>
@@ -57,6 +58,11 @@ protected:
 
 private:
     SpriteFrame* m_frame = nullptr;
+    // Changes with every frame set, so caches of the old picture are never taken for the new.
+    uint64_t m_frameStamp = 0;
+    mutable bool m_opaqueKnown = false;
+    mutable bool m_opaque = false;
+    mutable TintedCopy m_tinted;
     bool m_flippedX = false;
     bool m_flippedY = false;
 };

@@ -173,3 +173,31 @@ TEST_F(RendererTest, FadeDrawsTheShownSceneUnderItsColour)
     advance(0.5);
     EXPECT_TRUE(near(framePixel(10, 10), BLUE));
 }
+
+TEST_F(RendererTest, TintOpacityAndFrameChangesShowOnTheNextFrame)
+{
+    Texture* white = solidTexture(10, 10, Color4B::WHITE);
+    Texture* blue = solidTexture(10, 10, BLUE);
+    Sprite* sprite = Sprite::createWithTexture(white);
+    sprite->setPosition(100, 100);
+    sprite->setColor({255, 0, 0});
+    scene->addChild(sprite);
+    tick();
+    EXPECT_TRUE(near(framePixel(100, 100), RED));
+    sprite->setColor({0, 255, 0});
+    tick();
+    EXPECT_TRUE(near(framePixel(100, 100), GREEN));
+    sprite->setOpacity(128);
+    tick();
+    EXPECT_TRUE(near(framePixel(100, 100), {0, 128, 0, 255}));
+    sprite->setColor(Color3B::WHITE);
+    sprite->setOpacity(255);
+    sprite->setTexture(blue);
+    tick();
+    EXPECT_TRUE(near(framePixel(100, 100), BLUE));
+    sprite->setColor({0, 0, 128}); // a new frame under the same tint as before is tinted anew
+    tick();
+    sprite->setTexture(white);
+    tick();
+    EXPECT_TRUE(near(framePixel(100, 100), {0, 0, 128, 255}));
+}

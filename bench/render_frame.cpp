@@ -1,0 +1,150 @@
+// A stage-like frame: a full-screen background, 200 tinted blocks (some turned or scaled)
+// each over its shadow, and 20 labels; beside it, one plain copy of a full frame.
+#include "engine/core/AutoreleasePool.h"
+#include "engine/platform/Log.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/Label.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Scene.h"
+#include "engine/texture/Image.h"
+#include "engine/texture/PixelBuffer.h"
+#include "engine/texture/Texture.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+constexpr double FRAME_BUDGET_MS = 1000.0 / 60;
+
+Texture* texture(int w, int h, bool rounded)
+{
+    std::vector<uint32_t> pixels(static_cast<std::size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            // Blocks are white pictures with soft corners, tinted per block.
+            const bool corner = rounded && (std::min(x, w - 1 - x) + std::min(y, h - 1 - y) < 6);
+            const uint8_t grey = rounded ? 255 : static_cast<uint8_t>(60 + y * 120 / h);
+            pixels[static_cast<std::size_t>(y) * w + x] = premultipliedPixel({grey, grey, grey, uint8_t(corner ? 0 : 255)});
+        }
+    }
+    auto* image = new Image();
+    image->initWithPixels(std::move(pixels), w, h);
+    Texture* t = Texture::createWithImage(image);
+    image->release();
+    t->retain();
+    return t;
+}
+
+Scene* buildStage()
+{
+    Scene* scene = Scene::create();
+    scene->retain();
+    Sprite* background = Sprite::createWithTexture(texture(640, 1136, false));
+    background->setPosition(320, 568);
+    scene->addChild(background, -10);
+    Texture* block = texture(48, 48, true);
+    for (int i = 0; i < 200; ++i) {
+        const Vec2 at(40.0f + float(i % 10) * 60, 200.0f + float(i / 10) * 42);
+        const Color3B tint(static_cast<uint8_t>(60 + i * 37 % 190), static_cast<uint8_t>(80 + i * 53 % 170),
+                           static_cast<uint8_t>(50 + i * 71 % 200));
+        Sprite* shadow = Sprite::createWithTexture(block);
+        shadow->setColor(Color3B::BLACK);
+        shadow->setOpacity(80);
+        shadow->setPosition(at + Vec2(6, -6));
+        Sprite* sprite = Sprite::createWithTexture(block);
+        sprite->setColor(tint);
+        sprite->setPosition(at);
+        if (i % 40 == 3) {
+            sprite->setRotation(float(i % 45));
+            shadow->setRotation(float(i % 45));
+        } else if (i % 40 == 7) {
+            sprite->setScale(1.2f);
+            shadow->setScale(1.2f);
+        }
+        scene->addChild(shadow, 1);
+        scene->addChild(sprite, 2);
+    }
+    for (int i = 0; i < 20; ++i) {
+        Label* label = Label::createWithTTF("Stage " + std::to_string(i + 1) + " - 12 steps", "missing.ttf", 24);
+        label->setPosition(float(160 + (i % 2) * 320), float(60 + (i / 2) * 100));
+        scene->addChild(label, 5);
+    }
+    AutoreleasePool::getInstance().drain();
+    return scene;
+}
+
+Scene* stage()
+{
+    static Scene* scene = [] {
+        setLogEnabled(false);
+        return buildStage();
+    }();
+    return scene;
+}
+
+void BM_StageFrame(benchmark::State& state)
+{
+    Scene* scene = stage();
+    Renderer& renderer = Renderer::getInstance();
+    for (auto _ : state) {
+        renderer.drawScene(scene);
+        benchmark::DoNotOptimize(renderer.getFrameBuffer().getPixels());
+    }
+}
+BENCHMARK(BM_StageFrame)->Unit(benchmark::kMillisecond);
+
+void BM_FullFrameCopy(benchmark::State& state)
+{
+    const Canvas& frame = Renderer::getInstance().getFrameBuffer();
+    std::vector<uint32_t> copy(static_cast<std::size_t>(frame.getWidth()) * frame.getHeight());
+    for (auto _ : state) {
+        std::memcpy(copy.data(), frame.getPixels(), copy.size() * 4);
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_FullFrameCopy)->Unit(benchmark::kMillisecond);
+
+template <class Work>
+double medianMs(int runs, Work work)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::nth_element(times.begin(), times.begin() + runs / 2, times.end());
+    return times[static_cast<std::size_t>(runs / 2)];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    Scene* scene = stage();
+    Renderer& renderer = Renderer::getInstance();
+    const double frame = medianMs(200, [&] { renderer.drawScene(scene); });
+    std::vector<uint32_t> copy(static_cast<std::size_t>(Canvas::FRAME_WIDTH) * Canvas::FRAME_HEIGHT);
+    const double plainCopy = medianMs(200, [&] {
+        std::memcpy(copy.data(), renderer.getFrameBuffer().getPixels(), copy.size() * 4);
+        benchmark::DoNotOptimize(copy.data());
+    });
+    std::printf("stage frame: median %.3f ms = %.1f %% of the %.1f ms frame budget; plain full-frame copy %.3f ms\n",
+                frame, 100 * frame / FRAME_BUDGET_MS, FRAME_BUDGET_MS, plainCopy);
+    return 0;
+}

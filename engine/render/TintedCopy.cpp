@@ -1,0 +1,57 @@
+#include "engine/render/TintedCopy.h"
+
+#include <pixman.h>
+
+namespace engine {
+
+bool isOpaque(const PixelView& view)
+{
+    if (view.empty()) {
+        return false;
+    }
+    for (int y = 0; y < view.height; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(view.pixels) +
+                                                            static_cast<std::ptrdiff_t>(y) * view.stride);
+        for (int x = 0; x < view.width; ++x) {
+            if ((row[x] >> 24) != 0xff) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+const PixelView& TintedCopy::get(const PixelView& source, uint64_t sourceStamp, const Color3B& tint, uint8_t opacity)
+{
+    if (tint == Color3B::WHITE && opacity == 255) {
+        m_source = source;
+        return m_source;
+    }
+    if (m_valid && m_stamp == sourceStamp && m_tint == tint && m_opacity == opacity && m_source.pixels == source.pixels &&
+        m_source.width == source.width && m_source.height == source.height) {
+        return m_view;
+    }
+    const int w = source.width, h = source.height;
+    m_pixels.assign(static_cast<std::size_t>(w) * h, 0);
+    pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, const_cast<uint32_t*>(source.pixels),
+                                                   source.stride);
+    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, m_pixels.data(), w * 4);
+    // src IN (tint · o, o) per channel: the premultiplied tinted, faded colour.
+    auto scaled = [opacity](uint8_t c) { return static_cast<uint16_t>((c * opacity + 127) / 255 * 257); };
+    const pixman_color_t color{scaled(tint.r), scaled(tint.g), scaled(tint.b), static_cast<uint16_t>(opacity * 257)};
+    pixman_image_t* mask = pixman_image_create_solid_fill(&color);
+    pixman_image_set_component_alpha(mask, 1);
+    pixman_image_composite32(PIXMAN_OP_SRC, src, mask, dst, 0, 0, 0, 0, 0, 0, w, h);
+    pixman_image_unref(mask);
+    pixman_image_unref(dst);
+    pixman_image_unref(src);
+    m_view = {m_pixels.data(), w, h, w * 4, source.opaque && opacity == 255};
+    m_source = source;
+    m_stamp = sourceStamp;
+    m_tint = tint;
+    m_opacity = opacity;
+    m_valid = true;
+    return m_view;
+}
+
+} // namespace engine
