@@ -1,6 +1,7 @@
 #include "engine/action/Repeat.h"
 
 #include "engine/action/Autoreleased.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 
@@ -54,6 +55,7 @@ void Repeat::update(float t)
 {
     const double pass = m_inner->getDuration();
     const double now = static_cast<double>(t) * getDuration();
+    const bool wasRunning = m_target && m_target->isRunning();
     while (m_completed < m_times) {
         const double end = (m_completed + 1) * pass;
         if (t < 1 && now + kActionTimeSlack < end) {
@@ -65,6 +67,9 @@ void Repeat::update(float t)
         ++m_completed;
         if (m_completed < m_times) {
             m_inner->startWithTarget(m_target);
+        }
+        if (wasRunning && !m_target->isRunning()) {
+            return; // a pass removed the target: the next ones wait for it, or end with it
         }
     }
 }
@@ -110,14 +115,17 @@ void RepeatForever::stop()
 
 void RepeatForever::step(float dt)
 {
+    const bool wasRunning = m_target && m_target->isRunning();
     m_inner->step(dt);
     while (m_inner->isDone()) {
         const double rest = m_inner->getElapsed() - m_inner->getDuration();
         m_inner->stop();
         m_inner->startWithTarget(m_target);
         // A pass too short to end within a tick's rest waits for the next tick, so a pass of
-        // no duration cannot spin here.
-        if (m_inner->getDuration() <= kActionTimeSlack || rest <= kActionTimeSlack) {
+        // no duration cannot spin here; after a pass that removed the target, the next ones
+        // wait for it, or end with it.
+        if (m_inner->getDuration() <= kActionTimeSlack || rest <= kActionTimeSlack ||
+            (wasRunning && !m_target->isRunning())) {
             return;
         }
         m_inner->step(static_cast<float>(rest));

@@ -1,6 +1,7 @@
 #include "engine/action/Sequence.h"
 
 #include "engine/action/Autoreleased.h"
+#include "engine/scene/Node.h"
 
 #include <algorithm>
 
@@ -80,6 +81,7 @@ void Sequence::update(float t)
     const double now = static_cast<double>(t) * getDuration();
     // Finishing one action and starting the next happen in the same call, so the next one
     // gets the remainder of the tick.
+    const bool wasRunning = m_target && m_target->isRunning();
     while (m_current < m_actions.size()) {
         FiniteTimeAction* action = m_actions[m_current];
         if (!m_currentStarted) {
@@ -93,6 +95,9 @@ void Sequence::update(float t)
             action->stop();
             ++m_current;
             m_currentStarted = false;
+            if (wasRunning && !m_target->isRunning()) {
+                return; // the action removed the target: what follows waits for it, or ends with it
+            }
             continue;
         }
         const double start = end - action->getDuration();

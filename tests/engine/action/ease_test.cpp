@@ -1,11 +1,19 @@
 #include "action_fixture.h"
 
+#include "engine/core/AutoreleasePool.h"
+
 #include <functional>
 
 using namespace engine;
 using actiontest::ActionTest;
 
 namespace {
+
+// Curves alone, outside any frame: the test drains the pool the director would.
+class Ease : public ::testing::Test {
+protected:
+    ~Ease() override { AutoreleasePool::getInstance().drain(); }
+};
 
 struct EaseCase {
     const char* name;
@@ -37,7 +45,7 @@ const std::vector<EaseCase>& easeCases()
 
 } // namespace
 
-TEST(Ease, CurvesStartAtZeroEndAtOneAndPassTheirMidValues)
+TEST_F(Ease, CurvesStartAtZeroEndAtOneAndPassTheirMidValues)
 {
     for (const EaseCase& c : easeCases()) {
         RefGuard<ActionEase> ease(c.make(DelayTime::create(1)));
@@ -49,7 +57,7 @@ TEST(Ease, CurvesStartAtZeroEndAtOneAndPassTheirMidValues)
     }
 }
 
-TEST(Ease, ReverseRunsTheMirroredCurveAndCloneTheSameOne)
+TEST_F(Ease, ReverseRunsTheMirroredCurveAndCloneTheSameOne)
 {
     for (const EaseCase& c : easeCases()) {
         ActionEase* ease = c.make(MoveBy::create(1, {10, 0}));
@@ -65,7 +73,7 @@ TEST(Ease, ReverseRunsTheMirroredCurveAndCloneTheSameOne)
     }
 }
 
-TEST(Ease, NullInnerActionGivesNull)
+TEST_F(Ease, NullInnerActionGivesNull)
 {
     EXPECT_EQ(EaseIn::create(nullptr, 2), nullptr);
     EXPECT_EQ(EaseBackOut::create(nullptr), nullptr);

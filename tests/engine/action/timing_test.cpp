@@ -140,6 +140,33 @@ TEST_F(ActionTest, ActionThatRemovesItsOwnTargetAtTheEndOfASequence)
     }
 }
 
+TEST_F(ActionTest, NothingFollowsOnTheTickAnActionRemovesItsTarget)
+{
+    int calls = 0;
+    auto count = [&] { return CallFunc::create([&] { ++calls; }); };
+    struct Case {
+        const char* name;
+        std::function<Action*()> make;
+        float dt;
+        int calls;
+    } cases[] = {
+        {"Sequence", [&] { return Sequence::create(RemoveSelf::create(), count()); }, 1 / 60.0f, 0},
+        {"Repeat", [&] { return Repeat::create(Sequence::create(count(), RemoveSelf::create()), 3); }, 1 / 60.0f, 1},
+        {"RepeatForever",
+         [&] { return RepeatForever::create(Sequence::create(DelayTime::create(0.1f), count(), RemoveSelf::create())); },
+         0.35f, 1},
+    };
+    for (const Case& c : cases) {
+        calls = 0;
+        addNode()->runAction(c.make());
+        tickBy(c.dt);
+        EXPECT_EQ(calls, c.calls) << c.name;
+        EXPECT_EQ(scene->getChildrenCount(), 1u) << c.name;
+        advance(0.5);
+        EXPECT_EQ(calls, c.calls) << c.name;
+    }
+}
+
 TEST_F(ActionTest, PendingStepsEndWithTheirNode)
 {
     int calls = 0;
