@@ -178,6 +178,7 @@ TEST_F(RendererTest, TintOpacityAndFrameChangesShowOnTheNextFrame)
 {
     Texture* white = solidTexture(10, 10, Color4B::WHITE);
     Texture* blue = solidTexture(10, 10, BLUE);
+    RefGuard<Texture> keepWhite(white), keepBlue(blue); // across the frames' pool drains
     Sprite* sprite = Sprite::createWithTexture(white);
     sprite->setPosition(100, 100);
     sprite->setColor({255, 0, 0});
