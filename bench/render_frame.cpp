@@ -1,5 +1,7 @@
 // A stage-like frame: a full-screen background, 200 tinted blocks (some turned or scaled)
 // each over its shadow, and 20 labels; beside it, one plain copy of a full frame.
+// In play a block's shadow is transparent except while the block is lifted, so the stage
+// frame shows 5 lifted shadows; a second case shows all 200 as the worst case.
 #include "engine/core/AutoreleasePool.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Canvas.h"
@@ -45,7 +47,7 @@ Texture* texture(int w, int h, bool rounded)
     return t;
 }
 
-Scene* buildStage()
+Scene* buildStage(bool allShadows)
 {
     Scene* scene = Scene::create();
     scene->retain();
@@ -59,7 +61,7 @@ Scene* buildStage()
                            static_cast<uint8_t>(50 + i * 71 % 200));
         Sprite* shadow = Sprite::createWithTexture(block);
         shadow->setColor(Color3B::BLACK);
-        shadow->setOpacity(80);
+        shadow->setOpacity(allShadows || i % 40 == 0 ? 80 : 0);
         shadow->setPosition(at + Vec2(6, -6));
         Sprite* sprite = Sprite::createWithTexture(block);
         sprite->setColor(tint);
@@ -83,25 +85,24 @@ Scene* buildStage()
     return scene;
 }
 
-Scene* stage()
+Scene* stage(bool allShadows)
 {
-    static Scene* scene = [] {
-        setLogEnabled(false);
-        return buildStage();
-    }();
-    return scene;
+    setLogEnabled(false);
+    static Scene* inPlay = buildStage(false);
+    static Scene* shadowed = buildStage(true);
+    return allShadows ? shadowed : inPlay;
 }
 
 void BM_StageFrame(benchmark::State& state)
 {
-    Scene* scene = stage();
+    Scene* scene = stage(state.range(0) != 0);
     Renderer& renderer = Renderer::getInstance();
     for (auto _ : state) {
         renderer.drawScene(scene);
         benchmark::DoNotOptimize(renderer.getFrameBuffer().getPixels());
     }
 }
-BENCHMARK(BM_StageFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StageFrame)->ArgName("allShadows")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_FullFrameCopy(benchmark::State& state)
 {
@@ -136,15 +137,20 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    Scene* scene = stage();
     Renderer& renderer = Renderer::getInstance();
-    const double frame = medianMs(200, [&] { renderer.drawScene(scene); });
+    Scene* inPlay = stage(false);
+    Scene* shadowed = stage(true);
+    const double frame = medianMs(200, [&] { renderer.drawScene(inPlay); });
+    const double worst = medianMs(200, [&] { renderer.drawScene(shadowed); });
     std::vector<uint32_t> copy(static_cast<std::size_t>(Canvas::FRAME_WIDTH) * Canvas::FRAME_HEIGHT);
     const double plainCopy = medianMs(200, [&] {
         std::memcpy(copy.data(), renderer.getFrameBuffer().getPixels(), copy.size() * 4);
         benchmark::DoNotOptimize(copy.data());
     });
-    std::printf("stage frame: median %.3f ms = %.1f %% of the %.1f ms frame budget; plain full-frame copy %.3f ms\n",
-                frame, 100 * frame / FRAME_BUDGET_MS, FRAME_BUDGET_MS, plainCopy);
+    std::printf("stage frame: median %.3f ms = %.1f %% of the %.1f ms frame budget\n", frame,
+                100 * frame / FRAME_BUDGET_MS, FRAME_BUDGET_MS);
+    std::printf("stage frame, all 200 shadows shown: median %.3f ms = %.1f %% of the budget\n", worst,
+                100 * worst / FRAME_BUDGET_MS);
+    std::printf("plain full-frame copy: median %.3f ms\n", plainCopy);
     return 0;
 }
