@@ -8,6 +8,7 @@
 #include "engine/texture/Image.h"
 #include "game/data/EncryptUtil.h"
 #include "game/services/PackageUtil.h"
+#include "game/services/QuelmAdsUI.h"
 #include "game/services/Platform.h"
 #include "game/services/ServiceLinks.h"
 #include "game/services/Umeng.h"
@@ -119,7 +120,9 @@ std::string QuelmAdsMgr::iconFileFor(const std::string& url) {
     return engine::FileSystem::getInstance().getWritablePath() + name + ".png";
 }
 
-std::string QuelmAdsMgr::getIconFile() { return iconFileFor(getResUrl()); }
+std::string QuelmAdsMgr::iconFileOf(const AppInfo& app) { return iconFileFor(resUrlOf(app)); }
+
+std::string QuelmAdsMgr::getIconFile() { return iconFileOf(m_curApp); }
 
 bool QuelmAdsMgr::haveLocalIconFile() {
     const std::string file = getIconFile();
@@ -185,6 +188,14 @@ void QuelmAdsMgr::openStore(const AppInfo& app) {
     __Umeng::event("quelmAds", app.appName.c_str());
     const std::string url = isChinese() ? app.androidUrlCn : app.androidUrlEn;
     if (ServiceLinks::isStoreLink(url)) __Platform::openUrl(url);
+}
+
+bool QuelmAdsMgr::showQuelmAdsUI(engine::Node* parent, engine::Node* extra, int zOrder) {
+    if (!haveQuelmAds()) return false;
+    QuelmAdsUI* ui = QuelmAdsUI::create(extra, m_curApp);
+    if (!ui) return false;
+    parent->addChild(ui, zOrder);
+    return true;
 }
 
 bool QuelmAdsMgr::isHadInstallApp(const AppInfo& app) { return PackageUtil::installed(app.packageName.c_str()); }

@@ -36,6 +36,8 @@ public:
     void load();
     bool loadNextIconFile();
     bool haveQuelmAds();
+    // Adds a full-screen promotion of the current app to parent when haveQuelmAds() is true.
+    bool showQuelmAdsUI(engine::Node* parent, engine::Node* extra, int zOrder);
     std::string getIconFile();
     std::string getAdsMsg();
     void doDownload();
@@ -54,6 +56,9 @@ public:
 
     // A random message of app in the device language, or "".
     static std::string randomMessage(const AppInfo& app);
+    // writable path + the last path name of app's icon link of the device language + ".png";
+    // "" for a link that is no web link or gives no safe file name.
+    static std::string iconFileOf(const AppInfo& app);
     // Records the tap and opens app's store page of the device language.
     static void openStore(const AppInfo& app);
 

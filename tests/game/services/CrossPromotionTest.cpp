@@ -3,7 +3,14 @@
 #include "engine/platform/Random.h"
 #include "engine/texture/Image.h"
 #include "engine/texture/PngCodec.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/InputQueue.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Scene.h"
 #include "game/services/QuelmAdsMgr.h"
+#include "game/services/QuelmAdsUI.h"
+#include "tests/support/AppHarness.h"
+#include "tests/support/TouchDriver.h"
 #include "tests/engine/net/support/LocalHttpServer.h"
 #include "tests/engine/net/support/QueueWait.h"
 #include "tests/game/services/ServicesFixture.h"
@@ -339,4 +346,74 @@ TEST_F(CrossPromotionTest, StalledIconDownloadTimesOut) {
     EXPECT_NE(log.find("error buffer: "), std::string::npos);
     EXPECT_EQ(server.requestCount("/stall"), 1);
     EXPECT_TRUE(iconFiles().empty());
+}
+
+TEST_F(CrossPromotionTest, PromotionLayerOpensTheStoreOnATapOfItsBand) {
+    test::AppHarness harness(m_dir.path() + "res/");
+    javaRecordOpenUrl();
+    apps({{"a", "pkg.a", "http://icons.example/a", "", {"short"}}});
+    iconOnDisk("http://icons.example/a");
+    engine::Scene* scene = engine::Scene::create();
+    harness.runScene(scene);
+    engine::Node* extra = engine::Node::create();
+
+    ASSERT_TRUE(QuelmAdsMgr::getInstance()->showQuelmAdsUI(scene, extra, 7));
+    auto* ui = dynamic_cast<QuelmAdsUI*>(scene->getChildren().back());
+    ASSERT_NE(ui, nullptr);
+    EXPECT_EQ(ui->getLocalZOrder(), 7);
+    EXPECT_EQ(extra->getParent(), ui);
+    EXPECT_EQ(extra->getAnchorPoint(), engine::Vec2(0, 0));
+    engine::LayerColor* band = ui->getBand();
+    EXPECT_EQ(band->getContentSize(), engine::Size(640, 340));
+    EXPECT_FLOAT_EQ(band->getPosition().y, (1136 - 0.3f * 1136) / 2);
+    EXPECT_EQ(band->getOpacity(), 180);
+    EXPECT_EQ(band->getColor(), engine::Color3B(0, 0, 255));
+
+    test::TouchDriver::tap(engine::Vec2(320, 100)); // outside the band: swallowed, nothing else
+    harness.advance(0.5);
+    EXPECT_TRUE(ui->isVisible());
+    EXPECT_TRUE(openedUrls().empty());
+
+    engine::InputQueue::getInstance().touchBegan(0, engine::Vec2(320, 568));
+    harness.tick();
+    EXPECT_FALSE(ui->isVisible());
+    harness.advance(0.1);
+    EXPECT_TRUE(openedUrls().empty());
+    EXPECT_EQ(ui->getParent(), scene);
+    harness.advance(0.15);
+    EXPECT_EQ(openedUrls(), std::vector<std::string>{"https://play.example/a"});
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+    engine::InputQueue::getInstance().touchEnded(0, engine::Vec2(320, 568));
+    harness.tick();
+}
+
+TEST_F(CrossPromotionTest, PromotionBandGrowsWithItsMessage) {
+    test::AppHarness harness(m_dir.path() + "res/");
+    iconOnDisk("http://icons.example/a");
+    QuelmAdsMgr::AppInfo app;
+    app.appId = "a";
+    app.resUrlEn = "http://icons.example/a";
+    app.empty = false;
+    struct Case {
+        std::string message;
+        float bandHeight;
+    };
+    // Lines of 35 points for 393.6 points of text width: int(characters * 35 / 393.6) + 1.
+    for (const Case& c : {Case{"", 340}, Case{std::string(100, 'x'), 340}, Case{std::string(112, 'x'), 370},
+                          Case{std::string(113, 'x'), 405}, Case{std::string(200, 'x'), 650}, Case{"一二三", 340}}) {
+        SCOPED_TRACE(c.message.size());
+        app.msgEn = {c.message};
+        QuelmAdsUI* ui = QuelmAdsUI::create(nullptr, app);
+        ASSERT_NE(ui, nullptr);
+        EXPECT_FLOAT_EQ(ui->getBand()->getContentSize().height, c.bandHeight);
+        engine::Node* icon = nullptr;
+        for (engine::Node* child : ui->getBand()->getChildren()) {
+            if (dynamic_cast<engine::Sprite*>(child)) icon = child;
+        }
+        ASSERT_NE(icon, nullptr);
+        EXPECT_FLOAT_EQ(icon->getScale() * icon->getContentSize().width, 224);
+        EXPECT_FLOAT_EQ(icon->getPosition().x, 0.52f * 224);
+    }
+    app.resUrlEn = "http://icons.example/not_on_disk";
+    EXPECT_EQ(QuelmAdsUI::create(nullptr, app), nullptr);
 }
