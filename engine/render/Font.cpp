@@ -133,7 +133,6 @@ Font* FontCache::getFont(const std::string& fileName, float pixelSize)
     font->m_face = face;
     font->m_pixelSize = static_cast<float>(size);
     font->m_ascender = static_cast<float>(face->size->metrics.ascender) / 64.0f;
-    font->m_descender = static_cast<float>(face->size->metrics.descender) / 64.0f;
     font->m_lineHeight = static_cast<float>(face->size->metrics.height) / 64.0f;
     Font* result = font.get();
     m_fonts.emplace(std::make_pair(path, size), std::move(font));

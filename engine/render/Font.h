@@ -28,7 +28,6 @@ public:
 
     float getPixelSize() const { return m_pixelSize; }
     float getAscender() const { return m_ascender; }
-    float getDescender() const { return m_descender; } // below the baseline: <= 0
     float getLineHeight() const { return m_lineHeight; }
     const std::string& getPath() const { return m_path; }
     const Glyph& getGlyph(char32_t codepoint);
@@ -42,7 +41,6 @@ private:
     void* m_face = nullptr;
     float m_pixelSize = 0;
     float m_ascender = 0;
-    float m_descender = 0;
     float m_lineHeight = 0;
     std::map<char32_t, Glyph> m_glyphs;
 };

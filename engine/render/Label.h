@@ -54,7 +54,6 @@ public:
     TextVAlignment getVerticalAlignment() const { return m_style.vAlignment; }
 
     int getStringNumLines() const { return m_layout.getNumLines(); }
-    const TextLayout& getLayout() const { return m_layout; }
 
     void draw(Renderer& renderer, const AffineTransform& world) override;
 

@@ -174,14 +174,6 @@ void ParticleSystem::stopSystem()
     m_emitCounter = 0;
 }
 
-void ParticleSystem::resetSystem()
-{
-    m_active = true;
-    m_elapsed = 0;
-    m_emitCounter = 0;
-    m_particles.clear();
-}
-
 void ParticleSystem::emit()
 {
     const Config& c = m_config;

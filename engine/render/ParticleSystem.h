@@ -46,9 +46,8 @@ public:
     bool isAutoRemoveOnFinish() const { return m_autoRemove; }
 
     bool isActive() const { return m_active; }
+    // Emits no more; the living particles run out their lives.
     void stopSystem();
-    // Starts emitting again from the beginning, with no particles.
-    void resetSystem();
     std::size_t getParticleCount() const { return m_particles.size(); }
 
     void update(float dt) override;

@@ -53,16 +53,6 @@ Sprite* Sprite::create(const std::string& file)
     return createWithTexture(texture);
 }
 
-Sprite* Sprite::create(const std::string& file, const Rect& rect)
-{
-    Texture* texture = TextureCache::getInstance().addImage(file);
-    if (!texture) {
-        ENGINE_LOG("render", "sprite picture %s not found", file.c_str());
-        return nullptr;
-    }
-    return createWithTexture(texture, rect);
-}
-
 Sprite* Sprite::createWithTexture(Texture* texture)
 {
     return texture ? createWithTexture(texture, wholeTexture(texture)) : nullptr;
@@ -123,11 +113,6 @@ void Sprite::setSpriteFrame(SpriteFrame* frame)
 void Sprite::setSpriteFrame(const std::string& name)
 {
     setSpriteFrame(SpriteFrameCache::getInstance().getSpriteFrameByName(name));
-}
-
-bool Sprite::isFrameDisplayed(SpriteFrame* frame) const
-{
-    return frame && m_frame && frame->getTexture() == m_frame->getTexture() && frame->getRect() == m_frame->getRect();
 }
 
 void Sprite::setTexture(Texture* texture)

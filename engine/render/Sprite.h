@@ -20,7 +20,6 @@ public:
     static Sprite* create();
     // A file looked up through the search paths, loaded into the texture cache.
     static Sprite* create(const std::string& file);
-    static Sprite* create(const std::string& file, const Rect& rect);
     static Sprite* createWithTexture(Texture* texture);
     static Sprite* createWithTexture(Texture* texture, const Rect& rect);
     static Sprite* createWithSpriteFrame(SpriteFrame* frame);
@@ -32,7 +31,6 @@ public:
     void setSpriteFrame(const std::string& name);
     // The frame shown (one is made for a sprite built from a texture).
     SpriteFrame* getSpriteFrame() const { return m_frame; }
-    bool isFrameDisplayed(SpriteFrame* frame) const;
 
     // The whole texture, sized to it.
     void setTexture(Texture* texture);
