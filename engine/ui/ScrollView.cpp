@@ -400,6 +400,7 @@ void ScrollView::handlePress(Touch* touch, bool direct)
     m_trackedFrame = Director::getInstance().getTotalFrames();
     m_pressLocation = touch->getLocation();
     m_dragging = direct;
+    m_dragUnresisted = m_inner->getPosition();
     m_samples.clear();
     m_samples.push_back({Clock::getInstance().monotonicSeconds(), convertToNodeSpace(m_pressLocation)});
     if (direct) {
@@ -464,16 +465,14 @@ void ScrollView::dragBy(const Vec2& delta)
     } else if (m_direction == Direction::HORIZONTAL) {
         step.y = 0;
     }
-    const Vec2 from = m_inner->getPosition();
-    Vec2 to = from + step;
-    if (m_bounceEnabled) {
-        // Past an end the container follows at half speed.
-        const Vec2 inRange = clampToRange(to);
-        to = inRange + (to - inRange) * 0.5f;
-    } else {
-        to = clampToRange(to);
+    if (!m_bounceEnabled) {
+        scrollTo(clampToRange(m_inner->getPosition() + step));
+        return;
     }
-    scrollTo(to);
+    // Past an end the container follows at half the finger's speed.
+    m_dragUnresisted += step;
+    const Vec2 inRange = clampToRange(m_dragUnresisted);
+    scrollTo(inRange + (m_dragUnresisted - inRange) * 0.5f);
 }
 
 void ScrollView::onDragReleased(const Vec2& velocity)

@@ -168,6 +168,8 @@ private:
     uint64_t m_trackedFrame = 0;
     bool m_dragging = false;
     Vec2 m_pressLocation; // world
+    // Where the container would be without the half-speed pull past the ends.
+    Vec2 m_dragUnresisted;
     std::deque<Sample> m_samples;
 
     Motion m_motion = Motion::NONE;

@@ -146,19 +146,19 @@ void Widget::fireTouchEvent(TouchEventType type)
     }
 }
 
-void Widget::passTouchUp(TouchEventType type, Touch* touch)
+void Widget::passTouchUp(TouchEventType type, Widget* sender, Touch* touch)
 {
     for (Node* node = getParent(); node; node = node->getParent()) {
         if (auto* widget = dynamic_cast<Widget*>(node)) {
-            widget->interceptTouchEvent(type, this, touch);
+            widget->interceptTouchEvent(type, sender, touch);
             return;
         }
     }
 }
 
-void Widget::interceptTouchEvent(TouchEventType type, Widget*, Touch* touch)
+void Widget::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch)
 {
-    passTouchUp(type, touch);
+    passTouchUp(type, sender, touch);
 }
 
 void Widget::cancelTouchFromParent()
@@ -181,7 +181,7 @@ bool Widget::onTouchBegan(Touch* touch, Event*)
     RefGuard<Widget> guard(this);
     m_cancelledByParent = false;
     setHighlighted(true);
-    passTouchUp(TouchEventType::BEGAN, touch);
+    passTouchUp(TouchEventType::BEGAN, this, touch);
     fireTouchEvent(TouchEventType::BEGAN);
     return true;
 }
@@ -192,7 +192,7 @@ void Widget::onTouchMoved(Touch* touch, Event*)
     m_touchMovePosition = touch->getLocation();
     // The scroll view above hears first, so the move that starts a drag cancels this widget
     // instead of reaching it as a move.
-    passTouchUp(TouchEventType::MOVED, touch);
+    passTouchUp(TouchEventType::MOVED, this, touch);
     if (m_cancelledByParent) {
         return;
     }
@@ -204,7 +204,7 @@ void Widget::onTouchEnded(Touch* touch, Event*)
 {
     RefGuard<Widget> guard(this);
     m_touchEndPosition = touch->getLocation();
-    passTouchUp(TouchEventType::ENDED, touch);
+    passTouchUp(TouchEventType::ENDED, this, touch);
     if (m_cancelledByParent) {
         m_cancelledByParent = false;
         return;
@@ -218,7 +218,7 @@ void Widget::onTouchCancelled(Touch* touch, Event*)
 {
     RefGuard<Widget> guard(this);
     m_touchEndPosition = touch->getLocation();
-    passTouchUp(TouchEventType::CANCELED, touch);
+    passTouchUp(TouchEventType::CANCELED, this, touch);
     if (m_cancelledByParent) {
         m_cancelledByParent = false;
         return;

@@ -75,7 +75,7 @@ protected:
     // ancestor; scroll views use it to scroll when a drag starts on a child. The default
     // passes it further up.
     virtual void interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch);
-    void passTouchUp(TouchEventType type, Touch* touch);
+    void passTouchUp(TouchEventType type, Widget* sender, Touch* touch);
 
     // The listener's handlers; overrides call the base to keep the events.
     virtual bool onTouchBegan(Touch* touch, Event* event);
