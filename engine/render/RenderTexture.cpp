@@ -101,15 +101,15 @@ Image* RenderTexture::newImage(bool flipImage) const
 bool RenderTexture::saveToFile(const std::string& fileName, ImageFormat, bool isRGBA, SaveCallback callback)
 {
     const std::string fullPath = FileSystem::getInstance().getWritablePath() + fileName;
-    if (!m_canvas->saveToPNG(fullPath, isRGBA)) {
+    const bool written = m_canvas->saveToPNG(fullPath, isRGBA);
+    if (!written) {
         ENGINE_LOG("render", "cannot write %s", fullPath.c_str());
-        return false;
     }
     if (callback) {
         RefGuard<RenderTexture> keep(this);
-        callback(this, fullPath);
+        callback(this, written ? fullPath : std::string());
     }
-    return true;
+    return written;
 }
 
 void RenderTexture::draw(Renderer& renderer, const AffineTransform& world)

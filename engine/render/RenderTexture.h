@@ -42,7 +42,8 @@ public:
 
     // Writes the picture as fileName in the writable path (PNG, with alpha or without), then
     // calls callback with this target and the file's full path. When the file cannot be
-    // written it is logged, false is returned and the callback is not called.
+    // written it is logged, false is returned and the callback still runs, with an empty path,
+    // so a caller waiting on it (a screen hidden for its screenshot) always gets it back.
     bool saveToFile(const std::string& fileName, ImageFormat format, bool isRGBA, SaveCallback callback);
 
     void draw(Renderer& renderer, const AffineTransform& world) override;

@@ -247,8 +247,14 @@ TEST_F(NodeKindsTest, SaveToFileWritesAPngOfTheNodeSizeThenCallsBack)
     EXPECT_EQ(rgba[3], 255);                            // red half opaque
     EXPECT_NEAR(rgba[(5 * 30 + 25) * 4 + 3], 128, 1);   // blue half keeps its alpha
 
+    // A failed write still calls back, with no path, so the caller is never left waiting.
     bool called = false;
+    std::string reported = "unset";
     EXPECT_FALSE(target->saveToFile("no-such-dir/shot.png", RenderTexture::ImageFormat::PNG, true,
-                                    [&](RenderTexture*, const std::string&) { called = true; }));
-    EXPECT_FALSE(called);
+                                    [&](RenderTexture*, const std::string& path) {
+                                        called = true;
+                                        reported = path;
+                                    }));
+    EXPECT_TRUE(called);
+    EXPECT_EQ(reported, "");
 }
