@@ -107,13 +107,25 @@ void drawPicture(Renderer& renderer, const AffineTransform& world, const SpriteF
     for (int row = 0; row < 3; ++row) {
         const int srcRow = 2 - row;
         for (int col = 0; col < 3; ++col) {
-            const PixelView piece = subView(pixels, srcX[col], srcY[srcRow], srcX[col + 1] - srcX[col],
-                                            srcY[srcRow + 1] - srcY[srcRow]);
+            const int x0 = srcX[col], x1 = srcX[col + 1], y0 = srcY[srcRow], y1 = srcY[srcRow + 1];
             const Rect quad(area.getMinX() + dstX[col], area.getMinY() + dstY[row], dstX[col + 1] - dstX[col],
                             dstY[row + 1] - dstY[row]);
-            if (!piece.empty() && quad.size.width > 0 && quad.size.height > 0) {
-                renderer.drawPixels(piece, world, quad, tint, opacity);
+            if (x1 <= x0 || y1 <= y0 || quad.size.width <= 0 || quad.size.height <= 0) {
+                continue;
             }
+            // Filtering a stretched slice on its own would fade its borders into transparency
+            // and show seams. So each slice reads one more pixel of its neighbours where the
+            // picture has one, and is clipped to its own place.
+            const int left = x0 > 0 ? 1 : 0, right = x1 < w ? 1 : 0;
+            const int top = y0 > 0 ? 1 : 0, bottom = y1 < h ? 1 : 0;
+            const float kx = quad.size.width / float(x1 - x0), ky = quad.size.height / float(y1 - y0);
+            const PixelView piece = subView(pixels, x0 - left, y0 - top, x1 - x0 + left + right,
+                                            y1 - y0 + top + bottom);
+            const Rect grown(quad.getMinX() - left * kx, quad.getMinY() - bottom * ky,
+                             quad.size.width + (left + right) * kx, quad.size.height + (top + bottom) * ky);
+            renderer.pushClipRect(world, quad);
+            renderer.drawPixels(piece, world, grown, tint, opacity);
+            renderer.popClip();
         }
     }
 }
