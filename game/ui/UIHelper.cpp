@@ -1,6 +1,89 @@
 #include "game/ui/UIHelper.h"
 
+#include "engine/platform/Language.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/data/GameConstants.h"
+
 int UIHelper::m_successNums = 0;
 int UIHelper::m_failNums = 0;
 int UIHelper::m_inSelectNums = 4;
 time_t UIHelper::m_inFollowTime = 0;
+bool UIHelper::m_isMustGiftHp = false;
+
+namespace {
+
+constexpr int REORDER_STEP = 10;
+
+void collect(engine::Node* node, std::vector<engine::Node*>& out)
+{
+    for (engine::Node* child : node->getChildren()) {
+        child->retain();
+        child->autorelease();
+        out.push_back(child);
+        collect(child, out);
+    }
+}
+
+} // namespace
+
+void UIHelper::getChildren(engine::Node* node, std::vector<engine::Node*>& out)
+{
+    if (node)
+        collect(node, out);
+}
+
+engine::Node* UIHelper::getChild(engine::Node* node, const std::string& name)
+{
+    std::vector<engine::Node*> all;
+    getChildren(node, all);
+    for (engine::Node* candidate : all) {
+        if (candidate->getName() == name)
+            return candidate;
+    }
+    return nullptr;
+}
+
+void UIHelper::reorder(engine::Node* node)
+{
+    if (!node)
+        return;
+    const std::vector<engine::Node*> children = node->getChildren();
+    int z = 0;
+    for (engine::Node* child : children) {
+        z += REORDER_STEP;
+        node->reorderChild(child, z);
+    }
+}
+
+std::string UIHelper::getTextFont()
+{
+    switch (engine::Language::getInstance().current()) {
+    case engine::LanguageType::Korean:
+        return FONT_KOREAN;
+    case engine::LanguageType::Japanese:
+        return FONT_JAPANESE;
+    default:
+        return FONT_DEFAULT;
+    }
+}
+
+void UIHelper::setChildTextsFont(engine::Node* node)
+{
+    const std::string font = getTextFont();
+    std::vector<engine::Node*> all;
+    getChildren(node, all);
+    for (engine::Node* candidate : all) {
+        if (auto* text = dynamic_cast<engine::Text*>(candidate))
+            text->setFontName(font);
+        else if (auto* button = dynamic_cast<engine::Button*>(candidate))
+            button->setTitleFontName(font);
+    }
+}
+
+engine::Sprite* UIHelper::getQRCodeSprite()
+{
+    return engine::Sprite::create("QR_code_android.png");
+}

@@ -1,0 +1,73 @@
+#include "game/ui/BaseLayer.h"
+
+#include "engine/action/Actions.h"
+#include "engine/layout/ActionTimeline.h"
+#include "engine/platform/Random.h"
+#include "game/resources/GameSound.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr const char* CLICK_SOUND = "TID_SOUND_CLICK";
+const engine::Color3B PRESSED_TINT(127, 198, 191);
+
+} // namespace
+
+void BaseLayer::doBTEffect(engine::Ref* sender, engine::Widget::TouchEventType type, bool tint, BTSoundType sound)
+{
+    auto* button = dynamic_cast<engine::Node*>(sender);
+    if (!button)
+        return;
+    button->stopAllActions();
+    switch (type) {
+    case engine::Widget::TouchEventType::BEGAN:
+        if (sound == BT_SOUND_CLICK)
+            GameSound::getInstance()->playEffect(CLICK_SOUND);
+        if (tint) {
+            button->setScale(BT_PRESSED_SCALE_TINT);
+            button->setColor(PRESSED_TINT);
+        } else {
+            button->setScale(BT_PRESSED_SCALE);
+        }
+        break;
+    case engine::Widget::TouchEventType::ENDED:
+    case engine::Widget::TouchEventType::CANCELED:
+        button->runAction(engine::ScaleTo::create(BT_EFFECT_SECONDS, 1.0f));
+        if (tint)
+            button->runAction(engine::TintTo::create(BT_EFFECT_SECONDS, engine::Color3B::WHITE));
+        break;
+    case engine::Widget::TouchEventType::MOVED:
+        break;
+    }
+}
+
+void BaseLayer::doUIExit(engine::ActionTimeline* timeline, engine::FiniteTimeAction* action,
+                         const std::string& animationName, float delay)
+{
+    if (timeline)
+        timeline->play(animationName, false);
+    runAction(engine::Sequence::create(engine::DelayTime::create(delay), action));
+}
+
+void BaseLayer::setTouch(bool& flag, bool value, bool restore, float delay)
+{
+    flag = value;
+    if (restore) {
+        bool* target = &flag;
+        runAction(engine::Sequence::create(engine::DelayTime::create(delay),
+                                           engine::CallFunc::create([target] { *target = true; })));
+    }
+}
+
+void BaseLayer::doNormalBTSound()
+{
+    GameSound::getInstance()->playEffect(CLICK_SOUND);
+}
+
+void BaseLayer::doFlopSound()
+{
+    const float r = static_cast<float>(engine::Random::getInstance().rand());
+    const int k = static_cast<int>(r * std::ldexp(1.0f, -31) * 10.0f) % 4;
+    GameSound::getInstance()->playEffect("TID_SOUND_FLIP" + std::to_string(k + 1));
+}

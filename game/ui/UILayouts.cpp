@@ -1,0 +1,53 @@
+#include "game/ui/UIHelper.h"
+
+#include "engine/layout/ActionTimeline.h"
+#include "engine/layout/LayoutLoader.h"
+#include "engine/platform/NotificationCenter.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+#include "game/data/GameConstants.h"
+
+namespace {
+
+// A name given plays that animation; none plays the whole timeline from its start frame.
+void playFromStart(engine::ActionTimeline* timeline, const std::string& animationName, bool loop)
+{
+    const int start = timeline->getData().startFrame;
+    timeline->gotoFrameAndPause(start);
+    if (animationName.empty())
+        timeline->gotoFrameAndPlay(start, loop);
+    else
+        timeline->play(animationName, loop);
+}
+
+} // namespace
+
+engine::ActionTimeline* UIHelper::createActionTimeline(const std::string& file, const std::string& animationName,
+                                                       bool loop)
+{
+    engine::ActionTimeline* timeline = engine::LayoutLoader::createTimeline(file);
+    if (!timeline)
+        return nullptr;
+    timeline->gotoFrameAndPause(timeline->getData().startFrame);
+    timeline->setFrameEventCallFunc([](const std::string& eventName, engine::Node*) {
+        engine::NotificationCenter::getInstance().post(NOTIFACATION_TIMELINE_ACTION,
+                                                       engine::StringObject::create(eventName));
+    });
+    playFromStart(timeline, animationName, loop);
+    return timeline;
+}
+
+engine::Node* UIHelper::createCsbNode(const std::string& file, const std::string& animationName, bool loop)
+{
+    engine::Node* node = engine::LayoutLoader::createNode(file);
+    if (!node)
+        return nullptr;
+    node->setContentSize(engine::Director::getInstance().getVisibleSize());
+    engine::LayoutLoader::doLayout(node);
+    setChildTextsFont(node);
+    if (engine::ActionTimeline* timeline = createActionTimeline(file, animationName, loop)) {
+        node->runAction(timeline);
+        playFromStart(timeline, animationName, loop);
+    }
+    return node;
+}
