@@ -1,7 +1,6 @@
 #include "engine/ui/PageView.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace engine {
 

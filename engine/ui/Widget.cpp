@@ -196,7 +196,7 @@ void Widget::onTouchMoved(Touch* touch, Event*)
     if (m_cancelledByParent) {
         return;
     }
-    setHighlighted(isTouchOn(m_touchMovePosition));
+    setHighlighted(m_enabled && isTouchOn(m_touchMovePosition));
     fireTouchEvent(TouchEventType::MOVED);
 }
 

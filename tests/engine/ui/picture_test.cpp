@@ -215,3 +215,22 @@ TEST_F(PictureTest, LoadingBarShowsThePartThePercentCovers)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PictureTest, PressedZoomGrowsThePictureWhilePressed)
+{
+    Button* button = Button::create(solid("z.png", RED, 100, 50));
+    button->setPosition(320, 568); // spans 270..370
+    scene->addChild(button);
+    const Vec2 justOutside(373, 568);
+    for (bool zoom : {false, true}) {
+        button->setPressedActionEnabled(zoom);
+        down(Vec2(320, 568));
+        EXPECT_TRUE(same(framePixel(justOutside), zoom ? RED : BLACK)) << zoom;
+        up(Vec2(320, 568));
+        EXPECT_TRUE(same(framePixel(justOutside), BLACK)) << zoom;
+    }
+}
+
+} // namespace
