@@ -16,6 +16,7 @@
 #include "game/services/ServiceKeys.h"
 #include "game/services/Umeng.h"
 #include "game/services/UmengConfigMgr.h"
+#include "game/stage/GameColorMgr.h"
 
 __Framework* __Framework::s_instance = nullptr;
 
@@ -41,6 +42,7 @@ void __Framework::init()
         KTPlayMgr::setActivityStatusChangedCallback();
     }
     StageMgr::getInstance();
+    GameColorMgr::getInstance();
     QuelmAdsMgr::getInstance();
     UmengConfigMgr::getInstance();
     __Notification::registerUserNotificationSettings();
