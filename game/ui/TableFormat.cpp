@@ -20,12 +20,12 @@ bool conversionOfKind(char conversion, FormatArg kind)
 
 } // namespace
 
-bool formatTakes(const std::string& format, std::initializer_list<FormatArg> args)
+bool formatTakes(const std::string& format, const std::vector<FormatArg>& args)
 {
     // printf would stop at an inner NUL, so the text it sees would not be the text checked.
     if (format.find('\0') != std::string::npos)
         return false;
-    const FormatArg* next = args.begin();
+    auto next = args.begin();
     std::size_t i = 0;
     const std::size_t n = format.size();
     while (i < n) {

@@ -2,7 +2,7 @@
 
 #include "game/data/StringUtil.h"
 
-#include <initializer_list>
+#include <vector>
 #include <string>
 #include <type_traits>
 
@@ -13,7 +13,7 @@ enum class FormatArg { INT, STRING, DOUBLE };
 // Whether format's conversions, in order, are one per argument and of the argument's kind
 // ("%%" aside). Flags, a width and a precision in digits are fine; "*", "$", "%n" and length
 // modifiers are not.
-bool formatTakes(const std::string& format, std::initializer_list<FormatArg> args);
+bool formatTakes(const std::string& format, const std::vector<FormatArg>& args);
 
 namespace table_format_detail {
 

@@ -9,6 +9,7 @@
 #include "game/data/EncryptUtil.h"
 #include "tests/support/AppHarness.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TouchDriver.h"
 
 #include <gtest/gtest.h>
 
