@@ -4,6 +4,7 @@
 #include "engine/platform/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/ImageView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -293,8 +294,11 @@ void ActionTimeline::applyTrack(std::size_t index, Node* node, int frame)
             break;
         }
         m_appliedKey[index] = key;
+        const std::string& name = track.keys[static_cast<std::size_t>(key)].text;
         if (auto* sprite = dynamic_cast<Sprite*>(node)) {
-            sprite->setSpriteFrame(track.keys[static_cast<std::size_t>(key)].text);
+            sprite->setSpriteFrame(name);
+        } else if (auto* image = dynamic_cast<ImageView*>(node)) {
+            image->loadTexture(name, TextureResType::PLIST);
         }
         break;
     }

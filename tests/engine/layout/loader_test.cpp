@@ -339,4 +339,33 @@ TEST_F(LayoutTest, FilesAreReadOnceUntilTheCacheIsPurged)
     ASSERT_NE(LayoutLoader::createNode("later.csb"), nullptr);
 }
 
+TEST_F(LayoutTest, TheFormatExampleLoads)
+{
+    // The example of FORMAT.md, so the document stays true.
+    const std::string here = __FILE__;
+    const std::string repo = here.substr(0, here.rfind("tests/engine/layout/"));
+    const std::string doc = engine::FileSystem::getInstance().getStringFromFile(repo + "engine/layout/FORMAT.md");
+    const std::size_t start = doc.find("```json\n");
+    ASSERT_NE(start, std::string::npos);
+    const std::size_t end = doc.find("```", start + 8);
+    write("gift_ui.csb", doc.substr(start + 8, end - start - 8));
+    loadSheet();
+
+    Node* root = show("gift_ui.csb");
+    ASSERT_NE(root, nullptr);
+    EXPECT_NE(dynamic_cast<engine::Text*>(findNode(root, "GiftText")), nullptr);
+    Node* gift = findNode(root, "GiftSprite");
+    ASSERT_NE(gift, nullptr);
+    EXPECT_NEAR(gift->getPositionX(), 320, 1e-3);
+    EXPECT_NEAR(gift->getPositionY(), 624.8, 1e-3);
+    engine::ActionTimeline* timeline = LayoutLoader::createTimeline("gift_ui.csb");
+    std::vector<std::string> events;
+    timeline->setFrameEventCallFunc([&](const std::string& name, Node*) { events.push_back(name); });
+    root->runAction(timeline);
+    timeline->play("In", false);
+    ticks(20);
+    EXPECT_EQ(events, std::vector<std::string>({"GiftInOverCallBack"}));
+    EXPECT_NEAR(gift->getScaleX(), 1, 1e-5);
+}
+
 } // namespace

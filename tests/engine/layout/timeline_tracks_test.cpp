@@ -1,6 +1,7 @@
 #include "tests/engine/layout/layout_fixture.h"
 
 #include "engine/render/Sprite.h"
+#include "engine/ui/ImageView.h"
 
 using engine::ActionTimeline;
 using engine::Color3B;
@@ -11,7 +12,8 @@ namespace {
 const char* const kTracks = R"({
   "node": {"name": "Root", "children": [
     {"name": "Panel", "children": [{"name": "Box", "position": [7, 7]}]},
-    {"kind": "Sprite", "name": "Pic", "picture": "a.png"}
+    {"kind": "Sprite", "name": "Pic", "picture": "a.png"},
+    {"kind": "ImageView", "name": "Img", "picture": "a.png"}
   ]},
   "timeline": {
     "tracks": [
@@ -22,7 +24,8 @@ const char* const kTracks = R"({
       {"node": "Box", "property": "color", "keys": [{"frame": 0, "value": [0, 0, 0]}, {"frame": 10, "value": [255, 100, 10]}]},
       {"node": "Box", "property": "visible", "keys": [{"frame": 0, "value": false}, {"frame": 15, "value": true}]},
       {"node": "", "property": "position", "keys": [{"frame": 0, "value": [0, 0]}, {"frame": 40, "value": [40, -40]}]},
-      {"node": "Pic", "property": "frame", "keys": [{"frame": 0, "value": "a.png"}, {"frame": 20, "value": "b.png"}]}
+      {"node": "Pic", "property": "frame", "keys": [{"frame": 0, "value": "a.png"}, {"frame": 20, "value": "b.png"}]},
+      {"node": "Img", "property": "frame", "keys": [{"frame": 0, "value": "a.png"}, {"frame": 20, "value": "b.png"}]}
     ]
   }
 })";
@@ -49,11 +52,13 @@ protected:
         m_root->runAction(m_timeline);
         m_box = findNode(m_root, "Box");
         m_pic = dynamic_cast<engine::Sprite*>(findNode(m_root, "Pic"));
+        m_img = dynamic_cast<engine::ImageView*>(findNode(m_root, "Img"));
     }
 
     Node* m_root = nullptr;
     Node* m_box = nullptr;
     engine::Sprite* m_pic = nullptr;
+    engine::ImageView* m_img = nullptr;
     ActionTimeline* m_timeline = nullptr;
 };
 
@@ -63,6 +68,7 @@ TEST_P(TimelineTracksTest, PoseAtFrame)
     const PoseCase c = GetParam();
     ASSERT_NE(m_box, nullptr);
     ASSERT_NE(m_pic, nullptr);
+    ASSERT_NE(m_img, nullptr);
     EXPECT_EQ(m_timeline->getDuration(), 40); // the last frame a key uses
     m_timeline->gotoFrameAndPause(c.frame);
     ticks(1);
@@ -75,6 +81,7 @@ TEST_P(TimelineTracksTest, PoseAtFrame)
     EXPECT_EQ(m_box->getColor(), c.color);
     EXPECT_EQ(m_box->isVisible(), c.visible);
     EXPECT_EQ(m_pic->getSpriteFrame(), frame(c.picture));
+    EXPECT_EQ(m_img->getPictureFrame(), frame(c.picture));
     EXPECT_NEAR(m_root->getPositionX(), c.rootPosition.x, 1e-3);
     EXPECT_NEAR(m_root->getPositionY(), c.rootPosition.y, 1e-3);
 }
