@@ -178,6 +178,7 @@ TEST_F(LayoutHelpersTest, ExitPlaysTheNamedAnimationOnce)
         }
     };
     Screen* layer = Screen::create();
+    engine::RefGuard<Screen> keep(layer); // looked at after it removes itself
     layer->addChild(screen);
     scene->addChild(layer);
     engine::ActionTimeline* timeline = UIHelper::createActionTimeline("screen.csb", "In", false);
