@@ -1,16 +1,21 @@
 #include "game/app/AppDelegate.h"
 
+#include "engine/action/Actions.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/KeyValueStore.h"
+#include "engine/platform/Language.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/GLView.h"
 #include "engine/scene/Scene.h"
 #include "game/app/Framework.h"
+#include "game/data/DataMgr.h"
+#include "game/data/GameConstants.h"
 #include "game/resources/TextMgr.h"
 #include "game/services/Notification.h"
+#include "game/services/UmengConfigMgr.h"
 #include "game/ui/UIHelper.h"
 
 #include <cmath>
@@ -26,10 +31,36 @@ constexpr const char* LAST_NOTICE_TIME_KEY = "LAST_NOTICE_TIME";
 constexpr const char* IS_FOLLOWING_KEY = "is_following";
 constexpr int64_t NOTICE_PERIOD = 259200; // three days, in seconds
 constexpr int64_t FOLLOW_LEAVE_WINDOW = 10;
+constexpr const char* FOLLOW_GIFT_KEY = "is_promotion_follow_gift";
+constexpr const char* DOWNING_HUB_APP_KEY = "KEY_IS_DOWNING_QUELMAPP";
+// A follow visit must last this long to earn the gift.
+constexpr int64_t FOLLOW_VISIT_CN = 10;
+constexpr int64_t FOLLOW_VISIT_OTHER = 7;
+constexpr int FOLLOW_GIFT_COUNT = 2;
+constexpr int HUB_APP_GIFT_COUNT = 3;
+constexpr float GIFT_POPUP_DELAY = 0.2f;
 
 int64_t nowWholeSeconds()
 {
     return static_cast<int64_t>(std::floor(engine::Clock::getInstance().nowSeconds()));
+}
+
+// The gift pop-up, 0.2 s from now, on the scene running now (it goes with that scene).
+void showGiftPopupLater(int giftCode, int count)
+{
+    engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+    if (!scene) {
+        return;
+    }
+    scene->runAction(engine::Sequence::create(
+        engine::DelayTime::create(GIFT_POPUP_DELAY), engine::CallFunc::create([scene, giftCode, count] {
+            engine::Node* popup = UIHelper::createCsbNode("gift_ui.csb", "", false);
+            if (!popup) {
+                return;
+            }
+            scene->addChild(popup, UIHelper::POPUP_Z);
+            UIHelper::setGiftUI(popup, giftCode, count);
+        })));
 }
 
 } // namespace
@@ -91,6 +122,40 @@ void AppDelegate::applicationWillEnterForeground()
 {
     engine::Director::getInstance().startAnimation();
     __Framework::getInstance()->applicationWillEnterForeground();
+    doFollowGift();
+    doDownAppGift();
+}
+
+void AppDelegate::doFollowGift()
+{
+    engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
+    if (!store.getBool(IS_FOLLOWING_KEY, false) || store.getBool(FOLLOW_GIFT_KEY, false)) {
+        return;
+    }
+    // Cleared whatever the visit's length: a short visit forfeits the gift.
+    store.setBool(IS_FOLLOWING_KEY, false);
+    const int64_t threshold =
+        engine::Language::getInstance().current() == engine::LanguageType::Chinese ? FOLLOW_VISIT_CN : FOLLOW_VISIT_OTHER;
+    if (nowWholeSeconds() - static_cast<int64_t>(UIHelper::m_inFollowTime) < threshold) {
+        return;
+    }
+    store.setBool(FOLLOW_GIFT_KEY, true);
+    store.flush();
+    showGiftPopupLater(UIHelper::doPropGift(FOLLOW_GIFT_COUNT), FOLLOW_GIFT_COUNT);
+}
+
+void AppDelegate::doDownAppGift()
+{
+    engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
+    const bool armed = store.getBool(DOWNING_HUB_APP_KEY, false);
+    store.setBool(DOWNING_HUB_APP_KEY, false);
+    store.flush();
+    if (!armed || !UmengConfigMgr::getInstance()->isInstllQuelmApp() || DataMgr::getInstance()->isGetDownAppGift()) {
+        return;
+    }
+    DataMgr::getInstance()->getDownAppGift();
+    DataMgr::getInstance()->addProp(HINTS_PROP_KEY, HUB_APP_GIFT_COUNT);
+    showGiftPopupLater(UIHelper::GIFT_HINTS, HUB_APP_GIFT_COUNT);
 }
 
 void AppDelegate::doNotice()

@@ -16,6 +16,8 @@ public:
 
 private:
     void doNotice();
+    void doFollowGift();
+    void doDownAppGift();
 };
 
 // The library's init entry, called once when the app loads the native library: creates the
