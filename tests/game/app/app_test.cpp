@@ -140,6 +140,8 @@ TEST_F(AppTest, LeavingSoonAfterAFollowPromptRestartsItsClockLaterClearsIt)
     EXPECT_EQ(UIHelper::m_inFollowTime, now);
     m_app->enterForeground();
 
+    // The return cleared the flag (the visit was short); a new prompt arms it again.
+    store.setBool("is_following", true);
     UIHelper::m_inFollowTime = now - 12;
     m_app->enterBackground();
     EXPECT_FALSE(store.getBool("is_following", true));
