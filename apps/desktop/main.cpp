@@ -1,0 +1,169 @@
+// Desktop runner: the game in an SDL2 window, with mouse, keyboard and sound.
+//
+// Time: the engine clock stays real here (wall time, as a player's device has), while the
+// game moves by the director's frame interval each frame and frames are paced to that
+// interval. A machine too slow for the pace slows the game down rather than letting it skip.
+//
+// Exit status: 0 when the window is closed or the game ends, 1 when the game fails to launch,
+// 2 for bad arguments, 3 when there is no display to open a window on.
+#include "apps/desktop/DesktopInput.h"
+#include "apps/desktop/DesktopView.h"
+#include "apps/desktop/SdlWindow.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/SdlAudioOutput.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Application.h"
+#include "engine/scene/Director.h"
+#include "game/app/AppDelegate.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr int NO_DISPLAY = 3;
+constexpr const char* TITLE = "ColourBlocks";
+// Frames behind the pace after which the pace starts over from now (a stall, a drag of the
+// window) instead of rushing frames to catch up.
+constexpr double MAX_LAG_FRAMES = 15;
+
+struct Options {
+    std::string resourceRoot = "res";
+    std::string writablePath = "save";
+};
+
+bool parse(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--res" && i + 1 < argc) {
+            options.resourceRoot = argv[++i];
+        } else if (arg == "--writable" && i + 1 < argc) {
+            options.writablePath = argv[++i];
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// SDL falls back to drivers that draw nowhere when no display answers; a window there is no
+// use to a player.
+bool hasScreen()
+{
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    return driver != "offscreen" && driver != "dummy";
+}
+
+// Portrait, half the design size, or smaller to fit the display's usable area.
+SDL_Point windowSize()
+{
+    SDL_Point size{360, 640};
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.h * 9 / 10 < size.y) {
+        size.y = usable.h * 9 / 10;
+        size.x = size.y * 640 / 1136;
+    }
+    return size;
+}
+
+class Pacer {
+public:
+    Pacer() : m_next(seconds()) {}
+
+    void wait(double interval)
+    {
+        m_next += interval;
+        const double now = seconds();
+        if (m_next > now) {
+            SDL_Delay(static_cast<Uint32>((m_next - now) * 1000));
+        } else if (now - m_next > MAX_LAG_FRAMES * interval) {
+            m_next = now;
+        }
+    }
+
+private:
+    static double seconds()
+    {
+        return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+    }
+
+    double m_next;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (!parse(argc, argv, options)) {
+        std::fprintf(stderr, "usage: colourblocks [--res DIR] [--writable DIR]\n");
+        return 2;
+    }
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "no display: %s\n", SDL_GetError());
+        return NO_DISPLAY;
+    }
+    if (!hasScreen()) {
+        std::fprintf(stderr, "no display: SDL fell back to its %s video driver\n", SDL_GetCurrentVideoDriver());
+        SDL_Quit();
+        return NO_DISPLAY;
+    }
+    const SDL_Point size = windowSize();
+    int status = 0;
+    {
+        desktop::SdlWindow window;
+        if (!window.open(TITLE, size.x, size.y, engine::Canvas::FRAME_WIDTH, engine::Canvas::FRAME_HEIGHT)) {
+            SDL_Quit();
+            return NO_DISPLAY;
+        }
+        engine::FileSystem& files = engine::FileSystem::getInstance();
+        files.setResourceRoot(options.resourceRoot);
+        files.setWritablePath(options.writablePath);
+
+        engine::SdlAudioOutput sound;
+        sound.open();
+        engine::AudioEngine::getInstance().setOutput(&sound);
+
+        engine::Director& director = engine::Director::getInstance();
+        desktop::DesktopView* view = desktop::DesktopView::create(TITLE, size.x, size.y);
+        director.setOpenGLView(view); // before launch, so the game keeps this view
+        app_library_init();
+        engine::Renderer::getInstance().install();
+        engine::Application* app = engine::Application::getInstance();
+        if (!app->launch()) {
+            std::fprintf(stderr, "the game failed to launch\n");
+            status = 1;
+        }
+
+        desktop::DesktopInput input(*view, *app);
+        Pacer pacer;
+        while (status == 0 && !director.isEnded()) {
+            SDL_Event event;
+            while (SDL_PollEvent(&event)) {
+                if (!input.handle(event)) {
+                    director.end();
+                }
+            }
+            if (director.isEnded()) {
+                break;
+            }
+            app->tick(director.getAnimationInterval());
+            if (!input.isMinimised()) {
+                window.present(engine::Renderer::getInstance().getFrameBuffer(), view->getViewport());
+            }
+            pacer.wait(director.getAnimationInterval());
+        }
+        engine::KeyValueStore::getInstance().flush();
+        engine::AudioEngine::getInstance().stopAll();
+        engine::AudioEngine::getInstance().setOutput(nullptr);
+    }
+    SDL_Quit();
+    return status;
+}
