@@ -1,8 +1,10 @@
 #include "game/data/StageMgr.h"
 
+#include "engine/scene/Scene.h"
 #include "game/data/EncryptUtil.h"
 #include "game/data/TableReader.h"
 #include "game/resources/TexturesMgr.h"
+#include "game/stage/Stage1.h"
 
 StageMgr* StageMgr::getInstance()
 {
@@ -73,6 +75,14 @@ bool StageMgr::isStageBT(int sid) const
 {
     const StageCfg cfg = getCFG(sid);
     return cfg.IsStoryEnd || !cfg.Next.empty();
+}
+
+engine::Scene* StageMgr::createScene(const StageCfg& cfg)
+{
+    engine::Scene* scene = engine::Scene::create();
+    if (Stage1* stage = Stage1::create(cfg))
+        scene->addChild(stage, 0);
+    return scene;
 }
 
 void StageMgr::loadRes(StageCfg cfg)

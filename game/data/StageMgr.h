@@ -4,6 +4,10 @@
 
 #include <vector>
 
+namespace engine {
+class Scene;
+}
+
 // The stage table "Stage01.csv" (encrypted, search paths), loaded once.
 class StageMgr {
 public:
@@ -20,6 +24,9 @@ public:
     bool isStoryEnd(int sid) const;
     // Whether the stage's map button leads anywhere: an ending, or a stage with next stages.
     bool isStageBT(int sid) const;
+
+    // A new scene holding the stage built from cfg (nothing when the stage cannot be built).
+    static engine::Scene* createScene(const StageCfg& cfg);
 
     // Starts loading the stage's texture groups: "purchase", "game", "game_bg", then its own.
     void loadRes(StageCfg cfg);

@@ -1,0 +1,237 @@
+#include "game/guide/GuideUI.h"
+
+#include "engine/action/Actions.h"
+#include "engine/layout/ActionTimeline.h"
+#include "engine/platform/Language.h"
+#include "engine/platform/NotificationCenter.h"
+#include "engine/render/ClippingNode.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Event.h"
+#include "engine/scene/EventDispatcher.h"
+#include "engine/scene/EventListenerTouchOneByOne.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Touch.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Text.h"
+#include "game/data/GameConstants.h"
+#include "game/ui/UIHelper.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* LIGHT_TIMELINE = "guide_light_node.csb";
+constexpr const char* GIRL_TIMELINE = "guide_girl_node.csb";
+constexpr const char* READY_KEY = "GuideUI.ready";
+
+float fontSizeForLanguage()
+{
+    return engine::Language::getInstance().current() == engine::LanguageType::Chinese ? 32.0f : 24.0f;
+}
+
+// The text area holds one line more than the text needs.
+void fitTextArea(engine::Text* text, float width)
+{
+    text->setTextAreaSize(engine::Size(width, text->getLineHeight() * static_cast<float>(text->getStringNumLines() + 1)));
+}
+
+// Runs file's timeline on node, looping from its first frame for as long as node lives.
+void loopTimelineOn(engine::Node* node, const std::string& file)
+{
+    engine::ActionTimeline* timeline = UIHelper::createActionTimeline(file, "", false);
+    if (!timeline)
+        return;
+    node->runAction(timeline);
+    timeline->gotoFrameAndPlay(0, true);
+}
+
+} // namespace
+
+GuideUI* GuideUI::create(const std::string& layoutFile, const std::string& text, bool inHoleOnly, bool closeOnTouch)
+{
+    auto* guide = new GuideUI();
+    if (!guide->init(layoutFile, text, inHoleOnly, closeOnTouch)) {
+        guide->release();
+        return nullptr;
+    }
+    guide->autorelease();
+    return guide;
+}
+
+GuideUI::~GuideUI()
+{
+    if (m_touchListener) {
+        engine::EventDispatcher::getInstance().removeEventListener(m_touchListener);
+        m_touchListener->release();
+    }
+}
+
+bool GuideUI::init(const std::string& layoutFile, const std::string& text, bool inHoleOnly, bool closeOnTouch)
+{
+    if (!BaseLayer::init())
+        return false;
+    m_isReady = false;
+    scheduleOnce([this](float) { m_isReady = true; }, READY_DELAY, READY_KEY);
+    m_isInHoleOnly = inHoleOnly;
+    m_isCloseOnTouch = closeOnTouch;
+    addCsbNode(layoutFile, text);
+    return true;
+}
+
+void GuideUI::addCsbNode(const std::string& layoutFile, const std::string& text)
+{
+    const engine::Size visible = engine::Director::getInstance().getVisibleSize();
+
+    engine::Node* layout = UIHelper::createCsbNode(layoutFile, "", true);
+    addChild(layout, LAYOUT_Z);
+
+    loopTimelineOn(UIHelper::getChild(layout, "LightNode"), LIGHT_TIMELINE);
+    m_textAnimationNode = UIHelper::getChild(layout, "TextAnimationNode");
+    loopTimelineOn(m_textAnimationNode, GIRL_TIMELINE);
+
+    m_light = UIHelper::getChild(layout, "Light");
+    m_text = dynamic_cast<engine::Text*>(UIHelper::getChild(layout, "GuideText"));
+    const float fontSize = fontSizeForLanguage();
+    const float lineHeight = 2 * fontSize;
+
+    m_text->setString(text);
+    m_text->setOpacity(0);
+    m_text->runAction(engine::FadeIn::create(TEXT_FADE_SECONDS));
+    m_text->setFontSize(fontSize);
+    m_text->setLineHeight(lineHeight);
+
+    const float textWidth = TEXT_WIDTH_SHARE * visible.width;
+    m_text->setMaxLineWidth(textWidth);
+    fitTextArea(m_text, textWidth);
+
+    m_textAnimationNode->setScale(std::max(visible.width / engine::Director::DESIGN_WIDTH,
+                                           visible.height / engine::Director::DESIGN_HEIGHT));
+    auto* bubble = dynamic_cast<engine::ImageView*>(UIHelper::getChild(m_textAnimationNode, "TextBgImage"));
+    bubble->setScale9Enabled(true);
+    m_textBgBaseHeight = bubble->getContentSize().height;
+    refreshTextAnimationNode();
+
+    m_clippingNode = engine::ClippingNode::create();
+    m_clippingNode->setInverted(true);
+    m_clippingNode->setAlphaThreshold(STENCIL_ALPHA_THRESHOLD);
+    addChild(m_clippingNode, CLIPPING_Z);
+
+    m_mask = dynamic_cast<engine::Sprite*>(UIHelper::getChild(layout, "Mask"));
+    m_mask->setVisible(false);
+    engine::Sprite* stencil = engine::Sprite::createWithSpriteFrame(m_mask->getSpriteFrame());
+    const engine::Vec2 maskWorld = m_mask->getParent()->convertToWorldSpace(m_mask->getPosition());
+    stencil->setPosition(m_clippingNode->convertToNodeSpace(maskWorld));
+    stencil->setRotation(m_mask->getRotation());
+    m_clippingNode->setStencil(stencil);
+
+    const engine::Size& layoutSize = layout->getContentSize();
+    m_clippingNode->addChild(engine::LayerColor::create(engine::Color4B(0, 0, 0, DIM_OPACITY),
+                                                        std::max(layoutSize.width, visible.width),
+                                                        std::max(layoutSize.height, visible.height)));
+
+    m_touchListener = engine::EventListenerTouchOneByOne::create();
+    m_touchListener->retain();
+    m_touchListener->setSwallowTouches(true);
+    m_touchListener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
+        return onTouchBegan(touch, event);
+    };
+    engine::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(m_touchListener, this);
+}
+
+void GuideUI::refreshTextAnimationNode()
+{
+    auto* bubble = UIHelper::getChild(m_textAnimationNode, "TextBgImage");
+    const float lineHeight = m_text->getLineHeight();
+    const int lines = m_text->getStringNumLines();
+    bubble->setContentSize(engine::Size(bubble->getContentSize().width,
+                                        m_textBgBaseHeight + lineHeight * static_cast<float>(lines - 1)));
+    m_textAnimationNode->setPositionY(m_text->getPositionY());
+}
+
+void GuideUI::setTextMaxWidth(float width)
+{
+    // The text area's width decides the wrapping while one is set, so it goes first.
+    m_text->setTextAreaSize(engine::Size::ZERO);
+    m_text->setMaxLineWidth(width);
+    fitTextArea(m_text, width);
+}
+
+void GuideUI::setMaskPost(engine::Button* target)
+{
+    const engine::Vec2 world = target->getParent()->convertToWorldSpace(target->getPosition());
+    setStencilPostion(m_light->getParent()->convertToNodeSpace(world));
+}
+
+void GuideUI::setStencilPostion(const engine::Vec2& point)
+{
+    m_light->setPosition(point);
+    m_mask->setPosition(point);
+    UIHelper::getChild(this, "LightNode")->setPosition(point);
+    const engine::Vec2 world = m_light->getParent()->convertToWorldSpace(point);
+    m_clippingNode->getStencil()->setPosition(m_clippingNode->convertToNodeSpace(world));
+}
+
+void GuideUI::setTextAtLightDown()
+{
+    setTextPostY(m_light->getPositionY() - 1.5f * m_light->getContentSize().height);
+}
+
+void GuideUI::setTextPostY(float y)
+{
+    m_text->setPositionY(y);
+    m_textAnimationNode->setPositionY(y);
+}
+
+void GuideUI::chgTextMgr(const std::string& text)
+{
+    m_isReady = false;
+    m_text->runAction(engine::Sequence::create(engine::FadeOut::create(TEXT_FADE_SECONDS),
+                                               engine::CallFunc::create([this, text] { m_text->setString(text); }),
+                                               engine::FadeIn::create(TEXT_FADE_SECONDS),
+                                               engine::CallFunc::create([this] {
+                                                   m_isReady = true;
+                                                   refreshTextAnimationNode();
+                                               })));
+}
+
+engine::Node* GuideUI::getStencil() const
+{
+    return m_clippingNode->getStencil();
+}
+
+engine::Node* GuideUI::getArrow()
+{
+    return UIHelper::getChild(this, "Arrow");
+}
+
+engine::Node* GuideUI::getFrame()
+{
+    return UIHelper::getChild(this, "Frame");
+}
+
+void GuideUI::close()
+{
+    removeFromParentAndCleanup(true);
+}
+
+void GuideUI::onExit()
+{
+    BaseLayer::onExit();
+    engine::NotificationCenter::getInstance().removeAllObservers(this);
+}
+
+bool GuideUI::onTouchBegan(engine::Touch* touch, engine::Event* event)
+{
+    if (!m_isReady)
+        return true;
+    const engine::Vec2 point = m_mask->getParent()->convertTouchToNodeSpace(touch);
+    if (m_isInHoleOnly && !m_mask->getBoundingBox().containsPoint(point))
+        return true;
+    if (m_isCloseOnTouch)
+        removeFromParentAndCleanup(true);
+    event->stopPropagation();
+    engine::NotificationCenter::getInstance().post(NOTIFACATION_GUIDE);
+    return true;
+}
