@@ -24,7 +24,14 @@ std::shared_ptr<const LayoutFile> LayoutFileCache::load(const std::string& name)
     Json::Value json;
     std::string errors;
     const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    if (!reader->parse(text.data(), text.data() + text.size(), &json, &errors) || !json.isObject()) {
+    bool parsed = false;
+    // The reader throws, rather than fails, on nesting deeper than its stack limit.
+    try {
+        parsed = reader->parse(text.data(), text.data() + text.size(), &json, &errors);
+    } catch (const Json::Exception& error) {
+        errors = error.what();
+    }
+    if (!parsed || !json.isObject()) {
         ENGINE_LOG("layout", "%s is not a layout (a JSON object): %s", path.c_str(), errors.c_str());
         return nullptr;
     }

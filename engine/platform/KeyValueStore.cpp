@@ -57,7 +57,14 @@ void KeyValueStore::load()
     const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
     std::string errors;
-    if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors) || !root.isObject()) {
+    bool parsed = false;
+    // The reader throws, rather than fails, on nesting deeper than its stack limit.
+    try {
+        parsed = reader->parse(text.data(), text.data() + text.size(), &root, &errors);
+    } catch (const Json::Exception& error) {
+        errors = error.what();
+    }
+    if (!parsed || !root.isObject()) {
         logLine("KeyValueStore", "ignoring unreadable " + path + " " + errors);
         return;
     }

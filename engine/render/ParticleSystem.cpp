@@ -100,7 +100,13 @@ ParticleSystem* ParticleSystem::create(const std::string& file)
     Json::CharReaderBuilder builder;
     std::string errors;
     std::istringstream in(text);
-    if (text.empty() || !Json::parseFromStream(builder, in, &root, &errors) || !root.isObject()) {
+    bool parsed = false;
+    // The reader throws, rather than fails, on nesting deeper than its stack limit.
+    try {
+        parsed = !text.empty() && Json::parseFromStream(builder, in, &root, &errors);
+    } catch (const Json::Exception&) {
+    }
+    if (!parsed || !root.isObject()) {
         ENGINE_LOG("render", "particle file %s is missing or not a JSON object", file.c_str());
         return nullptr;
     }

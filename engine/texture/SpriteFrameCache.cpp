@@ -36,7 +36,12 @@ bool parseJson(const std::string& text, Json::Value& out)
     Json::CharReaderBuilder builder;
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     std::string errors;
-    return reader->parse(text.data(), text.data() + text.size(), &out, &errors);
+    // The reader throws, rather than fails, on nesting deeper than its stack limit.
+    try {
+        return reader->parse(text.data(), text.data() + text.size(), &out, &errors);
+    } catch (const Json::Exception&) {
+        return false;
+    }
 }
 
 // A missing key takes fallback; without one the key is required. False for a non-integer.

@@ -84,7 +84,13 @@ bool EncryptUtil::parseJson(const std::string& text, Json::Value& out)
 {
     out = Json::Value();
     Json::Reader reader;
-    return reader.parse(text, out, true);
+    // The reader throws, rather than fails, on nesting deeper than its stack limit.
+    try {
+        return reader.parse(text, out, true);
+    } catch (const Json::Exception&) {
+        out = Json::Value();
+        return false;
+    }
 }
 
 std::string EncryptUtil::styledJson(const Json::Value& value)
