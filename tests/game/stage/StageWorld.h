@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/texture/SpriteFrameCache.h"
@@ -64,7 +65,8 @@ struct StageDef {
     std::vector<std::string> missingSprites;
 };
 
-// Primaries red, blue and yellow mix into purple, green and orange; white and grey are plain.
+// Primaries red, blue and yellow mix into purple, green and orange; cyan is a primary that mixes
+// with nothing; white and grey are plain.
 inline std::string colourTable()
 {
     return csv({"ID,BlockColor,ColorR,ColorG,ColorB,IsPrimary,Member1,Member2,PrimaryColorR,PrimaryColorG,"
@@ -76,7 +78,8 @@ inline std::string colourTable()
                 "green,5,0,200,0,0,blue,yellow,0,0,0,SND_UP_GREEN",
                 "orange,6,250,128,0,0,yellow,red,0,0,0,SND_UP_ORANGE",
                 "white,7,255,255,255,0,,,0,0,0,SND_UP_WHITE",
-                "grey,8,128,128,128,0,,,0,0,0,SND_UP_GREY"});
+                "grey,8,128,128,128,0,,,0,0,0,SND_UP_GREY",
+                "cyan,9,0,250,250,1,,,0,120,120,SND_UP_CYAN"});
 }
 
 inline const std::vector<std::string>& soundIds()
@@ -85,7 +88,7 @@ inline const std::vector<std::string>& soundIds()
         "TID_SOUND_BLOCK_DOWN", "TID_SOUND_BLOCK_INVALID", "TID_SOUND_COLOR_DYE", "TID_SOUND_GAME_PROP",
         "TID_SOUND_GAME_SUCCESS", "TID_SOUND_GAME_FAIL", "TID_SOUND_GAME_BGM", "TID_SOUND_CLICK",
         "SND_UP_RED", "SND_UP_BLUE", "SND_UP_YELLOW", "SND_UP_PURPLE", "SND_UP_GREEN", "SND_UP_ORANGE",
-        "SND_UP_WHITE", "SND_UP_GREY"};
+        "SND_UP_WHITE", "SND_UP_GREY", "SND_UP_CYAN"};
     return ids;
 }
 
@@ -206,8 +209,8 @@ protected:
         return nullptr;
     }
 
-    // Taps the world point at the given offset (in the block's own points) from its centre,
-    // then lets the frames of the tap run.
+    // Taps the world point at the given offset (in the block's own points) from its centre: down
+    // in one frame, up in the next.
     void tapBlock(Stage* stage, const std::string& id, engine::Vec2 offset = engine::Vec2::ZERO)
     {
         BlockObj* block = stage->getBlockObj(id);
@@ -216,7 +219,6 @@ protected:
         const engine::Size size = sprite->getContentSize();
         const engine::Vec2 local(size.width / 2 + offset.x, size.height / 2 + offset.y);
         test::TouchDriver::tap(sprite->convertToWorldSpace(local));
-        test::TouchDriver::tick(2);
     }
 
     // One move: lift a, wait for the touch, drop on b.

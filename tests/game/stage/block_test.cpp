@@ -60,10 +60,8 @@ TEST_F(BlockTest, PointsOnTheBoxEdgeOrOutsideATurnedPictureMiss)
     a->getObj().node->setRotation(45);
     const engine::Rect box = a->getObj().node->getBoundingBox();
     test::TouchDriver::tap(engine::Vec2(box.getMinX() + 2, box.getMinY() + 2));
-    test::TouchDriver::tick(2);
     EXPECT_EQ(stage->getSelectedObj(), nullptr);
     test::TouchDriver::tap(engine::Vec2(200, 300));
-    test::TouchDriver::tick(2);
     EXPECT_EQ(stage->getSelectedObj(), a);
 }
 
