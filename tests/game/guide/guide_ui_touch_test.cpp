@@ -19,6 +19,7 @@ protected:
 TEST_F(GuideUITouchTest, TouchesOfTheFirst03SecondsAreSwallowedAndPostNothing)
 {
     GuideUI* guide = show("Hello", false, true);
+    guide->retain();
     m_app.advance(GuideUI::READY_DELAY - TICK);
     tap(HOLE); // down on the frame that makes it ready
     EXPECT_EQ(m_posts.count, 0);
@@ -28,6 +29,7 @@ TEST_F(GuideUITouchTest, TouchesOfTheFirst03SecondsAreSwallowedAndPostNothing)
     tap(HOLE);
     EXPECT_EQ(m_posts.count, 1);
     EXPECT_EQ(guide->getParent(), nullptr);
+    guide->release();
 }
 
 TEST_F(GuideUITouchTest, SwitchesDecideWhichTouchesCountAndWhetherTheOverlayCloses)
@@ -98,6 +100,7 @@ TEST_F(GuideUITouchTest, WithoutClosingEveryCountedTouchPostsOnce)
 TEST_F(GuideUITouchTest, SwitchesMayChangeWhileTheOverlayIsShown)
 {
     GuideUI* guide = show("Hello", false, false);
+    guide->retain();
     waitReady();
     tap(OUTSIDE);
     ASSERT_EQ(m_posts.count, 1);
@@ -110,6 +113,7 @@ TEST_F(GuideUITouchTest, SwitchesMayChangeWhileTheOverlayIsShown)
     tap(HOLE);
     EXPECT_EQ(m_posts.count, 2);
     EXPECT_EQ(guide->getParent(), nullptr);
+    guide->release();
 }
 
 TEST_F(GuideUITouchTest, MaskPostMovesTheHoleTheLightAndTheTouchAreaOntoTheTarget)
