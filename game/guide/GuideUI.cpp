@@ -31,9 +31,12 @@ float fontSizeForLanguage()
     return engine::Language::getInstance().current() == engine::LanguageType::Chinese ? 32.0f : 24.0f;
 }
 
-// The text area holds one line more than the text needs.
-void fitTextArea(engine::Text* text, float width)
+// Wraps text at width in an area one line taller than the text needs. A text area's width
+// decides the wrapping while one is set, so the old area goes first.
+void wrapText(engine::Text* text, float width)
 {
+    text->setTextAreaSize(engine::Size::ZERO);
+    text->setMaxLineWidth(width);
     text->setTextAreaSize(engine::Size(width, text->getLineHeight() * static_cast<float>(text->getStringNumLines() + 1)));
 }
 
@@ -102,9 +105,7 @@ void GuideUI::addCsbNode(const std::string& layoutFile, const std::string& text)
     m_text->setFontSize(fontSize);
     m_text->setLineHeight(lineHeight);
 
-    const float textWidth = TEXT_WIDTH_SHARE * visible.width;
-    m_text->setMaxLineWidth(textWidth);
-    fitTextArea(m_text, textWidth);
+    wrapText(m_text, TEXT_WIDTH_SHARE * visible.width);
 
     m_textAnimationNode->setScale(std::max(visible.width / engine::Director::DESIGN_WIDTH,
                                            visible.height / engine::Director::DESIGN_HEIGHT));
@@ -152,10 +153,7 @@ void GuideUI::refreshTextAnimationNode()
 
 void GuideUI::setTextMaxWidth(float width)
 {
-    // The text area's width decides the wrapping while one is set, so it goes first.
-    m_text->setTextAreaSize(engine::Size::ZERO);
-    m_text->setMaxLineWidth(width);
-    fitTextArea(m_text, width);
+    wrapText(m_text, width);
 }
 
 void GuideUI::setMaskPost(engine::Button* target)

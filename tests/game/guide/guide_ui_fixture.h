@@ -145,7 +145,7 @@ protected:
             {"kind": "Node", "name": "TextAnimationNode", "position": [320, 250], "children": [
                 {"kind": "ImageView", "name": "TextBgImage", "picture": "guide_bubble.png", "size": [560, 90]},
                 {"kind": "Sprite", "name": "Girl", "picture": "guide_girl.png", "position": [-250, 60]}]},
-            {"kind": "Text", "name": "GuideText", "text": "from the layout", "fontSize": 20,
+            {"kind": "Text", "name": "GuideText", "text": "from the layout", "fontSize": 20, "size": [200, 40],
              "textColor": [40, 40, 40], "hAlign": "center", "position": [320, 300]})" +
                                extras + R"(]},
             "timeline": {"duration": 40, "events": [{"frame": 10, "name": "LayoutTick"}]}})");

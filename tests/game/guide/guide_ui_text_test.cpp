@@ -78,7 +78,9 @@ TEST_F(GuideUITextTest, MaxWidthRewrapsTheTextAndItsAreaButLeavesTheBubble)
     GuideUI* guide = show(LONG_TEXT, false, false);
     auto* text = dynamic_cast<engine::Text*>(UIHelper::getChild(guide, "GuideText"));
     engine::Node* bubble = UIHelper::getChild(guide, "TextBgImage");
+    // Built at 0.8 of the screen's width, whatever text area the layout gave.
     const int wide = text->getStringNumLines();
+    EXPECT_EQ(text->getTextAreaSize(), engine::Size(512, LINE * static_cast<float>(wide + 1)));
     const float fittedHeight = bubble->getContentSize().height;
     EXPECT_FLOAT_EQ(fittedHeight, fitted(wide));
 
