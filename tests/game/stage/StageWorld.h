@@ -114,6 +114,7 @@ protected:
             // The triangle frame: opaque where its x (from the left) exceeds its y (from the top).
             return x - 40 > y ? 255 : 0;
         });
+        png("game_bg.png", 64, 32, [](int, int) -> uint8_t { return 255; });
         plain("blocks.plist", R"({"texture": "blocks.png", "frames": {
             "sq.png": {"x": 0, "y": 0, "w": 40, "h": 40},
             "tri.png": {"x": 40, "y": 0, "w": 40, "h": 40}}})");
