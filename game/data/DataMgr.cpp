@@ -21,6 +21,13 @@ void post(const char* name)
     engine::NotificationCenter::getInstance().post(name);
 }
 
+// Counts come from the save file, so a sum may leave int range: it stops at the ends.
+int saturatingAdd(int a, int b)
+{
+    const int64_t sum = int64_t(a) + b;
+    return static_cast<int>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+}
+
 } // namespace
 
 DataMgr* DataMgr::getInstance()
@@ -87,7 +94,7 @@ void DataMgr::lostHeart()
 
 void DataMgr::addHeart(int n)
 {
-    setHeart(std::min(getHeart() + n, getMaxHeart()));
+    setHeart(std::min(saturatingAdd(getHeart(), n), getMaxHeart()));
 }
 
 void DataMgr::fullHeart()
@@ -118,7 +125,7 @@ int DataMgr::getProp(const std::string& key) const
 
 void DataMgr::addProp(const std::string& key, int n)
 {
-    m_document[key] = getProp(key) + n;
+    m_document[key] = saturatingAdd(getProp(key), n);
     record();
     post(NOTIFACATION_PROP_CHGED);
 }
