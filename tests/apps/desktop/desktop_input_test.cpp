@@ -22,7 +22,10 @@ using desktop::DesktopView;
 using engine::Rect;
 using engine::Vec2;
 
-TEST(DesktopViewTest, CanvasFitsCentredWithItsAspectKept)
+// The harness drains the autorelease pool the views go into.
+using DesktopViewTest = test::AppHarnessTest;
+
+TEST_F(DesktopViewTest, CanvasFitsCentredWithItsAspectKept)
 {
     const struct {
         int width;
