@@ -5,38 +5,91 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class ActionTimeline;
+class Node;
+class Ref;
+class Text;
+}
 class Stage;
 
-// Placeholder of the heads-up display until it is built: it takes the calls the stage makes,
-// keeps the armed prop the stage reads, and records every call in order so that what the stage
-// asked of its display can be seen.
+// The heads-up display of a stage: steps left, the three prop buttons with their counts, the
+// restart and pause buttons, and the hearts panel of a restart that costs a heart. It carries
+// out the props; the stage reads the armed prop to make a dye move.
 class GameUI : public BaseLayer {
 public:
     // 0 none, 1 fill, 2 dye, 3 hints.
     using PropType = int;
+    static constexpr PropType PROP_NONE = 0;
+    static constexpr PropType PROP_FILL = 1;
+    static constexpr PropType PROP_DYE = 2;
+    static constexpr PropType PROP_HINTS = 3;
+
+    static constexpr int OVERLAY_Z = 10000;
 
     GameUI() = default;
+    ~GameUI() override;
+    void onExit() override;
 
     bool init(Stage* stage);
     void refreshStepText(bool burst, bool fillBurst);
-    void doAction(const std::string& name);
-    void doPropBTParticle(const std::string& nodeName, const std::string& file);
-    // Disarming (arm false) leaves no prop armed.
-    void doPropBTAction(bool arm, bool used);
-
+    // The three counts, 0.2 s later.
+    void refreshPropText(engine::Ref* object);
+    void doBTs();
+    void doPropBT(engine::Node* button);
     static PropType getPropType(const std::string& buttonName);
     static std::string getPropKey(PropType type);
+    void doShopUI(const PropType& type);
+    void doFillProp();
+    // Moves nothing while no button is armed.
+    void doPropBTAction(bool arm, bool used);
+    void doHintsProp(bool free);
+    // A self-removing burst, named after its file, at the named node, on the display.
+    void doPropBTParticle(const std::string& nodeName, const std::string& file);
+    void doRestart(engine::Ref* button);
+    void refreshHp(float dt);
+    void doStop();
+    // Plays the named animation once; an unknown or empty name plays nothing.
+    void doAction(const std::string& name);
+
+    void promotionCallback(engine::Ref* object);
+    void interstitialClose(engine::Ref* object);
+    void adsUIExit(engine::Ref* object);
 
     PropType getArmedProp() const { return m_propType; }
+    // Arms a prop without its button (no rise, no burst); disarming clears it.
     void setArmedProp(PropType type) { m_propType = type; }
-
+    engine::Node* getArmedButton() const { return m_propBT; }
     Stage* getStage() const { return m_stage; }
-    // "refreshStepText 1 0", "doAction In", "doPropBTParticle FillBT vnk_fill1.plist",
-    // "doPropBTAction 0 1", ...
+    engine::Node* getCsbNode() const { return m_csbNode; }
+    engine::ActionTimeline* getTimeline() const { return m_timeline; }
+    // The calls made of the display from outside, in order ("refreshStepText 1 0", "doAction In",
+    // "doPropBTParticle FillBT vnk_fill1.plist", "doPropBTAction 0 1"): stage tests read them.
     const std::vector<std::string>& getCalls() const { return m_calls; }
 
 private:
+    static constexpr const char* REFRESH_HP_KEY = "refreshHp";
+
+    // The operations behind the public ones that the stage calls, unrecorded.
+    void showSteps(bool burst, bool fillBurst);
+    void armProp(bool arm, bool used);
+    void burstAt(const std::string& nodeName, const std::string& file);
+    void onButtonTouch(engine::Ref* sender, engine::Widget::TouchEventType type);
+    void entrance();
+    // The ten steps down to target, then the per-frame refresh again.
+    void lowerHpBar(float current, float target);
+    // Named after its file, removed by itself when done, particles moving with it.
+    static engine::Node* createBurst(const std::string& file);
+    void scheduleRefreshHp();
+
+    engine::Node* m_csbNode = nullptr;
+    engine::ActionTimeline* m_timeline = nullptr;
     Stage* m_stage = nullptr;
-    PropType m_propType = 0;
+    engine::Text* m_stepText = nullptr;
+    engine::Text* m_fillText = nullptr;
+    engine::Text* m_dyeText = nullptr;
+    engine::Text* m_hintsText = nullptr;
+    PropType m_propType = PROP_NONE;
+    engine::Node* m_propBT = nullptr;
     std::vector<std::string> m_calls;
 };
