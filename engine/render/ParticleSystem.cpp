@@ -111,7 +111,10 @@ ParticleSystem* ParticleSystem::create(const std::string& file)
         return nullptr;
     }
     Config config;
-    config.maxParticles = std::max(0, static_cast<int>(number(root, "maxParticles", float(config.maxParticles))));
+    // Clamped as a float (2147483520 is the largest float below 2^31): a count beyond int
+    // range has no int value to cast to.
+    config.maxParticles = static_cast<int>(
+        std::clamp(number(root, "maxParticles", float(config.maxParticles)), 0.0f, 2147483520.0f));
     config.duration = number(root, "duration", config.duration);
     config.emissionRate = number(root, "emissionRate", config.emissionRate);
     config.life = number(root, "life", config.life);
