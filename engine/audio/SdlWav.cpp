@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 
-#include <cstring>
+#include <algorithm>
 
 namespace engine {
 
@@ -27,7 +27,8 @@ SdlMixer::Samples loadWavSamples(const std::string& fullPath, int rate)
         return nullptr;
     }
     std::vector<Uint8> buffer(static_cast<std::size_t>(length) * static_cast<std::size_t>(convert.len_mult));
-    std::memcpy(buffer.data(), bytes, length);
+    // copy_n, not memcpy: a WAV without samples leaves the buffers empty, with null data.
+    std::copy_n(bytes, length, buffer.data());
     SDL_FreeWAV(bytes);
     convert.buf = buffer.data();
     convert.len = static_cast<int>(length);
@@ -37,7 +38,7 @@ SdlMixer::Samples loadWavSamples(const std::string& fullPath, int rate)
     }
     const int converted = convert.needed ? convert.len_cvt : convert.len;
     auto samples = std::make_shared<std::vector<int16_t>>(static_cast<std::size_t>(converted) / sizeof(int16_t));
-    std::memcpy(samples->data(), buffer.data(), samples->size() * sizeof(int16_t));
+    std::copy_n(buffer.data(), samples->size() * sizeof(int16_t), reinterpret_cast<Uint8*>(samples->data()));
     return samples;
 }
 
