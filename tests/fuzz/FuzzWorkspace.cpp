@@ -6,11 +6,14 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 
+#include <json/reader.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 namespace fuzz {
 
@@ -68,6 +71,21 @@ void Workspace::clear(std::initializer_list<const char*> keep) const
             fs::remove_all(entry.path(), error);
         }
     }
+}
+
+Json::Value readJson(const std::string& text)
+{
+    Json::CharReaderBuilder builder;
+    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    Json::Value root;
+    std::string errors;
+    try {
+        if (reader->parse(text.data(), text.data() + text.size(), &root, &errors)) {
+            return root;
+        }
+    } catch (const Json::Exception&) {
+    }
+    return Json::Value();
 }
 
 void check(bool condition, const char* what)

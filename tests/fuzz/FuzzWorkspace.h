@@ -1,5 +1,7 @@
 #pragma once
 
+#include <json/value.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -32,6 +34,9 @@ private:
 
 // A broken invariant: prints what and aborts, so the fuzzer (or the driver's test) fails.
 void check(bool condition, const char* what);
+
+// The text as JSON, read by a reader of the target's own; null when it does not parse.
+Json::Value readJson(const std::string& text);
 
 inline std::string text(const uint8_t* bytes, std::size_t size)
 {

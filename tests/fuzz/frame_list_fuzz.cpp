@@ -8,10 +8,6 @@
 #include "engine/texture/TextureCache.h"
 #include "tests/fuzz/FuzzWorkspace.h"
 
-#include <json/json.h>
-
-#include <memory>
-
 namespace {
 
 constexpr int SHEET = 64;
@@ -27,24 +23,6 @@ void writeSheet(const fuzz::Workspace& workspace)
     workspace.write("sheet.png", png.data(), png.size());
 }
 
-// The frame names the list asks for, read with a reader of its own.
-std::vector<std::string> frameNames(const std::string& text)
-{
-    Json::CharReaderBuilder builder;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    Json::Value root;
-    std::string errors;
-    try {
-        if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors) || !root.isObject() ||
-            !root["frames"].isObject()) {
-            return {};
-        }
-    } catch (const Json::Exception&) {
-        return {};
-    }
-    return root["frames"].getMemberNames();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -57,7 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     engine::SpriteFrameCache& cache = engine::SpriteFrameCache::getInstance();
     cache.addSpriteFramesWithFile("sheet.plist");
-    for (const std::string& name : frameNames(fuzz::text(data, size))) {
+    const Json::Value list = fuzz::readJson(fuzz::text(data, size));
+    const Json::Value& frames = list.isObject() ? list["frames"] : list;
+    for (const std::string& name : frames.isObject() ? frames.getMemberNames() : std::vector<std::string>()) {
         const engine::SpriteFrame* frame = cache.getSpriteFrameByName(name);
         if (!frame) {
             continue;

@@ -1,7 +1,52 @@
-// The game's JSON reader (comments kept), and the plain file loader; a document that parses is
-// written out and read back equal, as a save is.
+// The game's JSON reader (comments kept), and the plain file loader; a document of UTF-8 text
+// that parses is written out and read back equal, as a save is. (The writer replaces bytes that
+// are not UTF-8 with U+FFFD, so other text reads back changed.)
 #include "game/data/EncryptUtil.h"
 #include "tests/fuzz/FuzzWorkspace.h"
+
+namespace {
+
+bool isUtf8(const uint8_t* bytes, std::size_t size)
+{
+    static const uint32_t shortest[] = {0, 0, 0x80, 0x800, 0x10000};
+    std::size_t i = 0;
+    while (i < size) {
+        const uint8_t lead = bytes[i];
+        std::size_t length = 0;
+        uint32_t code = 0;
+        if (lead < 0x80) {
+            length = 1;
+            code = lead;
+        } else if ((lead & 0xe0) == 0xc0) {
+            length = 2;
+            code = lead & 0x1fu;
+        } else if ((lead & 0xf0) == 0xe0) {
+            length = 3;
+            code = lead & 0x0fu;
+        } else if ((lead & 0xf8) == 0xf0) {
+            length = 4;
+            code = lead & 0x07u;
+        } else {
+            return false;
+        }
+        if (i + length > size) {
+            return false;
+        }
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((bytes[i + k] & 0xc0) != 0x80) {
+                return false;
+            }
+            code = (code << 6) | (bytes[i + k] & 0x3fu);
+        }
+        if ((length > 1 && code < shortest[length]) || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) {
+            return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -10,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)EncryptUtil::loadJson("input.json", true, false);
 
     Json::Value value;
-    if (!EncryptUtil::parseJson(fuzz::text(data, size), value)) {
+    if (!EncryptUtil::parseJson(fuzz::text(data, size), value) || !isUtf8(data, size)) {
         return 0;
     }
     EncryptUtil::writeJsonToFile(value, "written.json", false);
