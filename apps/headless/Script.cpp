@@ -72,10 +72,15 @@ public:
             if (!done()) {
                 return false;
             }
+            if (steps > UINT64_MAX - frame) {
+                return fail("drag ends past the last frame there is");
+            }
             events.push_back({frame, Kind::TOUCH_BEGAN, from});
             for (uint64_t step = 1; step <= steps; ++step) {
-                const float t = static_cast<float>(step) / static_cast<float>(steps);
-                const engine::Vec2 at{from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t};
+                // In double: far-apart finite points have a distance beyond float range.
+                const double t = static_cast<double>(step) / static_cast<double>(steps);
+                const engine::Vec2 at{static_cast<float>(from.x + (double(to.x) - from.x) * t),
+                                      static_cast<float>(from.y + (double(to.y) - from.y) * t)};
                 events.push_back({frame + step, Kind::TOUCH_MOVED, step == steps ? to : at});
             }
             events.push_back({frame + steps, Kind::TOUCH_ENDED, to});
