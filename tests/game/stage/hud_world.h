@@ -65,8 +65,8 @@ protected:
         for (const char* burst : {"particle_step.plist", "vnk_fill1.plist", "vnk_fill2.plist", "vnk_dyeing1.plist",
                                   "vnk_dyeing2.plist", "VNK2_hpdown.plist", "vnk_puzzle.plist"})
             plain(burst, R"({"duration": 0.1, "life": 0.2, "maxParticles": 4})");
-        plain("no_gift_ui.csb", R"({"node": {"children": [{"kind": "Text", "name": "GiftText", "text": ""}]}})");
-        plain("gift_ui.csb", R"({"node": {"children": [{"kind": "Sprite", "name": "GiftSprite", "picture": "sq.png"},
+        plain("no_gift_ui.csb", R"({"node": {"name": "NoGiftUI", "children": [{"kind": "Text", "name": "GiftText", "text": ""}]}})");
+        plain("gift_ui.csb", R"({"node": {"name": "GiftUI", "children": [{"kind": "Sprite", "name": "GiftSprite", "picture": "sq.png"},
             {"kind": "Text", "name": "GiftText", "text": ""}]}})");
         // Stages 3, 13 and 23 only give the prop unlocks their own save keys.
         std::vector<stagetest::StageDef> stages;
