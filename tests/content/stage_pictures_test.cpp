@@ -87,7 +87,9 @@ TEST_F(PackTest, ObjectTablesResolveAgainstTheirLayouts)
     for (const StageCfg& cfg : stages()) {
         const std::string key = stageKey(cfg);
         SCOPED_TRACE("stage " + key);
-        engine::Node* root = layout("stage_" + key + ".csb", {cfg.ResGroup + ".plist"});
+        std::vector<std::string> lists = sharedFrameLists();
+        lists.push_back(cfg.ResGroup + ".plist");
+        engine::Node* root = layout("stage_" + key + ".csb", lists);
         ASSERT_NE(root, nullptr);
         engine::Node* panel = UIHelper::getChild(root, "Panel_1");
         ASSERT_NE(panel, nullptr);
