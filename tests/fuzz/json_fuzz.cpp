@@ -1,6 +1,7 @@
-// The game's JSON reader (comments kept), and the plain file loader; a document of UTF-8 text
-// that parses is written out and read back equal, as a save is. (The writer replaces bytes that
-// are not UTF-8 with U+FFFD, so other text reads back changed.)
+// The game's JSON reader (comments kept), and the plain file loader; a document that parses is
+// written out and read back equal, as a save is, when its texts are UTF-8 and its member names
+// hold no NUL. (The writer puts U+FFFD for what is not UTF-8, such as a lone surrogate escape,
+// and cuts member names at a NUL.)
 #include "game/data/EncryptUtil.h"
 #include "tests/fuzz/FuzzWorkspace.h"
 
@@ -46,6 +47,31 @@ bool isUtf8(const uint8_t* bytes, std::size_t size)
     return true;
 }
 
+// Whether every text in value is UTF-8 and no member name holds a NUL.
+bool writesBackUnchanged(const Json::Value& value)
+{
+    if (value.isString()) {
+        const std::string text = value.asString();
+        return isUtf8(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    }
+    if (value.isObject()) {
+        for (const std::string& name : value.getMemberNames()) {
+            if (name.find('\0') != std::string::npos ||
+                !isUtf8(reinterpret_cast<const uint8_t*>(name.data()), name.size()) ||
+                !writesBackUnchanged(value[name])) {
+                return false;
+            }
+        }
+    } else if (value.isArray()) {
+        for (const Json::Value& element : value) {
+            if (!writesBackUnchanged(element)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -55,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)EncryptUtil::loadJson("input.json", true, false);
 
     Json::Value value;
-    if (!EncryptUtil::parseJson(fuzz::text(data, size), value) || !isUtf8(data, size)) {
+    if (!EncryptUtil::parseJson(fuzz::text(data, size), value) || !writesBackUnchanged(value)) {
         return 0;
     }
     EncryptUtil::writeJsonToFile(value, "written.json", false);
