@@ -1,0 +1,249 @@
+#include "engine/platform/FileSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Touch.h"
+#include "engine/texture/TextureCache.h"
+#include "game/data/DynamicData.h"
+#include "game/map/LoadingUI.h"
+#include "game/stage/GameColorMgr.h"
+#include "game/stage/Stage1.h"
+#include "tests/support/AppHarness.h"
+#include "tests/support/TouchDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+namespace {
+
+// Plays the sample pack's stages from the loading screen on, tapping blocks where their own
+// pixels are.
+class MainRoadTest : public test::AppHarnessTest {
+protected:
+    void SetUp() override
+    {
+        if (engine::FileSystem::getInstance().fullPathForFilename("csv/Stage01.csv").empty())
+            GTEST_SKIP() << "no content pack under RES_ROOT";
+        // As the application sets them.
+        engine::FileSystem::getInstance().setSearchPaths({"csv", "json", "json/tips", "fonts", "sound", "res",
+                                                         "res/common", "res/texture", "layout", "layout/res",
+                                                         "layout/stage", "layout/ui", "layout/particle"});
+    }
+
+    static Stage1* runningStage()
+    {
+        engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+        for (engine::Node* child : scene ? scene->getChildren() : std::vector<engine::Node*>()) {
+            if (auto* stage = dynamic_cast<Stage1*>(child))
+                return stage;
+        }
+        return nullptr;
+    }
+
+    static LoadingUI* loadingScreen()
+    {
+        engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+        for (engine::Node* child : scene ? scene->getChildren() : std::vector<engine::Node*>()) {
+            if (auto* loading = dynamic_cast<LoadingUI*>(child))
+                return loading;
+        }
+        return nullptr;
+    }
+
+    // Through the loading screen to the stage, touchable.
+    Stage1* enter(int sid)
+    {
+        runScene(LoadingUI::createScene(3, sid, false));
+        double waited = 0;
+        while (!runningStage() && waited < 30) {
+            // Pictures decode on worker threads: each frame finds the ones started before it done.
+            engine::TextureCache::getInstance().waitUntilDecoded();
+            tick();
+            waited += TICK;
+        }
+        EXPECT_GE(waited, 2.5) << "never before 2.5 s on the loading screen";
+        Stage1* stage = runningStage();
+        for (int i = 0; stage && !stage->isCanTouch() && i < 300; ++i)
+            tick();
+        return stage;
+    }
+
+    // The first block (in table order) that a touch at p would take.
+    static BlockObj* takerAt(Stage* stage, const engine::Vec2& p)
+    {
+        engine::Touch touch(0, p);
+        for (BlockObj* block : stage->getObjs()) {
+            if (block->containsTouch(&touch))
+                return block;
+        }
+        return nullptr;
+    }
+
+    // A world point that hits block and no block before it.
+    static engine::Vec2 pointOn(Stage* stage, BlockObj* block)
+    {
+        engine::Sprite* sprite = block->getObj().node;
+        const engine::Size size = sprite->getContentSize();
+        for (float y = size.height / 2, dy = 0; dy < size.height / 2; dy += 2) {
+            for (float x = size.width / 2, dx = 0; dx < size.width / 2; dx += 2) {
+                for (const engine::Vec2 local : {engine::Vec2(x + dx, y + dy), engine::Vec2(x - dx, y - dy),
+                                                 engine::Vec2(x + dx, y - dy), engine::Vec2(x - dx, y + dy)}) {
+                    const engine::Vec2 world = sprite->convertToWorldSpace(local);
+                    if (takerAt(stage, world) == block)
+                        return world;
+                }
+            }
+        }
+        ADD_FAILURE() << "block " << block->getObj().ID << " cannot be touched";
+        return engine::Vec2::ZERO;
+    }
+
+    void move(Stage* stage, BlockObj* lift, BlockObj* drop)
+    {
+        test::TouchDriver::tap(pointOn(stage, lift));
+        ASSERT_EQ(stage->getSelectedObj(), lift);
+        advance(0.4);
+        test::TouchDriver::tap(pointOn(stage, drop));
+        advance(0.5);
+    }
+
+    static std::vector<BlockObj*> regionOf(Stage* stage, BlockObj* block)
+    {
+        std::vector<BlockObj*> region;
+        stage->setObjSmameAdjasByColor(region, block);
+        return region;
+    }
+
+    static bool adjacent(Stage* stage, BlockObj* a, BlockObj* b)
+    {
+        for (const auto& [x, y] : {std::pair(a, b), std::pair(b, a)}) {
+            for (const std::string& id : x->getObj().adjacents) {
+                if (stage->getBlockObj(id) == y)
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    // Floods the region of the first block: each move drops a neighbouring region on it, the
+    // neighbour whose colour joins the most blocks.
+    void floodToWin(Stage* stage)
+    {
+        BlockObj* root = stage->getObjs().front();
+        for (int guard = 0; guard < 20 && !stage->isOver(); ++guard) {
+            const std::vector<BlockObj*> region = regionOf(stage, root);
+            std::set<BlockObj*> inRegion(region.begin(), region.end());
+            BlockObj* best = nullptr;
+            std::size_t bestGain = 0;
+            for (BlockObj* block : stage->getObjs()) {
+                if (inRegion.count(block) || block->getObj().InPart != root->getObj().InPart)
+                    continue;
+                bool touchesRegion = false;
+                for (BlockObj* member : region)
+                    touchesRegion = touchesRegion || adjacent(stage, member, block);
+                if (!touchesRegion)
+                    continue;
+                // What the region turns into, and how many blocks of that colour then join it.
+                const std::string colour = GameColorMgr::getInstance()->getDyeColor(block->getObj().ColorID, root);
+                std::size_t gain = 0;
+                for (BlockObj* other : stage->getObjs()) {
+                    if (inRegion.count(other) || other->getObj().ColorID != colour)
+                        continue;
+                    for (BlockObj* member : region)
+                        if (adjacent(stage, member, other)) {
+                            ++gain;
+                            break;
+                        }
+                }
+                if (!best || gain > bestGain) {
+                    best = block;
+                    bestGain = gain;
+                }
+            }
+            ASSERT_NE(best, nullptr);
+            move(stage, best, root);
+        }
+    }
+};
+
+TEST_F(MainRoadTest, FromTheLoadingScreenThroughStageOneToItsWin)
+{
+    Stage1* stage = enter(1);
+    ASSERT_NE(stage, nullptr);
+    EXPECT_EQ(stage->getCfg().Sid, 1);
+    EXPECT_FALSE(stage->isAddGuide()) << "stage 1 from the loading screen starts without its tutorial";
+    ASSERT_GT(stage->getObjs().size(), 1u);
+    stage->retain();
+    floodToWin(stage);
+    ASSERT_TRUE(stage->isWin());
+    EXPECT_GE(stage->getSteps(), 0);
+    EXPECT_TRUE(DynamicData::getInstance()->isStageComplete(1));
+    EXPECT_TRUE(DynamicData::getInstance()->isStageUnlock(2));
+
+    advance(1.0);
+    engine::LayerColor* success = nullptr;
+    for (engine::Node* child : stage->getChildren()) {
+        if (child->getLocalZOrder() == 2)
+            success = dynamic_cast<engine::LayerColor*>(child);
+    }
+    ASSERT_NE(success, nullptr);
+    EXPECT_EQ(success->getColor(), GameColorMgr::getInstance()->getRGB(stage->getObjs().front()->getObj().ColorID));
+    advance(2.0 + 1.6);
+    stage->release();
+    LoadingUI* loading = loadingScreen();
+    ASSERT_NE(loading, nullptr) << "the loading screen for the map";
+    EXPECT_EQ(loading->getKind(), 2);
+}
+
+TEST_F(MainRoadTest, RunningOutOfStepsOnAPackStage)
+{
+    Stage1* stage = enter(5);
+    ASSERT_NE(stage, nullptr);
+    // x and z, of two plain colours, are dropped on y by turns; no neighbour of y has either
+    // colour, so y never joins them, x and z keep their colours, and the picture never becomes
+    // one colour.
+    const std::vector<BlockObj*> blocks = stage->getObjs();
+    GameColorMgr* colors = GameColorMgr::getInstance();
+    const auto isolatedFrom = [&](BlockObj* y, const std::string& a, const std::string& b) {
+        for (BlockObj* n : blocks) {
+            if (n != y && adjacent(stage, n, y) && (n->getObj().ColorID == a || n->getObj().ColorID == b))
+                return false;
+        }
+        return true;
+    };
+    BlockObj* x = nullptr;
+    BlockObj* y = nullptr;
+    BlockObj* z = nullptr;
+    for (BlockObj* a : blocks) {
+        for (BlockObj* c : blocks) {
+            for (BlockObj* b : blocks) {
+                const std::string& ca = a->getObj().ColorID;
+                const std::string& cc = c->getObj().ColorID;
+                if (x || ca == cc || colors->isPrimary(ca) || colors->isPrimary(cc) || b == a || b == c ||
+                    b->getObj().ColorID == ca || a->getObj().IsExchg || b->getObj().IsExchg || c->getObj().IsExchg ||
+                    a->getObj().InPart != b->getObj().InPart || c->getObj().InPart != b->getObj().InPart ||
+                    !isolatedFrom(b, ca, cc))
+                    continue;
+                x = a;
+                y = b;
+                z = c;
+            }
+        }
+    }
+    ASSERT_NE(x, nullptr) << "stage 5 has a block apart from two plain colours";
+    const int steps = stage->getSteps();
+    for (int i = 0; i < steps; ++i) {
+        ASSERT_FALSE(stage->isOver()) << "move " << i;
+        move(stage, i % 2 == 0 ? x : z, y);
+    }
+    EXPECT_EQ(stage->getSteps(), 0);
+    EXPECT_TRUE(stage->isOver());
+    EXPECT_FALSE(stage->isWin());
+    advance(1.1);
+    EXPECT_NE(stage->getChildByName("FailUI"), nullptr) << "the fail screen 1 s after the loss";
+}
+
+} // namespace
