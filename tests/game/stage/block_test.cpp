@@ -2,6 +2,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/platform/NotificationCenter.h"
 #include "game/data/GameConstants.h"
+#include "game/guide/StageGuide.h"
 #include "game/stage/GameColorMgr.h"
 #include "tests/game/stage/StageWorld.h"
 
@@ -12,7 +13,15 @@ namespace {
 using stagetest::BlockDef;
 using stagetest::StageDef;
 
-class BlockTest : public stagetest::StageWorld {};
+// Stage 1 as the map enters it: without its tutorial, which would hold the touches.
+class BlockTest : public stagetest::StageWorld {
+protected:
+    void SetUp() override
+    {
+        StageWorld::SetUp();
+        StageGuide::setIsCanShowGuide(false);
+    }
+};
 
 TEST_F(BlockTest, HitTestReadsThePictureAndPassesTransparentPixelsOn)
 {

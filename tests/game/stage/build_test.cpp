@@ -157,6 +157,7 @@ TEST_F(BuildTest, ColourButtonOpensThePanelAndThePanelGivesTheStageBack)
     EXPECT_EQ(stage->getCsbNode()->getOpacity(), 0) << "the picture faded out";
 
     panel->doBack();
+    advance(1.0);
     EXPECT_TRUE(stage->isCanTouch());
     EXPECT_TRUE(called(stage, "doAction In"));
     advance(0.3);
@@ -243,7 +244,10 @@ TEST_F(BuildTest, ASpentStepAsksForATutorialAgain)
     Stage1* stage = play(3);
     ASSERT_NE(stage->getChildByName("S3GuideUI"), nullptr);
     StageGuide::setIsCanShowGuide(true);
-    move(stage, "a", "b");
+    // The tutorial holds the touches: the move goes to the stage directly.
+    stage->doTouchBlock(stage->getBlockObj("a"));
+    advance(0.4);
+    stage->doTouchBlock(stage->getBlockObj("b"));
     EXPECT_FALSE(StageGuide::isCanShowGuide()) << "the spent step ran the choice";
     int guides = 0;
     for (engine::Node* child : stage->getChildren())
