@@ -5,6 +5,8 @@
 #include "game/data/EncryptUtil.h"
 #include "tests/fuzz/FuzzWorkspace.h"
 
+#include <algorithm>
+
 namespace {
 
 bool isUtf8(const uint8_t* bytes, std::size_t size)
@@ -80,8 +82,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     workspace.write("input.json", data, size);
     (void)EncryptUtil::loadJson("input.json", true, false);
 
+    // The text as the game reads a file: up to its first zero byte.
+    std::string text = fuzz::text(data, size);
+    text.resize(std::min(text.size(), text.find('\0')));
     Json::Value value;
-    if (!EncryptUtil::parseJson(fuzz::text(data, size), value) || !writesBackUnchanged(value)) {
+    if (!EncryptUtil::parseJson(text, value) || !writesBackUnchanged(value)) {
         return 0;
     }
     EncryptUtil::writeJsonToFile(value, "written.json", false);
