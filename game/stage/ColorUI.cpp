@@ -1,6 +1,20 @@
 #include "game/stage/ColorUI.h"
 
+#include "engine/action/Actions.h"
+#include "engine/layout/ActionTimeline.h"
+#include "engine/layout/LayoutLoader.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/EventDispatcher.h"
+#include "engine/scene/EventListenerKeyboard.h"
+#include "game/stage/GameUI.h"
 #include "game/stage/Stage.h"
+#include "game/ui/UIHelper.h"
+
+namespace {
+
+constexpr const char* LAYOUT_FILE = "color_ui.csb";
+
+} // namespace
 
 bool ColorUI::init(Stage* stage)
 {
@@ -8,12 +22,60 @@ bool ColorUI::init(Stage* stage)
         return false;
     m_stage = stage;
     setName("ColorUI");
+    addCsbNode();
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) {
+        onKeyReleased(code, event);
+    };
+    engine::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(keys, this);
     return true;
+}
+
+void ColorUI::addCsbNode()
+{
+    engine::Node* csb = engine::LayoutLoader::createNode(LAYOUT_FILE);
+    if (!csb)
+        return;
+    csb->setContentSize(engine::Director::getInstance().getVisibleSize());
+    engine::LayoutLoader::doLayout(csb);
+    UIHelper::setChildTextsFont(csb);
+    addChild(csb);
+    m_timeline = UIHelper::createActionTimeline(LAYOUT_FILE, "In", false);
+    if (m_timeline)
+        csb->runAction(m_timeline);
+    if (auto* back = dynamic_cast<engine::Widget*>(UIHelper::getChild(csb, "BackBT"))) {
+        back->addTouchEventListener(
+            [this](engine::Ref* sender, engine::Widget::TouchEventType type) { onBackTouch(sender, type); });
+    }
+}
+
+void ColorUI::onBackTouch(engine::Ref* sender, engine::Widget::TouchEventType type)
+{
+    if (!m_isCanTouch)
+        return;
+    doBTEffect(sender, type, false, BT_SOUND_CLICK);
+    if (type == engine::Widget::TouchEventType::ENDED)
+        doBack();
 }
 
 void ColorUI::doBack()
 {
-    m_stage->gamesFadeAction(0.2f, false);
-    m_stage->setIsCanTouch(true);
-    removeFromParent();
+    m_isCanTouch = false;
+    Stage* stage = m_stage;
+    doUIExit(m_timeline, engine::CallFunc::create([this, stage] {
+                 stage->gamesFadeAction(STAGE_FADE_IN, false);
+                 stage->getGameUI()->doAction("In");
+                 stage->setIsCanTouch(true);
+                 removeFromParent();
+             }),
+             "Out", EXIT_SECONDS);
+}
+
+void ColorUI::onKeyReleased(engine::EventKeyboard::KeyCode code, engine::Event* event)
+{
+    if (code != engine::EventKeyboard::KeyCode::KEY_BACK || !m_isCanTouch)
+        return;
+    event->stopPropagation();
+    doNormalBTSound();
+    doBack();
 }
