@@ -107,7 +107,7 @@ protected:
             sounds += id + ",sfx/" + id + ".wav,\r\n";
             plain("sfx/" + id + ".wav", "RIFF");
         }
-        plain("GameSound.csv", sounds);
+        plain("GameSound.csv", sounds + "SND_SHINE,sfx/SND_SHINE.wav,BlockShineEvent\r\n");
         png("blocks.png", 80, 40, [](int x, int y) -> uint8_t {
             if (x < 40)
                 return 255;

@@ -189,6 +189,34 @@ TEST_F(BlockTest, ExchangeWiggleShape)
     EXPECT_FLOAT_EQ(sprite->getPositionX(), 300) << "back on its home x";
 }
 
+TEST_F(BlockTest, TutorialBounceAndItsStop)
+{
+    writeStages({StageDef(1, 5, 1, {BlockDef("a", "white", {}, 200, 300)})});
+    Stage1* stage = play(1, 3.1);
+    BlockObj* a = stage->getBlockObj("a");
+    engine::Sprite* sprite = a->getObj().node;
+    a->doGuideAction();
+    EXPECT_EQ(sprite->getLocalZOrder(), 10);
+    EXPECT_EQ(a->getShadow()->getLocalZOrder(), 9);
+    advance(0.3);
+    EXPECT_NEAR(sprite->getPositionY(), 310, 0.5);
+    EXPECT_NEAR(a->getShadow()->getPositionY(), 290, 0.5) << "the shadow bounces with it";
+    advance(0.3);
+    EXPECT_NEAR(sprite->getPositionY(), 300, 0.5);
+    advance(0.15);
+    a->getShadow()->setOpacity(80);
+    a->stopGuideAction(false);
+    EXPECT_EQ(a->getShadow()->getOpacity(), 0);
+    EXPECT_EQ(sprite->getPosition(), engine::Vec2(200, 300));
+    EXPECT_EQ(a->getShadow()->getPosition(), engine::Vec2(220, 280));
+    advance(0.25);
+    EXPECT_EQ(sprite->getLocalZOrder(), 10);
+    advance(0.1);
+    EXPECT_EQ(sprite->getLocalZOrder(), 0) << "0.3 s after the stop";
+    EXPECT_EQ(a->getShadow()->getLocalZOrder(), -1);
+    EXPECT_EQ(sprite->getPosition(), engine::Vec2(200, 300)) << "the bounce is over";
+}
+
 TEST_F(BlockTest, HitTexturesAreRedrawnOnTheBackgroundNotification)
 {
     writeStages({StageDef(1, 5, 1, {BlockDef("a", "red", {}, 200, 300)})});

@@ -1,4 +1,6 @@
 #include "engine/platform/KeyValueStore.h"
+#include "engine/platform/NotificationCenter.h"
+#include "game/data/GameConstants.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/TransitionFade.h"
 #include "engine/ui/Widget.h"
@@ -86,6 +88,18 @@ TEST_F(BuildTest, EveryBuildCountsAPlayAndARestartStartsOver)
     EXPECT_EQ(again->getSteps(), 7);
     EXPECT_EQ(colourOf(again, "b"), "blue");
     EXPECT_EQ(engine::KeyValueStore::getInstance().getInt("play_game_counts"), 6);
+}
+
+TEST_F(BuildTest, TimelineEventsPlayTheirBoundSound)
+{
+    writeStages({StageDef(5, 7, 1, {BlockDef("a", "red", {}, 100, 300), BlockDef("b", "blue", {}, 300, 300)})});
+    play(5);
+    soundsPlayed();
+    engine::NotificationCenter::getInstance().post(NOTIFACATION_TIMELINE_ACTION,
+                                                   engine::StringObject::create("BlockShineEvent"));
+    engine::NotificationCenter::getInstance().post(NOTIFACATION_TIMELINE_ACTION, nullptr);
+    const auto sounds = soundsPlayed();
+    EXPECT_EQ(sounds, std::vector<std::string>{"sfx/SND_SHINE.wav"});
 }
 
 TEST_F(BuildTest, WidePicturesAreScaledToNineTenthsOfTheScreen)

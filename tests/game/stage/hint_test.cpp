@@ -136,6 +136,25 @@ TEST_F(HintTest, HintModeVeilsThePictureAndLeadsMoveByMove)
     EXPECT_TRUE(stage->isCanTouch());
 }
 
+TEST_F(HintTest, ARestartKeepsHintModeFromTheFirstMove)
+{
+    writeStages({picture(5)});
+    plain("tips_01_01_05", solution());
+    TipsMgr::getInstance()->setTipsState(true);
+    Stage1* stage = play(5);
+    move(stage, "a", "b");
+    advance(1.0);
+    ASSERT_EQ(TipsMgr::getInstance()->getCurSteps(), 1u);
+    stage->restart();
+    advance(1.1);
+    Stage1* again = runningStage();
+    ASSERT_NE(again, stage);
+    EXPECT_TRUE(TipsMgr::getInstance()->isTiping());
+    EXPECT_EQ(TipsMgr::getInstance()->getCurSteps(), 0u);
+    EXPECT_EQ(colourOf(again, "b"), "yellow");
+    EXPECT_TRUE(bobbing(again, "a")) << "the first move again";
+}
+
 TEST_F(HintTest, WithNoHintLeftTapsPlayAsUsual)
 {
     writeStages({picture(5), picture(6)});
