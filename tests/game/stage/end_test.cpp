@@ -119,10 +119,12 @@ TEST_F(EndTest, RunningOutOfStepsLosesAndOpensTheFailScreen)
 
 TEST_F(EndTest, TwoPartsOfOneColourEachLoseAtOnce)
 {
-    // Part 1: a and b; part 2: c and d. Steps are plenty.
+    // Part 1: a and b; part 2: c and d; e claims a part the stage does not have and is left
+    // out of the parts rule. Steps are plenty.
     writeStages({StageDef(5, 9, 2, {BlockDef("a", "red", {}, 100, 300), BlockDef("b", "white", {}, 200, 300),
                                     BlockDef("c", "blue", {}, 400, 300).inPart(2),
-                                    BlockDef("d", "blue", {}, 500, 300).inPart(2)}),
+                                    BlockDef("d", "blue", {}, 500, 300).inPart(2),
+                                    BlockDef("e", "grey", {}, 300, 600).inPart(3)}),
                  StageDef(6, 9, 1, {BlockDef("a", "red", {}, 100, 300), BlockDef("b", "white", {}, 200, 300),
                                     BlockDef("c", "blue", {}, 400, 300), BlockDef("d", "blue", {}, 500, 300)})});
     Stage1* stage = play(5);
