@@ -190,6 +190,7 @@ TEST_F(HudPropsTest, APropRunOutLeavesForTheShopWithItsOwnAnimationAndKeepsTheDy
         frames(61);
         EXPECT_TRUE(stage->isCanTouch());
         EXPECT_EQ(played().substr(0, 4), "0-10");
+        EXPECT_EQ(m_ui->getArmedProp(), GameUI::PROP_DYE) << c.button << ": armed on the way back";
         DataMgr::getInstance()->addProp(c.key, 3);
     }
 }
