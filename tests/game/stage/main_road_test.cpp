@@ -128,18 +128,29 @@ protected:
         return false;
     }
 
-    // Floods the region of the first block: each move drops a neighbouring region on it, the
-    // neighbour whose colour joins the most blocks.
-    void floodToWin(Stage* stage)
+    static bool partIsOneColour(Stage* stage, int part)
     {
-        BlockObj* root = stage->getObjs().front();
-        for (int guard = 0; guard < 20 && !stage->isOver(); ++guard) {
+        std::set<std::string> colours;
+        for (BlockObj* block : stage->getObjs()) {
+            if (block->getObj().InPart == part)
+                colours.insert(block->getObj().ColorID);
+        }
+        return colours.size() <= 1;
+    }
+
+    // Floods root's region until its part is one colour: each move drops a neighbouring region
+    // on it, the neighbour whose colour joins the most blocks, keeping clear of the colour avoid
+    // while another choice exists.
+    void flood(Stage* stage, BlockObj* root, const std::string& avoid = "")
+    {
+        const int part = root->getObj().InPart;
+        for (int guard = 0; guard < 20 && !stage->isOver() && !partIsOneColour(stage, part); ++guard) {
             const std::vector<BlockObj*> region = regionOf(stage, root);
             std::set<BlockObj*> inRegion(region.begin(), region.end());
             BlockObj* best = nullptr;
-            std::size_t bestGain = 0;
+            long bestScore = 0;
             for (BlockObj* block : stage->getObjs()) {
-                if (inRegion.count(block) || block->getObj().InPart != root->getObj().InPart)
+                if (inRegion.count(block) || block->getObj().InPart != part)
                     continue;
                 bool touchesRegion = false;
                 for (BlockObj* member : region)
@@ -148,19 +159,19 @@ protected:
                     continue;
                 // What the region turns into, and how many blocks of that colour then join it.
                 const std::string colour = GameColorMgr::getInstance()->getDyeColor(block->getObj().ColorID, root);
-                std::size_t gain = 0;
+                long score = colour == avoid ? -100 : 0;
                 for (BlockObj* other : stage->getObjs()) {
                     if (inRegion.count(other) || other->getObj().ColorID != colour)
                         continue;
                     for (BlockObj* member : region)
                         if (adjacent(stage, member, other)) {
-                            ++gain;
+                            ++score;
                             break;
                         }
                 }
-                if (!best || gain > bestGain) {
+                if (!best || score > bestScore) {
                     best = block;
-                    bestGain = gain;
+                    bestScore = score;
                 }
             }
             ASSERT_NE(best, nullptr);
@@ -177,7 +188,7 @@ TEST_F(MainRoadTest, FromTheLoadingScreenThroughStageOneToItsWin)
     EXPECT_FALSE(stage->isAddGuide()) << "stage 1 from the loading screen starts without its tutorial";
     ASSERT_GT(stage->getObjs().size(), 1u);
     stage->retain();
-    floodToWin(stage);
+    flood(stage, stage->getObjs().front());
     ASSERT_TRUE(stage->isWin());
     EXPECT_GE(stage->getSteps(), 0);
     EXPECT_TRUE(DynamicData::getInstance()->isStageComplete(1));
@@ -196,6 +207,33 @@ TEST_F(MainRoadTest, FromTheLoadingScreenThroughStageOneToItsWin)
     LoadingUI* loading = loadingScreen();
     ASSERT_NE(loading, nullptr) << "the loading screen for the map";
     EXPECT_EQ(loading->getKind(), 2);
+}
+
+TEST_F(MainRoadTest, ATwoPartPackStageIsLostOnceItsPartsDiffer)
+{
+    Stage1* stage = enter(25);
+    ASSERT_NE(stage, nullptr);
+    ASSERT_EQ(stage->getCfg().Parts, 2);
+    BlockObj* first = nullptr;
+    BlockObj* second = nullptr;
+    for (BlockObj* block : stage->getObjs()) {
+        if (!first && block->getObj().InPart == 1)
+            first = block;
+        if (!second && block->getObj().InPart == 2)
+            second = block;
+    }
+    ASSERT_TRUE(first && second);
+    // Three more steps, so that the parts rule, not the step count, ends the stage.
+    stage->doAddStepPorp();
+    flood(stage, first);
+    ASSERT_FALSE(stage->isOver());
+    flood(stage, second, first->getObj().ColorID);
+    ASSERT_TRUE(stage->isOver());
+    EXPECT_FALSE(stage->isWin());
+    EXPECT_NE(first->getObj().ColorID, second->getObj().ColorID);
+    EXPECT_GT(stage->getSteps(), 0) << "lost before the steps ran out";
+    advance(1.1);
+    EXPECT_NE(stage->getChildByName("FailUI"), nullptr);
 }
 
 TEST_F(MainRoadTest, RunningOutOfStepsOnAPackStage)
