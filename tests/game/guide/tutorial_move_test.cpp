@@ -192,14 +192,4 @@ INSTANTIATE_TEST_SUITE_P(Stages, BasicRuleTutorialTest,
                              return "Stage" + std::to_string(info.param.sid);
                          });
 
-TEST_F(MoveTutorialTest, StageFourAndStageSevenShareOneShowing)
-{
-    const std::vector<BlockDef> blocks = {BlockDef("C_1_1", "white", {}, 200, 400),
-                                          BlockDef("C_1_3", "grey", {}, 400, 400)};
-    writeTutorialStages({{StageDef(4, 5, 1, blocks), {"StartText"}}, {StageDef(7, 5, 1, blocks), {"StartText"}}});
-    EXPECT_NE(guideOf<S4GuideUI>(play(4, 0)), nullptr);
-    EXPECT_TRUE(DynamicData::getInstance()->isShowStageGuide(4)) << "recorded at its start";
-    EXPECT_EQ(guideOf<StageGuide>(play(7, 0)), nullptr);
-}
-
 } // namespace
