@@ -13,6 +13,7 @@
 #include "game/app/Framework.h"
 #include "game/data/DataMgr.h"
 #include "game/data/GameConstants.h"
+#include "game/map/LoadingUI.h"
 #include "game/resources/TextMgr.h"
 #include "game/services/Notification.h"
 #include "game/services/UmengConfigMgr.h"
@@ -97,7 +98,8 @@ bool AppDelegate::applicationDidFinishLaunching()
 
     __Framework::getInstance()->init();
 
-    director.runWithScene(engine::Scene::create());
+    // Until the launch scene exists, the game opens on the way into the first stage.
+    director.runWithScene(LoadingUI::createScene(3, 1, false));
     return true;
 }
 
