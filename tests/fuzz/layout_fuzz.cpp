@@ -1,6 +1,8 @@
 // Layout files: any file gives a node tree and a timeline or null. A tree is laid out again,
 // its timeline played on it for a second of frames, and it is drawn. Beside it lie a picture
 // sheet with its frame list, a layout to nest with a timeline of its own, and a particle file.
+// Trees with a node larger than a screen are not drawn: a text box takes a coverage buffer of
+// its whole area, so those would only measure memory.
 #include "engine/core/AutoreleasePool.h"
 #include "engine/layout/ActionTimeline.h"
 #include "engine/layout/LayoutLoader.h"
@@ -37,6 +39,21 @@ void writeFixtures(const fuzz::Workspace& workspace)
     engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("sheet.plist");
 }
 
+bool fitsDrawing(const engine::Node* node)
+{
+    constexpr float LIMIT = 2048;
+    const engine::Size& size = node->getContentSize();
+    if (!(size.width <= LIMIT && size.height <= LIMIT)) {
+        return false;
+    }
+    for (const engine::Node* child : node->getChildren()) {
+        if (!fitsDrawing(child)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -60,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         timeline->gotoFrameAndPause(1);
         timeline->update(0.5f);
     }
-    if (node) {
+    if (node && fitsDrawing(node)) {
         engine::RenderTexture* target = engine::RenderTexture::create(64, 64);
         target->beginWithClear(0, 0, 0, 0);
         target->visit(node);

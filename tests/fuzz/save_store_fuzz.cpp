@@ -40,6 +40,9 @@ void exerciseProgress(DynamicData& progress)
     (void)progress.getChoicNextStage();
     progress.stageComplete(1);
     fuzz::check(progress.isStageComplete(1), "a completed stage reads as completed");
+    // What was written reads back, whatever the save held before.
+    progress.init();
+    fuzz::check(progress.isStageComplete(1), "a completed stage is saved");
 }
 
 void exerciseInventory(DataMgr& inventory)
@@ -47,6 +50,9 @@ void exerciseInventory(DataMgr& inventory)
     for (const char* prop : {FILL_STEP_PROP_KEY, DYE_PROP_KEY, HINTS_PROP_KEY}) {
         inventory.lostProp(prop);
         inventory.addProp(prop, 1);
+        const int count = inventory.getProp(prop);
+        inventory.init();
+        fuzz::check(inventory.getProp(prop) == count, "a prop count is saved");
     }
     (void)inventory.isGetDownAppGift();
     // The heart clock saves once per heart it gives back, so a save far below its maximum
