@@ -21,6 +21,9 @@ constexpr double HALF_SEAM = 1.25;
 constexpr int MIN_BORDER = 4;
 constexpr double SCREEN_W = 640;
 constexpr double SCREEN_H = 1136;
+// Where the tutorial's bubble and texts sit: below the picture, clear of the guide character.
+constexpr double TEXT_X = 360;
+constexpr double TEXT_Y = 200;
 
 struct Block {
     std::string id, name, colour, slotName;
@@ -333,15 +336,15 @@ bool buildStage(const std::string& key, const Json::Value& def, const Json::Valu
         root.add(std::move(parent));
         LayoutNode bubbleGroup;
         bubbleGroup.name = "TextAnimationNode";
-        bubbleGroup.x = 340;
-        bubbleGroup.y = 200;
+        bubbleGroup.x = TEXT_X;
+        bubbleGroup.y = TEXT_Y;
         bubbleGroup.z = 6;
         LayoutNode bubble;
         bubble.kind = "ImageView";
         bubble.name = "TextBgImage";
         bubble.frame = "guide_bubble.png";
         bubble.hasSize = true;
-        bubble.width = 460;
+        bubble.width = 520;
         bubble.height = 60;
         bubble.extra["scale9"] = true;
         bubbleGroup.add(std::move(bubble));
@@ -349,12 +352,12 @@ bool buildStage(const std::string& key, const Json::Value& def, const Json::Valu
         girl.kind = "Sprite";
         girl.name = "GuideGirl";
         girl.frame = "guide_girl.png";
-        girl.x = -250;
+        girl.x = -262;
         girl.y = 10;
         bubbleGroup.add(std::move(girl));
         root.add(std::move(bubbleGroup));
         for (const std::string& name : def["texts"].getMemberNames()) {
-            double x = 340, y = 200;
+            double x = TEXT_X, y = TEXT_Y;
             readPoint(def["texts"][name], x, y);
             root.add(textNode(name, x, y));
         }
