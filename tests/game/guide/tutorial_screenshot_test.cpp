@@ -13,13 +13,13 @@ using namespace tutorialtest;
 
 class TutorialScreenshotTest : public TutorialWorld {};
 
-// TUTORIAL_OVERLAY_PNG=<file> writes stage 13's last overlay over its stage, its hole on the
-// colour button, to look at.
+// TUTORIAL_SHOTS=<folder> writes stage 13's last overlay over a test stage, its hole on the
+// colour button, to look at (tutorial_s13_fixture.png).
 TEST_F(TutorialScreenshotTest, StageThirteenColourButtonOverlay)
 {
-    const char* file = std::getenv("TUTORIAL_OVERLAY_PNG");
-    if (!file)
-        GTEST_SKIP() << "set TUTORIAL_OVERLAY_PNG to write the picture";
+    const char* folder = std::getenv("TUTORIAL_SHOTS");
+    if (!folder)
+        GTEST_SKIP() << "set TUTORIAL_SHOTS to a folder to write the picture";
     engine::Renderer::getInstance().install();
     std::string texts = "TID,CN,EN,KO,JP\r\n";
     for (const std::string& id : textIds()) {
@@ -66,7 +66,7 @@ TEST_F(TutorialScreenshotTest, StageThirteenColourButtonOverlay)
     tapAt(engine::Vec2(60, 1000));
     advance(1.0);
     ASSERT_EQ(overlaysOf(stage).size(), 1u);
-    ASSERT_TRUE(engine::Renderer::getInstance().getFrameBuffer().saveToPNG(file, false));
+    ASSERT_TRUE(engine::Renderer::getInstance().getFrameBuffer().saveToPNG(std::string(folder) + "/tutorial_s13_fixture.png", false));
 }
 
 } // namespace
