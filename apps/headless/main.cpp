@@ -11,6 +11,7 @@
 #include "engine/scene/Application.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/InputQueue.h"
+#include "engine/texture/TextureCache.h"
 #include "game/app/AppDelegate.h"
 
 #include <charconv>
@@ -187,6 +188,9 @@ int main(int argc, char** argv)
         for (; next != script.events.end() && next->frame == frame; ++next) {
             deliver(*next, *app);
         }
+        // Frames here run far faster than real time: a picture decoded in the background is
+        // waited for, so it arrives on the next frame however busy the machine is.
+        engine::TextureCache::getInstance().waitUntilDecoded();
         app->tick(director.getAnimationInterval());
         if (options.screenshotEvery != 0 && frame % options.screenshotEvery == 0) {
             written = saveFrame(everyPath(options.screenshotDir, frame));
