@@ -110,6 +110,29 @@ TEST_F(PauseTest, MapLeavesTheStageWithoutProgressOrHeartsAndShopTakesOver)
     EXPECT_FALSE(again->isCanTouch()) << "the shop gives the stage back";
 }
 
+TEST_F(PauseTest, UnwiredReturnsRestartAfterTheExitOrGiveTheStageBackAtOnce)
+{
+    Stage1* stage = play(5);
+    StopUI* screen = pausedAndReady(stage);
+    auto held = retainShared(screen);
+    screen->stopBackGame();
+    EXPECT_EQ(held->getParent(), nullptr) << "no animation";
+    EXPECT_TRUE(stage->isCanTouch());
+    EXPECT_TRUE(called(stage, "doAction In"));
+
+    StopUI* again = pausedAndReady(stage);
+    auto heldAgain = retainShared(again);
+    again->doRestart();
+    EXPECT_FALSE(again->isCanTouch());
+    advance(0.95);
+    EXPECT_EQ(dynamic_cast<engine::TransitionFade*>(engine::Director::getInstance().getRunningScene()), nullptr);
+    advance(0.1);
+    auto* fade = dynamic_cast<engine::TransitionFade*>(engine::Director::getInstance().getRunningScene());
+    ASSERT_NE(fade, nullptr) << "the stage restarts 1 s after";
+    EXPECT_FLOAT_EQ(fade->getDuration(), 1.0f);
+    EXPECT_EQ(heldAgain->getParent(), nullptr);
+}
+
 TEST_F(PauseTest, ShareShootsTheOpaquePictureWhileHiddenWithOneOfFiveTexts)
 {
     Stage1* stage = play(5);
