@@ -1,8 +1,9 @@
 // Layout files: any file gives a node tree and a timeline or null. A tree is laid out again,
 // its timeline played on it for a second of frames, and it is drawn. Beside it lie a picture
 // sheet with its frame list, a layout to nest with a timeline of its own, and a particle file.
-// Trees with a node larger than a screen are not drawn: a text box takes a coverage buffer of
-// its whole area, so those would only measure memory.
+// Only trees of screen-sized nodes are drawn: a text box takes a coverage buffer of its whole
+// area, so huge ones would only measure memory, and a scroll bar of a negative size computes a
+// NaN bar that the painter cannot convert to fixed point.
 #include "engine/core/AutoreleasePool.h"
 #include "engine/layout/ActionTimeline.h"
 #include "engine/layout/LayoutLoader.h"
@@ -43,7 +44,7 @@ bool fitsDrawing(const engine::Node* node)
 {
     constexpr float LIMIT = 2048;
     const engine::Size& size = node->getContentSize();
-    if (!(size.width <= LIMIT && size.height <= LIMIT)) {
+    if (!(size.width >= 0 && size.width <= LIMIT && size.height >= 0 && size.height <= LIMIT)) {
         return false;
     }
     for (const engine::Node* child : node->getChildren()) {
