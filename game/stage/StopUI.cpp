@@ -10,7 +10,6 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/EventDispatcher.h"
 #include "engine/scene/EventListenerKeyboard.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
 #include "engine/ui/Text.h"
 #include "game/map/LoadingUI.h"
@@ -25,7 +24,6 @@
 #include "game/stage/PromotionIcon.h"
 #include "game/stage/Stage.h"
 #include "game/stage/StageShot.h"
-#include "game/ui/Retained.h"
 #include "game/ui/UIHelper.h"
 
 namespace {
