@@ -8,17 +8,16 @@
 #include "game/stage/TipsMgr.h"
 #include "tests/game/stage/StageWorld.h"
 
-#include <map>
-#include <set>
+#include <cmath>
+#include <string>
+#include <vector>
 
 namespace tutorialtest {
 
 using stagetest::BlockDef;
 using stagetest::StageDef;
 
-// Where the tutorial's nodes of a test stage layout sit.
-inline const engine::Vec2 TEXT_AT{320, 700};
-inline const engine::Vec2 BUBBLE_AT{320, 690};
+// The layout height of the stage layout's bubble.
 constexpr float BUBBLE_HEIGHT = 90;
 // Holes of the overlay layouts: over the display's prop buttons, or anywhere for the last one.
 inline const engine::Vec2 HINTS_HOLE{520, 60};
@@ -121,7 +120,8 @@ protected:
              "backgroundOpacity": 255, "opacity": 0},
             {"kind": "Node", "name": "GuideParent"},
             {"kind": "Node", "name": "TextAnimationNode", "position": [320, 690], "opacity": 0, "children": [
-                {"kind": "ImageView", "name": "TextBgImage", "picture": "guide_bubble.png", "size": [560, 90]}]})";
+                {"kind": "ImageView", "name": "TextBgImage", "picture": "guide_bubble.png", "size": [560, )" +
+                                   std::to_string(BUBBLE_HEIGHT) + "]}]}";
         for (const std::string& text : texts)
             children += R"(,
             {"kind": "Text", "name": ")" + text + R"(", "text": "", "fontSize": 24, "textColor": [40, 40, 40],
