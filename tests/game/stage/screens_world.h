@@ -33,10 +33,8 @@ protected:
         std::string sounds = "ID,File,Event\r\n";
         for (const std::string& id : soundIds())
             sounds += id + ",sfx/" + id + ".wav,\r\n";
-        for (const char* id : {"TID_SOUND_SCENE_CHANGE", "SND_EVENT"}) {
-            sounds += std::string(id) + ",sfx/" + id + ".wav,\r\n";
-            plain(std::string("sfx/") + id + ".wav", "RIFF");
-        }
+        sounds += "TID_SOUND_SCENE_CHANGE,sfx/TID_SOUND_SCENE_CHANGE.wav,\r\n";
+        plain("sfx/TID_SOUND_SCENE_CHANGE.wav", "RIFF");
         plain("GameSound.csv", sounds);
         std::string texts = "TID,CN,EN,KO,JP\r\n";
         for (const auto& [tid, text] : textRows())
