@@ -93,6 +93,8 @@ LayoutNode textNode(const std::string& name, double x, double y)
     for (int c : {70, 64, 96})
         n.extra["textColor"].append(c);
     n.extra["hAlign"] = "center";
+    // Hidden until a tutorial fades its text in.
+    n.extra["opacity"] = 0;
     return n;
 }
 
@@ -272,10 +274,9 @@ bool buildStage(const std::string& key, const Json::Value& def, const Json::Valu
     if (!writeTable(out.csvDir, "StageObj_" + key + ".csv", table.str(), error))
         return false;
 
-    // The layout: the picture in "Panel_1", centred on the screen unless the definition says
-    // otherwise; its origin is the picture's left edge, which the wide-picture rule counts from.
-    double centreX = SCREEN_W / 2, centreY = 600;
-    readPoint(def["centre"], centreX, centreY);
+    // The layout: the picture in "Panel_1", centred between the display's bars; its origin is
+    // the picture's left edge, which the wide-picture rule counts from.
+    const double centreX = SCREEN_W / 2, centreY = 600;
     LayoutNode root;
     root.name = "Stage_" + key;
     root.hasSize = true;
@@ -339,6 +340,7 @@ bool buildStage(const std::string& key, const Json::Value& def, const Json::Valu
         bubbleGroup.x = TEXT_X;
         bubbleGroup.y = TEXT_Y;
         bubbleGroup.z = 6;
+        bubbleGroup.extra["opacity"] = 0;
         LayoutNode bubble;
         bubble.kind = "ImageView";
         bubble.name = "TextBgImage";

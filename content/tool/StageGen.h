@@ -11,7 +11,7 @@ struct StageOutput {
     std::string previewDir; // tinted previews; empty for none
 };
 
-// Builds one stage from its definition (see content/stages/README.md): the block pictures cut
+// Builds one stage from its definition (see content/README.md): the block pictures cut
 // from the picture by a Voronoi partition of each part's outline, packed into the sheet
 // "blocks_CC_HH_SS"; the layout "stage_CC_HH_SS.csb"; the object table
 // "StageObj_CC_HH_SS.csv" with adjacency from shared borders. key is "CC_HH_SS".
