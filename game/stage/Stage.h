@@ -98,6 +98,10 @@ public:
     void tipsObjDoMove(BlockObj* block);
     void setTipsObjZOrder(int z);
 
+    // --- solver mode ---------------------------------------------------------------------
+    // Solves the stage, writes its step count and hint file, then moves on to stage 51.
+    void initStepAlgorithm();
+
     // --- state ---------------------------------------------------------------------------
     int getSteps() const { return m_steps; }
     bool isOver() const { return m_isOver; }

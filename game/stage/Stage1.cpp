@@ -93,8 +93,10 @@ void Stage1::loadObjs()
 void Stage1::onEnter()
 {
     Stage::onEnter();
-    if (m_isAlgorithm)
+    if (m_isAlgorithm) {
+        initStepAlgorithm();
         return;
+    }
     if (TipsMgr::getInstance()->isTiping()) {
         runAction(engine::Sequence::create(engine::DelayTime::create(m_isPuzzleComplete ? 0.0f : 0.75f),
                                            engine::CallFunc::create([this] {
