@@ -42,7 +42,8 @@ cmake --build "$build" --target "${targets[@]}" || exit 1
 # Targets that read JSON get its grammar as a dictionary.
 json_targets=" json save_store key_value_store frame_list particles layout remote_config "
 # The stores write whole files with a sync each time: in memory that costs next to nothing.
-if [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
+scratch_root=/tmp
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then scratch_root=/dev/shm; fi
 
 failed=()
 for name in "${names[@]}"; do
@@ -56,10 +57,13 @@ for name in "${names[@]}"; do
   # memory, so only what is really used (the RSS limit) counts.
   if [ "$name" = wav ]; then options+=(-malloc_limit_mb=8192); fi
   echo "== fuzz_$name for ${seconds}s"
-  if ! ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  # A target's working folder is not removed when libFuzzer ends the process: one per run here.
+  scratch=$(mktemp -d "$scratch_root/fuzz-run-XXXXXX")
+  if ! TMPDIR="$scratch" ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       "$build/tests/fuzz/fuzz_$name" "${options[@]}" "$corpus" "tests/fuzz/corpus/$name"; then
     failed+=("$name")
   fi
+  rm -rf "$scratch"
 done
 
 if [ ${#failed[@]} -eq 0 ]; then
