@@ -23,6 +23,8 @@ void Stage1::initPuzzle()
             block->setSlotPos(slot->getPosition());
         block->setPosition(block->getSlotPos());
     }
+    // A table with no piece left to drag opens straight on the colour moves.
+    checkPuzzleComplete();
 }
 
 bool Stage1::doPuzzleTouch(engine::Touch* touch)
@@ -56,7 +58,9 @@ void Stage1::onTouchEnded(engine::Touch* /*touch*/, engine::Event* /*event*/)
     if (sprite->getPosition().distance(block->getObj().pos) <= kSnapDistance) {
         sprite->setPosition(block->getObj().pos);
         block->setIsPuzzle(false);
-        refreshObjAction(block);
+        // The piece alone: restarting its whole region would tint and move same-colour pieces
+        // still waiting on their slots.
+        block->doObjActions(false);
         checkPuzzleComplete();
     } else {
         sprite->setPosition(block->getSlotPos());

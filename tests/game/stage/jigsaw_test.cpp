@@ -79,4 +79,57 @@ TEST_F(JigsawTest, DraggingMovesThePieceNotItsShadowAndPlacedBlocksIgnoreTouches
     EXPECT_EQ(stage->getPuzzleObj(), nullptr);
 }
 
+// Pieces of one colour that touch each other, so a snapped piece's region reaches the others.
+class JigsawRegionTest : public stagetest::StageWorld {
+protected:
+    void SetUp() override
+    {
+        StageWorld::SetUp();
+        // a and b are red pieces joined by adjacency, b marked for exchange; c is red and home.
+        StageDef region(6, 5, 1,
+                        {BlockDef("a", "red", {"b", "c"}, 300, 300).slot("SlotA"),
+                         BlockDef("b", "red", {"a", "c"}, 340, 300).slot("SlotB").marked(),
+                         BlockDef("c", "red", {"a", "b"}, 380, 300)});
+        region.puzzle = true;
+        region.markers = {{"SlotA", engine::Vec2(200, 800)}, {"SlotB", engine::Vec2(400, 800)}};
+        // Marked as a jigsaw, but no row names a slot.
+        StageDef noPieces(8, 5, 1, {BlockDef("x", "red", {}, 300, 300), BlockDef("y", "blue", {}, 400, 300)});
+        noPieces.puzzle = true;
+        writeStages({region, noPieces});
+    }
+};
+
+TEST_F(JigsawRegionTest, ASnappedPieceLeavesItsWaitingSameColourPiecesAlone)
+{
+    Stage1* stage = play(6);
+    BlockObj* a = stage->getBlockObj("a");
+    BlockObj* b = stage->getBlockObj("b");
+    const engine::Color3B nearWhite(255, 255, 248);
+    ASSERT_EQ(b->getObj().node->getColor(), nearWhite);
+
+    test::TouchDriver::drag(engine::Vec2(200, 800), engine::Vec2(300, 300), 4);
+    ASSERT_FALSE(a->isPuzzle());
+    EXPECT_NE(a->getObj().node->getActionByTag(BlockObj::PRIMARY_ACTION_TAG), nullptr) << "a pulses again";
+    EXPECT_EQ(a->getObj().node->getColor(), engine::Color3B(250, 0, 0));
+    // Long enough for a restarted pulse and exchange wiggle to show on b.
+    advance(1.5);
+    EXPECT_EQ(b->getObj().node->getColor(), nearWhite);
+    EXPECT_EQ(b->getObj().node->getPosition(), engine::Vec2(400, 800));
+    EXPECT_EQ(b->getObj().node->getActionByTag(BlockObj::PRIMARY_ACTION_TAG), nullptr);
+    EXPECT_EQ(b->getObj().node->getActionByTag(BlockObj::EXCHG_ACTION_TAG), nullptr);
+    EXPECT_FALSE(stage->isPuzzleComplete());
+
+    test::TouchDriver::drag(engine::Vec2(400, 800), engine::Vec2(340, 300), 4);
+    EXPECT_TRUE(stage->isPuzzleComplete());
+    EXPECT_NE(b->getObj().node->getActionByTag(BlockObj::EXCHG_ACTION_TAG), nullptr) << "b wiggles once home";
+}
+
+TEST_F(JigsawRegionTest, AJigsawWithNoPieceOpensOnTheColourMoves)
+{
+    Stage1* stage = play(8);
+    EXPECT_TRUE(stage->isPuzzleComplete());
+    tapBlock(stage, "x");
+    EXPECT_EQ(stage->getSelectedObj(), stage->getBlockObj("x"));
+}
+
 } // namespace
