@@ -1,5 +1,5 @@
 # Runs the headless runner as a user would and checks what it leaves behind.
-#   cmake -DRUNNER=... -DRES=... -DWORK=... -DSCRIPTS=... -DCASE=<smoke|bad-script|missed-frame> -P run_headless.cmake
+#   cmake -DRUNNER=... -DRES=... -DWORK=... -DSCRIPTS=... -DCASE=<smoke|bad-script|missed-frame|stage1> -P run_headless.cmake
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 
@@ -56,6 +56,18 @@ elseif(CASE STREQUAL "missed-frame")
   check_frame_png("${WORK}/5.png")
   if(NOT run_errors MATCHES "no screenshot .*11.png: frame 11 was not reached")
     message(FATAL_ERROR "the missed screenshot is not reported: ${run_errors}")
+  endif()
+elseif(CASE STREQUAL "stage1")
+  # The pack's stage 1 played to its win: the lift, the dye reveal part-way and the success
+  # colour, at the frames the script's header names.
+  run(0 --frames 600 --script "${SCRIPTS}/stage1.txt" --screenshot-at 390 "${WORK}/lift.png"
+      --screenshot-at 406 "${WORK}/dye.png" --screenshot-at 560 "${WORK}/win.png")
+  foreach(shot lift dye win)
+    check_frame_png("${WORK}/${shot}.png")
+  endforeach()
+  # Nothing before the win writes the progress store.
+  if(NOT EXISTS "${WORK}/save/dynamic_data")
+    message(FATAL_ERROR "the stage was not won: no progress recorded\n${run_output}\n${run_errors}")
   endif()
 else()
   message(FATAL_ERROR "unknown CASE ${CASE}")
