@@ -21,10 +21,10 @@ void Sheet::add(std::string frameName, Raster picture)
 bool Sheet::write(const std::string& dir, const std::string& group, std::string& error)
 {
     std::vector<const Frame*> order;
-    int width = GAP;
+    int widest = GAP;
     for (const Frame& f : m_frames) {
         order.push_back(&f);
-        width = std::max(width, f.picture.width() + 2 * GAP);
+        widest = std::max(widest, f.picture.width() + 2 * GAP);
     }
     std::stable_sort(order.begin(), order.end(),
                      [](const Frame* a, const Frame* b) { return a->picture.height() > b->picture.height(); });
@@ -34,7 +34,7 @@ bool Sheet::write(const std::string& dir, const std::string& group, std::string&
         int x, y;
     };
     std::vector<Place> places;
-    const int rowWidth = std::max(width, SHEET_WIDTH);
+    const int rowWidth = std::max(widest, SHEET_WIDTH);
     int x = GAP, y = GAP, rowHeight = 0, usedWidth = 0;
     for (const Frame* f : order) {
         if (x + f->picture.width() + GAP > rowWidth && x > GAP) {
