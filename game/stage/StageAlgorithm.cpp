@@ -182,20 +182,15 @@ void StageAlgorithm::expand(const Board& board, const State& state, int steps, c
     const std::vector<BetterStep> kept = std::move(m_betterSteps);
     std::vector<State> keptStates = std::move(m_betterStates);
     const std::vector<char> keptAccepted = std::move(m_betterAccepted);
-    const std::vector<std::pair<int, int>> keptMoves = std::move(m_betterMoves);
     m_betterSteps.clear();
     m_betterStates.clear();
     m_betterAccepted.clear();
-    m_betterMoves.clear();
 
+    // Both plays of a kept move look its blocks up by ID, so the rating's position is the one
+    // the move leads to and is not played again.
     for (std::size_t k = 0; k < kept.size(); ++k) {
-        const int lifter = findBlock(board, kept[k].dyerID);
-        const int target = findBlock(board, kept[k].dyedID);
-        // The position the rating played is the one this move leads to (unless an ID stands
-        // twice and the lookup finds another block).
-        const bool same = keptMoves[k] == std::make_pair(lifter, target);
-        doDyeObj(board, state, lifter, target, steps, path, same ? &keptStates[k] : nullptr,
-                 same && keptAccepted[k]);
+        doDyeObj(board, findBlock(board, kept[k].dyerID), findBlock(board, kept[k].dyedID), steps, path, keptStates[k],
+                 keptAccepted[k] != 0);
     }
 }
 
@@ -219,42 +214,37 @@ void StageAlgorithm::selectDyedObj(const Board& board, const State& state, int l
 
 void StageAlgorithm::getdyeObjs(const Board& board, const State& state, int lifter, int target)
 {
+    // The move is played on the blocks that the two IDs name.
+    const int dyer = findBlock(board, board.ids[static_cast<std::size_t>(lifter)]);
+    const int dyed = findBlock(board, board.ids[static_cast<std::size_t>(target)]);
     State played = state;
-    const bool accepted = playMove(board, played, lifter, target);
+    const bool accepted = playMove(board, played, dyer, dyed);
     if (m_isParts && !haveColor(played, m_partsColorIndex))
         return;
-    const bool changed = played.colours[static_cast<std::size_t>(lifter)] != state.colours[static_cast<std::size_t>(lifter)];
-    switch (refreshBetterSteps(createBetterStep(board, played, lifter, target, changed))) {
+    const bool changed = played.colours[static_cast<std::size_t>(dyer)] != state.colours[static_cast<std::size_t>(lifter)];
+    switch (refreshBetterSteps(createBetterStep(board, played, dyer, dyed, changed))) {
     case Kept::Dropped:
         return;
     case Kept::Replaced:
         m_betterStates.clear();
         m_betterAccepted.clear();
-        m_betterMoves.clear();
         break;
     case Kept::Appended:
         break;
     }
     m_betterStates.push_back(std::move(played));
     m_betterAccepted.push_back(accepted);
-    m_betterMoves.emplace_back(lifter, target);
 }
 
-void StageAlgorithm::doDyeObj(const Board& board, const State& state, int lifter, int target, int steps,
-                              std::vector<DyeParts> path, State* played, bool accepted)
+void StageAlgorithm::doDyeObj(const Board& board, int lifter, int target, int steps, std::vector<DyeParts> path,
+                              State& played, bool accepted)
 {
     if (m_bestSteps > 0 && steps >= m_bestSteps - 1)
         return;
     path.push_back({board.ids[static_cast<std::size_t>(lifter)], board.ids[static_cast<std::size_t>(target)]});
-    State next;
-    if (played) {
-        next = std::move(*played);
-    } else {
-        next = state;
-        accepted = playMove(board, next, lifter, target);
-    }
     if (!accepted)
         return;
+    const State next = std::move(played);
     if (isSuccess(next)) {
         if (m_bestSteps == 0 || steps + 1 < m_bestSteps) {
             m_bestSteps = steps + 1;

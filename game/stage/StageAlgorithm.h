@@ -106,8 +106,9 @@ private:
     void expand(const Board& board, const State& state, int steps, const std::vector<DyeParts>& path);
     void selectDyedObj(const Board& board, const State& state, int lifter, std::vector<std::vector<int>>& regions);
     void getdyeObjs(const Board& board, const State& state, int lifter, int target);
-    void doDyeObj(const Board& board, const State& state, int lifter, int target, int steps,
-                  std::vector<DyeParts> path, State* played, bool accepted);
+    // played: the position the move leads to, as its rating played it.
+    void doDyeObj(const Board& board, int lifter, int target, int steps, std::vector<DyeParts> path, State& played,
+                  bool accepted);
 
     // The move rules on a working set.
     bool playMove(const Board& board, State& state, int lifter, int target) const;
@@ -157,7 +158,6 @@ private:
     // The position each kept move leads to, so that a kept move is not played a second time.
     std::vector<State> m_betterStates;
     std::vector<char> m_betterAccepted;
-    std::vector<std::pair<int, int>> m_betterMoves;
     std::vector<std::vector<DyeParts>> m_partsTips;
     uint64_t m_expanded = 0;
 };
