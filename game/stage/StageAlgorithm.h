@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 // The stage solver: a depth-first search for a short sequence of moves that makes a stage's
