@@ -215,18 +215,23 @@ TEST_F(MainRoadTest, ATwoPartPackStageIsLostOnceItsPartsDiffer)
     ASSERT_NE(stage, nullptr);
     ASSERT_EQ(stage->getCfg().Parts, 2);
     BlockObj* first = nullptr;
-    BlockObj* second = nullptr;
     for (BlockObj* block : stage->getObjs()) {
         if (!first && block->getObj().InPart == 1)
             first = block;
-        if (!second && block->getObj().InPart == 2)
-            second = block;
     }
-    ASSERT_TRUE(first && second);
+    ASSERT_NE(first, nullptr);
     // Three more steps, so that the parts rule, not the step count, ends the stage.
     stage->doAddStepPorp();
     flood(stage, first);
     ASSERT_FALSE(stage->isOver());
+    // Flooding dyes the root's region, so a root of the first part's colour is the one that
+    // is sure to leave it.
+    BlockObj* second = nullptr;
+    for (BlockObj* block : stage->getObjs()) {
+        if (block->getObj().InPart == 2 && (!second || block->getObj().ColorID == first->getObj().ColorID))
+            second = block;
+    }
+    ASSERT_NE(second, nullptr);
     flood(stage, second, first->getObj().ColorID);
     ASSERT_TRUE(stage->isOver());
     EXPECT_FALSE(stage->isWin());
