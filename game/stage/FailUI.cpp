@@ -6,13 +6,9 @@
 #include "engine/platform/Random.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/TransitionFade.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 #include "game/data/DataMgr.h"
-#include "game/map/LoadingUI.h"
-#include "game/resources/GameSound.h"
 #include "game/resources/TextMgr.h"
 #include "game/screens/PromotionFollowUI.h"
 #include "game/screens/ShopUI.h"
@@ -20,6 +16,7 @@
 #include "game/services/Umeng.h"
 #include "game/stage/PromotionIcon.h"
 #include "game/stage/Stage.h"
+#include "game/stage/StageScreen.h"
 #include "game/stage/StageShot.h"
 #include "game/ui/Retained.h"
 #include "game/ui/TableFormat.h"
@@ -82,21 +79,8 @@ void FailUI::onExit()
 
 void FailUI::addCsbNode()
 {
-    m_csbNode = engine::LayoutLoader::createNode(LAYOUT_FILE);
-    if (!m_csbNode)
-        return;
-    m_csbNode->setContentSize(engine::Director::getInstance().getVisibleSize());
-    engine::LayoutLoader::doLayout(m_csbNode);
-    UIHelper::setChildTextsFont(m_csbNode);
-    addChild(m_csbNode);
-    m_timeline = engine::LayoutLoader::createTimeline(LAYOUT_FILE);
-    if (m_timeline) {
-        m_csbNode->runAction(m_timeline);
-        m_timeline->gotoFrameAndPause(m_timeline->getData().startFrame);
-    }
+    StageScreen::addLayout(this, LAYOUT_FILE, m_csbNode, m_timeline);
     m_hpText = dynamic_cast<engine::Text*>(UIHelper::getChild(m_csbNode, "HPText"));
-    if (m_timeline)
-        m_timeline->play("In", false);
 }
 
 void FailUI::initHPNode()
@@ -259,12 +243,7 @@ void FailUI::doHPAction()
 void FailUI::chgToSelect()
 {
     m_isCanTouch = false;
-    doUIExit(m_timeline, engine::CallFunc::create([] {
-                 GameSound::getInstance()->playEffect("TID_SOUND_SCENE_CHANGE");
-                 engine::Director::getInstance().replaceScene(engine::TransitionFade::create(
-                     1.5f, LoadingUI::createScene(2, 0, false), engine::Color3B::WHITE));
-             }),
-             "Out", EXIT_SECONDS);
+    StageScreen::exitToMap(this, m_timeline, EXIT_SECONDS);
 }
 
 void FailUI::doShare()

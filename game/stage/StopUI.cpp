@@ -1,19 +1,13 @@
 #include "game/stage/StopUI.h"
 
 #include "engine/action/Actions.h"
-#include "engine/layout/ActionTimeline.h"
-#include "engine/layout/LayoutLoader.h"
 #include "engine/platform/Language.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
-#include "engine/scene/Director.h"
 #include "engine/scene/EventDispatcher.h"
 #include "engine/scene/EventListenerKeyboard.h"
-#include "engine/scene/TransitionFade.h"
 #include "engine/ui/Text.h"
-#include "game/map/LoadingUI.h"
-#include "game/resources/GameSound.h"
 #include "game/resources/TextMgr.h"
 #include "game/screens/ShopUI.h"
 #include "game/services/ChannelMgr.h"
@@ -23,6 +17,7 @@
 #include "game/services/QuelmAdsMgr.h"
 #include "game/stage/PromotionIcon.h"
 #include "game/stage/Stage.h"
+#include "game/stage/StageScreen.h"
 #include "game/stage/StageShot.h"
 #include "game/ui/UIHelper.h"
 
@@ -73,19 +68,7 @@ void StopUI::onExit()
 
 void StopUI::addCsbNode()
 {
-    m_csbNode = engine::LayoutLoader::createNode(LAYOUT_FILE);
-    if (!m_csbNode)
-        return;
-    m_csbNode->setContentSize(engine::Director::getInstance().getVisibleSize());
-    engine::LayoutLoader::doLayout(m_csbNode);
-    UIHelper::setChildTextsFont(m_csbNode);
-    addChild(m_csbNode);
-    m_timeline = engine::LayoutLoader::createTimeline(LAYOUT_FILE);
-    if (!m_timeline)
-        return;
-    m_csbNode->runAction(m_timeline);
-    m_timeline->gotoFrameAndPause(m_timeline->getData().startFrame);
-    m_timeline->play("In", false);
+    StageScreen::addLayout(this, LAYOUT_FILE, m_csbNode, m_timeline);
 }
 
 void StopUI::setText()
@@ -229,12 +212,7 @@ void StopUI::toShopUI()
 void StopUI::chgToSelect()
 {
     m_isCanTouch = false;
-    doUIExit(m_timeline, engine::CallFunc::create([] {
-                 GameSound::getInstance()->playEffect("TID_SOUND_SCENE_CHANGE");
-                 engine::Director::getInstance().replaceScene(engine::TransitionFade::create(
-                     1.5f, LoadingUI::createScene(2, 0, false), engine::Color3B::WHITE));
-             }),
-             "Out", EXIT_SECONDS);
+    StageScreen::exitToMap(this, m_timeline, EXIT_SECONDS);
 }
 
 void StopUI::doShare()

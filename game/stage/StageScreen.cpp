@@ -1,0 +1,39 @@
+#include "game/stage/StageScreen.h"
+
+#include "engine/action/Actions.h"
+#include "engine/layout/ActionTimeline.h"
+#include "engine/layout/LayoutLoader.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/TransitionFade.h"
+#include "game/map/LoadingUI.h"
+#include "game/resources/GameSound.h"
+#include "game/ui/BaseLayer.h"
+#include "game/ui/UIHelper.h"
+
+void StageScreen::addLayout(engine::Node* screen, const char* layoutFile, engine::Node*& csbNode,
+                            engine::ActionTimeline*& timeline)
+{
+    csbNode = engine::LayoutLoader::createNode(layoutFile);
+    if (!csbNode)
+        return;
+    csbNode->setContentSize(engine::Director::getInstance().getVisibleSize());
+    engine::LayoutLoader::doLayout(csbNode);
+    UIHelper::setChildTextsFont(csbNode);
+    screen->addChild(csbNode);
+    timeline = engine::LayoutLoader::createTimeline(layoutFile);
+    if (!timeline)
+        return;
+    csbNode->runAction(timeline);
+    timeline->gotoFrameAndPause(timeline->getData().startFrame);
+    timeline->play("In", false);
+}
+
+void StageScreen::exitToMap(BaseLayer* screen, engine::ActionTimeline* timeline, float seconds)
+{
+    screen->doUIExit(timeline, engine::CallFunc::create([] {
+                         GameSound::getInstance()->playEffect("TID_SOUND_SCENE_CHANGE");
+                         engine::Director::getInstance().replaceScene(engine::TransitionFade::create(
+                             MAP_FADE_SECONDS, LoadingUI::createScene(2, 0, false), engine::Color3B::WHITE));
+                     }),
+                     "Out", seconds);
+}

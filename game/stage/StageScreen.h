@@ -1,0 +1,22 @@
+#pragma once
+
+class BaseLayer;
+namespace engine {
+class ActionTimeline;
+class Node;
+}
+
+// The layout and the way back to the map that the pause and fail screens share.
+class StageScreen {
+public:
+    static constexpr float MAP_FADE_SECONDS = 1.5f;
+
+    // Adds layoutFile, laid out at the visible size with the game's fonts, to screen and runs
+    // its timeline from the first frame with "In". csbNode and timeline stay null where the
+    // file or its timeline cannot be read.
+    static void addLayout(engine::Node* screen, const char* layoutFile, engine::Node*& csbNode,
+                          engine::ActionTimeline*& timeline);
+    // After timeline's "Out" and seconds: the scene-change sound and a white fade to the map's
+    // loading screen.
+    static void exitToMap(BaseLayer* screen, engine::ActionTimeline* timeline, float seconds);
+};
