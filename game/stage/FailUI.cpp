@@ -14,6 +14,7 @@
 #include "game/screens/ShopUI.h"
 #include "game/services/QuelmAdsMgr.h"
 #include "game/services/Umeng.h"
+#include "game/stage/HeartBar.h"
 #include "game/stage/PromotionIcon.h"
 #include "game/stage/Stage.h"
 #include "game/stage/StageScreen.h"
@@ -30,8 +31,6 @@ constexpr const char* LAYOUT_FILE = "fail_ui.csb";
 constexpr const char* HP_NODE_FILE = "fail_node.csb";
 constexpr const char* LIGHT_FILE = "fail_light.csb";
 constexpr const char* HP_DOWN_BURST = "VNK2_hpdown1.plist";
-constexpr int HP_BAR_STEPS = 10;
-constexpr float HP_BAR_STEP_SECONDS = 0.05f;
 const char* const BUTTONS[] = {"ToSelectBT", "ShareBT", "RestartBT"};
 
 } // namespace
@@ -166,33 +165,8 @@ void FailUI::refreshHp(float /*dt*/)
         formatTableText(TextMgr::VALUE("STORY_HP_TEXT"), inventory->getHeart(), inventory->getMaxHeart()));
     engine::Node* hpNode = UIHelper::getChild(m_csbNode, "FaileHPNode");
     auto* bar = hpNode ? dynamic_cast<engine::LoadingBar*>(UIHelper::getChild(hpNode, "HPBar")) : nullptr;
-    if (!bar)
-        return;
-    const float target = inventory->isFullHeart() ? 100.0f : inventory->heartRestoredPercent();
-    const float current = bar->getPercent();
-    if (target >= current) {
-        bar->setPercent(target);
-        return;
-    }
-    unschedule(REFRESH_KEY);
-    lowerHpBar(bar, current, target);
-}
-
-void FailUI::lowerHpBar(engine::LoadingBar* bar, float current, float target)
-{
-    auto heldBar = retainShared(bar);
-    for (int i = 1; i <= HP_BAR_STEPS; ++i) {
-        runAction(engine::Sequence::create(
-            engine::DelayTime::create(static_cast<float>(i) * HP_BAR_STEP_SECONDS),
-            engine::CallFunc::create([this, heldBar, i, current, target] {
-                if (i == HP_BAR_STEPS) {
-                    heldBar->setPercent(target);
-                    scheduleRefreshHp();
-                    return;
-                }
-                heldBar->setPercent(current - static_cast<float>(i) * (current - target) / HP_BAR_STEPS);
-            })));
-    }
+    if (bar)
+        HeartBar::follow(this, bar, REFRESH_KEY, [this] { scheduleRefreshHp(); });
 }
 
 void FailUI::doRestart()

@@ -4,7 +4,6 @@
 
 namespace engine {
 class ActionTimeline;
-class LoadingBar;
 class Text;
 }
 class Stage;
@@ -48,8 +47,6 @@ private:
 
     void onButtonTouch(engine::Ref* sender, engine::Widget::TouchEventType type);
     void scheduleRefreshHp();
-    // Ten steps of 0.05 s down to target, then the 0.3 s refresh again.
-    void lowerHpBar(engine::LoadingBar* bar, float current, float target);
 
     Stage* m_stage = nullptr;
     engine::Node* m_csbNode = nullptr;

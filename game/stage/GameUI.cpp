@@ -18,6 +18,7 @@
 #include "game/screens/PromotionActionUI.h"
 #include "game/screens/PromotionShareUI.h"
 #include "game/screens/ShopUI.h"
+#include "game/stage/HeartBar.h"
 #include "game/stage/Stage.h"
 #include "game/stage/StopUI.h"
 #include "game/stage/TipsMgr.h"
@@ -40,8 +41,6 @@ constexpr float PROP_TEXT_DELAY = 0.2f;
 constexpr float LEAVE_SECONDS = 1.0f;
 constexpr float FADE_SECONDS = 0.3f;
 constexpr float ARMED_RISE = 0.2f;
-constexpr int HP_BAR_STEPS = 10;
-constexpr float HP_BAR_STEP_SECONDS = 0.05f;
 
 const char* const BUTTONS[] = {"RestartBT", "StopBT", "FillBT", "DyeingBT", "HintsBT"};
 
@@ -446,33 +445,8 @@ void GameUI::refreshHp(float /*dt*/)
     if (auto* text = dynamic_cast<engine::Text*>(UIHelper::getChild(m_csbNode, "HPText")))
         text->setString(formatTableText(TextMgr::VALUE("STORY_HP_TEXT"), inventory->getHeart(), inventory->getMaxHeart()));
     auto* bar = dynamic_cast<engine::LoadingBar*>(UIHelper::getChild(m_csbNode, "HPBar"));
-    if (!bar)
-        return;
-    const float target = inventory->isFullHeart() ? 100.0f : inventory->heartRestoredPercent();
-    const float current = bar->getPercent();
-    if (target >= current) {
-        bar->setPercent(target);
-        return;
-    }
-    unschedule(REFRESH_HP_KEY);
-    lowerHpBar(current, target);
-}
-
-void GameUI::lowerHpBar(float current, float target)
-{
-    auto heldBar = retainShared(static_cast<engine::LoadingBar*>(UIHelper::getChild(m_csbNode, "HPBar")));
-    for (int i = 1; i <= HP_BAR_STEPS; ++i) {
-        runAction(engine::Sequence::create(
-            engine::DelayTime::create(static_cast<float>(i) * HP_BAR_STEP_SECONDS),
-            engine::CallFunc::create([this, heldBar, i, current, target] {
-                if (i == HP_BAR_STEPS) {
-                    heldBar->setPercent(target);
-                    scheduleRefreshHp();
-                    return;
-                }
-                heldBar->setPercent(current - static_cast<float>(i) * (current - target) / HP_BAR_STEPS);
-            })));
-    }
+    if (bar)
+        HeartBar::follow(this, bar, REFRESH_HP_KEY, [this] { scheduleRefreshHp(); });
 }
 
 void GameUI::doStop()
