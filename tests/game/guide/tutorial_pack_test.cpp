@@ -1,9 +1,6 @@
-#include "engine/platform/FileSystem.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/Touch.h"
 #include "engine/texture/TextureCache.h"
 #include "engine/ui/Text.h"
@@ -18,7 +15,7 @@
 #include "game/stage/Stage1.h"
 #include "game/stage/TipsMgr.h"
 #include "game/ui/UIHelper.h"
-#include "tests/support/AppHarness.h"
+#include "tests/support/PackTest.h"
 #include "tests/support/TouchDriver.h"
 
 #include <gtest/gtest.h>
@@ -33,28 +30,8 @@ constexpr double OVERLAY_READY = 0.35;
 constexpr double OVERLAY_TEXT_CHANGE = 0.65;
 
 // The tutorials played on the sample pack (RES_ROOT), entered through the loading screen.
-class PackTutorialTest : public test::AppHarnessTest {
+class PackTutorialTest : public test::PackTest {
 protected:
-    void SetUp() override
-    {
-        if (engine::FileSystem::getInstance().fullPathForFilename("csv/Stage01.csv").empty())
-            GTEST_SKIP() << "no content pack under RES_ROOT";
-        // As the application sets them.
-        engine::FileSystem::getInstance().setSearchPaths({"csv", "json", "json/tips", "fonts", "sound", "res",
-                                                         "res/common", "res/texture", "layout", "layout/res",
-                                                         "layout/stage", "layout/ui", "layout/particle"});
-    }
-
-    static Stage1* runningStage()
-    {
-        engine::Scene* scene = engine::Director::getInstance().getRunningScene();
-        for (engine::Node* child : scene ? scene->getChildren() : std::vector<engine::Node*>()) {
-            if (auto* stage = dynamic_cast<Stage1*>(child))
-                return stage;
-        }
-        return nullptr;
-    }
-
     // Through the loading screen to the stage. Stages 1 and 2 show their tutorial only on a
     // build after a loss, so they are built once more with the switch set, as that restart does.
     Stage1* enter(int sid)

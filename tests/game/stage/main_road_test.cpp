@@ -1,4 +1,3 @@
-#include "engine/platform/FileSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
@@ -9,7 +8,7 @@
 #include "game/map/LoadingUI.h"
 #include "game/stage/GameColorMgr.h"
 #include "game/stage/Stage1.h"
-#include "tests/support/AppHarness.h"
+#include "tests/support/PackTest.h"
 #include "tests/support/TouchDriver.h"
 
 #include <gtest/gtest.h>
@@ -21,28 +20,8 @@ namespace {
 
 // Plays the sample pack's stages from the loading screen on, tapping blocks where their own
 // pixels are.
-class MainRoadTest : public test::AppHarnessTest {
+class MainRoadTest : public test::PackTest {
 protected:
-    void SetUp() override
-    {
-        if (engine::FileSystem::getInstance().fullPathForFilename("csv/Stage01.csv").empty())
-            GTEST_SKIP() << "no content pack under RES_ROOT";
-        // As the application sets them.
-        engine::FileSystem::getInstance().setSearchPaths({"csv", "json", "json/tips", "fonts", "sound", "res",
-                                                         "res/common", "res/texture", "layout", "layout/res",
-                                                         "layout/stage", "layout/ui", "layout/particle"});
-    }
-
-    static Stage1* runningStage()
-    {
-        engine::Scene* scene = engine::Director::getInstance().getRunningScene();
-        for (engine::Node* child : scene ? scene->getChildren() : std::vector<engine::Node*>()) {
-            if (auto* stage = dynamic_cast<Stage1*>(child))
-                return stage;
-        }
-        return nullptr;
-    }
-
     static LoadingUI* loadingScreen()
     {
         engine::Scene* scene = engine::Director::getInstance().getRunningScene();

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/platform/FileSystem.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "game/stage/Stage1.h"
+#include "tests/support/AppHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace test {
+
+// A test on the sample pack under RES_ROOT, with the application's search paths; skipped where
+// there is no pack.
+class PackTest : public AppHarnessTest {
+protected:
+    void SetUp() override
+    {
+        if (engine::FileSystem::getInstance().fullPathForFilename("csv/Stage01.csv").empty())
+            GTEST_SKIP() << "no content pack under RES_ROOT";
+        // As the application sets them.
+        engine::FileSystem::getInstance().setSearchPaths({"csv", "json", "json/tips", "fonts", "sound", "res",
+                                                         "res/common", "res/texture", "layout", "layout/res",
+                                                         "layout/stage", "layout/ui", "layout/particle"});
+    }
+
+    static Stage1* runningStage()
+    {
+        engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+        for (engine::Node* child : scene ? scene->getChildren() : std::vector<engine::Node*>()) {
+            if (auto* stage = dynamic_cast<Stage1*>(child))
+                return stage;
+        }
+        return nullptr;
+    }
+};
+
+} // namespace test
