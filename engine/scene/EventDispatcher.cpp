@@ -95,17 +95,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
         logLine("EventDispatcher", "scene-graph listener or node is null; ignored");
         return;
     }
-    if (listener->isRegistered()) {
-        logLine("EventDispatcher", "listener is already registered; ignored");
-        return;
-    }
-    listener->retain();
-    listener->m_registered = true;
-    listener->m_node = node;
-    listener->m_fixedPriority = 0;
-    listener->m_order = m_nextOrder++;
-    m_listeners.push_back(listener);
-    m_nodeListeners[node].push_back(listener);
+    adopt(listener, node, 0);
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority)
@@ -118,16 +108,23 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
         logLine("EventDispatcher", "fixed priority 0 is reserved for scene-graph listeners; ignored");
         return;
     }
+    adopt(listener, nullptr, fixedPriority);
+}
+
+void EventDispatcher::adopt(EventListener* listener, Node* node, int fixedPriority)
+{
     if (listener->isRegistered()) {
         logLine("EventDispatcher", "listener is already registered; ignored");
         return;
     }
     listener->retain();
     listener->m_registered = true;
-    listener->m_node = nullptr;
+    listener->m_node = node;
     listener->m_fixedPriority = fixedPriority;
     listener->m_order = m_nextOrder++;
     m_listeners.push_back(listener);
+    if (node)
+        m_nodeListeners[node].push_back(listener);
 }
 
 void EventDispatcher::unregister(EventListener* listener)

@@ -64,6 +64,9 @@ public:
 private:
     EventDispatcher() = default;
 
+    // Registers a listener for node (scene-graph priority) or, with no node, fixedPriority;
+    // one already registered is refused.
+    void adopt(EventListener* listener, Node* node, int fixedPriority);
     void unregister(EventListener* listener);
     // Retained listeners of one type in dispatch order (paused ones left out).
     std::vector<EventListener*> collect(EventListener::Type type, const std::string* customName);
