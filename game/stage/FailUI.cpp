@@ -14,6 +14,7 @@
 #include "game/screens/ShopUI.h"
 #include "game/services/QuelmAdsMgr.h"
 #include "game/services/Umeng.h"
+#include "game/stage/Burst.h"
 #include "game/stage/HeartBar.h"
 #include "game/stage/PromotionIcon.h"
 #include "game/stage/Stage.h"
@@ -204,12 +205,9 @@ void FailUI::doHPAction()
     engine::Node* hpNode = UIHelper::getChild(m_csbNode, "FaileHPNode");
     if (!hpNode || !hpNode->getParent())
         return;
-    engine::ParticleSystem* burst = engine::ParticleSystem::create(HP_DOWN_BURST);
+    engine::ParticleSystem* burst = Burst::create(HP_DOWN_BURST);
     if (!burst)
         return;
-    burst->setName(HP_DOWN_BURST);
-    burst->setAutoRemoveOnFinish(true);
-    burst->setPositionType(engine::ParticleSystem::PositionType::GROUPED);
     burst->setPosition(hpNode->getPosition());
     hpNode->getParent()->addChild(burst);
 }

@@ -18,6 +18,7 @@
 #include "game/screens/PromotionActionUI.h"
 #include "game/screens/PromotionShareUI.h"
 #include "game/screens/ShopUI.h"
+#include "game/stage/Burst.h"
 #include "game/stage/HeartBar.h"
 #include "game/stage/Stage.h"
 #include "game/stage/StopUI.h"
@@ -164,7 +165,7 @@ void GameUI::showSteps(bool burst, bool fillBurst)
     if (!m_stepText)
         return;
     if (burst) {
-        if (engine::Node* particle = createBurst(fillBurst ? "vnk_fill2.plist" : "particle_step.plist")) {
+        if (engine::Node* particle = Burst::create(fillBurst ? "vnk_fill2.plist" : "particle_step.plist")) {
             const engine::Size size = m_stepText->getContentSize();
             particle->setPosition(size.width / 2, size.height / 2);
             m_stepText->addChild(particle);
@@ -363,23 +364,12 @@ void GameUI::burstAt(const std::string& nodeName, const std::string& file)
     engine::Node* node = UIHelper::getChild(this, nodeName);
     if (!node || !node->getParent())
         return;
-    engine::Node* particle = createBurst(file);
+    engine::Node* particle = Burst::create(file);
     if (!particle)
         return;
     const engine::Vec2 world = node->getParent()->convertToWorldSpace(node->getPosition());
     particle->setPosition(convertToNodeSpace(world));
     addChild(particle, OVERLAY_Z);
-}
-
-engine::Node* GameUI::createBurst(const std::string& file)
-{
-    engine::ParticleSystem* particle = engine::ParticleSystem::create(file);
-    if (!particle)
-        return nullptr;
-    particle->setName(file);
-    particle->setAutoRemoveOnFinish(true);
-    particle->setPositionType(engine::ParticleSystem::PositionType::GROUPED);
-    return particle;
 }
 
 void GameUI::doRestart(engine::Ref* /*button*/)
@@ -421,7 +411,7 @@ void GameUI::doRestart(engine::Ref* /*button*/)
     runAction(engine::Sequence::create(
         engine::DelayTime::create(0.5f), engine::CallFunc::create([heldNode, heldTimeline] {
             if (heldNode && heldNode->getParent()) {
-                if (engine::Node* particle = createBurst("VNK2_hpdown.plist")) {
+                if (engine::Node* particle = Burst::create("VNK2_hpdown.plist")) {
                     particle->setPosition(heldNode->getPosition());
                     heldNode->getParent()->addChild(particle, OVERLAY_Z);
                 }

@@ -76,8 +76,6 @@ private:
     void burstAt(const std::string& nodeName, const std::string& file);
     void onButtonTouch(engine::Ref* sender, engine::Widget::TouchEventType type);
     void entrance();
-    // Named after its file, removed by itself when done, particles moving with it.
-    static engine::Node* createBurst(const std::string& file);
     void scheduleRefreshHp();
 
     engine::Node* m_csbNode = nullptr;
