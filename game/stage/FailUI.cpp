@@ -113,12 +113,7 @@ void FailUI::setBTEvents()
 
 void FailUI::onButtonTouch(engine::Ref* sender, engine::Widget::TouchEventType type)
 {
-    if (!m_isCanTouch)
-        return;
-    doBTEffect(sender, type, false, BT_SOUND_CLICK);
-    if (type != engine::Widget::TouchEventType::ENDED)
-        return;
-    const std::string name = static_cast<engine::Widget*>(sender)->getName();
+    const std::string name = StageScreen::releasedButton(this, m_isCanTouch, sender, type);
     if (name == "ToSelectBT")
         chgToSelect();
     else if (name == "ShareBT")

@@ -37,3 +37,14 @@ void StageScreen::exitToMap(BaseLayer* screen, engine::ActionTimeline* timeline,
                      }),
                      "Out", seconds);
 }
+
+std::string StageScreen::releasedButton(BaseLayer* screen, bool canTouch, engine::Ref* sender,
+                                        engine::Widget::TouchEventType type)
+{
+    if (!canTouch)
+        return "";
+    screen->doBTEffect(sender, type, false, BT_SOUND_CLICK);
+    if (type != engine::Widget::TouchEventType::ENDED)
+        return "";
+    return static_cast<engine::Widget*>(sender)->getName();
+}

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "engine/ui/Widget.h"
+
+#include <string>
+
 class BaseLayer;
 namespace engine {
 class ActionTimeline;
@@ -19,4 +23,8 @@ public:
     // After timeline's "Out" and seconds: the scene-change sound and a white fade to the map's
     // loading screen.
     static void exitToMap(BaseLayer* screen, engine::ActionTimeline* timeline, float seconds);
+    // A button event on screen: none while canTouch is off; else the press feel with the click,
+    // and for a release the button's name. Empty for every other event.
+    static std::string releasedButton(BaseLayer* screen, bool canTouch, engine::Ref* sender,
+                                      engine::Widget::TouchEventType type);
 };
