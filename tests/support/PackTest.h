@@ -26,15 +26,19 @@ protected:
                                                          "layout/stage", "layout/ui", "layout/particle"});
     }
 
-    static Stage1* runningStage()
+    // The first child of the running scene that is a T.
+    template <class T>
+    static T* sceneChild()
     {
         engine::Scene* scene = engine::Director::getInstance().getRunningScene();
         for (engine::Node* child : scene ? scene->getChildren() : std::vector<engine::Node*>()) {
-            if (auto* stage = dynamic_cast<Stage1*>(child))
-                return stage;
+            if (auto* found = dynamic_cast<T*>(child))
+                return found;
         }
         return nullptr;
     }
+
+    static Stage1* runningStage() { return sceneChild<Stage1>(); }
 };
 
 } // namespace test

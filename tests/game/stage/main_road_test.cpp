@@ -1,7 +1,5 @@
 #include "engine/render/Sprite.h"
-#include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/Touch.h"
 #include "engine/texture/TextureCache.h"
 #include "game/data/DynamicData.h"
@@ -22,15 +20,7 @@ namespace {
 // pixels are.
 class MainRoadTest : public test::PackTest {
 protected:
-    static LoadingUI* loadingScreen()
-    {
-        engine::Scene* scene = engine::Director::getInstance().getRunningScene();
-        for (engine::Node* child : scene ? scene->getChildren() : std::vector<engine::Node*>()) {
-            if (auto* loading = dynamic_cast<LoadingUI*>(child))
-                return loading;
-        }
-        return nullptr;
-    }
+    static LoadingUI* loadingScreen() { return sceneChild<LoadingUI>(); }
 
     // Through the loading screen to the stage, touchable.
     Stage1* enter(int sid)
