@@ -28,5 +28,5 @@ fi
 
 shots="$build/screenshots"
 rm -rf "$shots"
-"$build/apps/colourblocks_headless" "${runner_args[@]}" --frames 180 --screenshot-every 60 "$shots" "$@"
+"$build/apps/colourblocks_headless" "${runner_args[@]}" --frames 480 --screenshot-every 120 "$shots" "$@"
 echo "Screenshots are in $shots/"
