@@ -1,4 +1,3 @@
-#include "engine/platform/FileSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -8,7 +7,7 @@
 #include "game/stage/BlockObj.h"
 #include "game/stage/Stage1.h"
 #include "game/stage/TipsMgr.h"
-#include "tests/support/AppHarness.h"
+#include "tests/support/PackTest.h"
 #include "tests/support/TouchDriver.h"
 
 #include <gtest/gtest.h>
@@ -17,29 +16,9 @@
 
 namespace {
 
-// The built pack (RES_ROOT) with the game's search paths.
-class PackHintsTest : public test::AppHarnessTest {
+// Every pack stage played from its hint file.
+class PackHintsTest : public test::PackTest {
 protected:
-    void SetUp() override
-    {
-        // The game's search paths (the stage tests do not link the application).
-        engine::FileSystem::getInstance().setSearchPaths({"csv", "json", "json/tips", "fonts", "sound", "res",
-                                                          "res/common", "res/texture", "layout", "layout/res",
-                                                          "layout/stage", "layout/ui", "layout/particle"});
-        if (StageMgr::getInstance()->getStages().empty())
-            GTEST_SKIP() << "no content pack under RES_ROOT";
-    }
-
-    static Stage1* runningStage()
-    {
-        engine::Scene* scene = engine::Director::getInstance().getRunningScene();
-        for (engine::Node* child : scene ? scene->getChildren() : std::vector<engine::Node*>()) {
-            if (auto* stage = dynamic_cast<Stage1*>(child))
-                return stage;
-        }
-        return nullptr;
-    }
-
     // A world point where the block's own picture is opaque.
     static std::optional<engine::Vec2> opaquePoint(BlockObj* block)
     {
