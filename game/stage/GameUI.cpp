@@ -45,11 +45,6 @@ constexpr float ARMED_RISE = 0.2f;
 
 const char* const BUTTONS[] = {"RestartBT", "StopBT", "FillBT", "DyeingBT", "HintsBT"};
 
-std::string flags(bool a, bool b)
-{
-    return std::string(a ? "1" : "0") + (b ? " 1" : " 0");
-}
-
 std::string intText(int n)
 {
     char text[16];
@@ -94,7 +89,6 @@ bool GameUI::init(Stage* stage)
 {
     if (!engine::Layer::init())
         return false;
-    m_calls.push_back("init");
     m_stage = stage;
     setName("GameUI");
 
@@ -130,7 +124,7 @@ bool GameUI::init(Stage* stage)
             text->setVisible(UIHelper::isPropUnlock(getPropKey(type)));
     }
 
-    showSteps(false, false);
+    refreshStepText(false, false);
     refreshPropText(nullptr);
     doBTs();
 
@@ -155,12 +149,6 @@ void GameUI::entrance()
 }
 
 void GameUI::refreshStepText(bool burst, bool fillBurst)
-{
-    m_calls.push_back("refreshStepText " + flags(burst, fillBurst));
-    showSteps(burst, fillBurst);
-}
-
-void GameUI::showSteps(bool burst, bool fillBurst)
 {
     if (!m_stepText)
         return;
@@ -254,7 +242,7 @@ void GameUI::doPropBT(engine::Node* button)
         return;
     }
     if (m_propType != PROP_NONE) {
-        armProp(false, false);
+        doPropBTAction(false, false);
         return;
     }
     if (type == PROP_HINTS) {
@@ -264,7 +252,7 @@ void GameUI::doPropBT(engine::Node* button)
     } else {
         m_propType = type;
         m_propBT = button;
-        armProp(true, false);
+        doPropBTAction(true, false);
     }
 }
 
@@ -315,12 +303,6 @@ void GameUI::doFillProp()
 
 void GameUI::doPropBTAction(bool arm, bool used)
 {
-    m_calls.push_back("doPropBTAction " + flags(arm, used));
-    armProp(arm, used);
-}
-
-void GameUI::armProp(bool arm, bool used)
-{
     if (!m_propBT) {
         // Only setArmedProp arms without a button; there is nothing to move back.
         if (!arm)
@@ -330,14 +312,14 @@ void GameUI::armProp(bool arm, bool used)
     const float rise = ARMED_RISE * m_propBT->getContentSize().height;
     if (arm) {
         m_propBT->setPositionY(m_propBT->getPositionY() + rise);
-        burstAt("DyeingBT", DYE_ARMED_BURST);
+        doPropBTParticle("DyeingBT", DYE_ARMED_BURST);
         return;
     }
     if (engine::Node* armedBurst = UIHelper::getChild(this, DYE_ARMED_BURST))
         armedBurst->removeFromParent();
     m_propBT->setPositionY(m_propBT->getPositionY() - rise);
     if (used)
-        burstAt("DyeingBT", DYE_USED_BURST);
+        doPropBTParticle("DyeingBT", DYE_USED_BURST);
     m_propType = PROP_NONE;
     m_propBT = nullptr;
 }
@@ -354,12 +336,6 @@ void GameUI::doHintsProp(bool free)
 }
 
 void GameUI::doPropBTParticle(const std::string& nodeName, const std::string& file)
-{
-    m_calls.push_back("doPropBTParticle " + nodeName + " " + file);
-    burstAt(nodeName, file);
-}
-
-void GameUI::burstAt(const std::string& nodeName, const std::string& file)
 {
     engine::Node* node = UIHelper::getChild(this, nodeName);
     if (!node || !node->getParent())
@@ -455,7 +431,6 @@ void GameUI::doStop()
 
 void GameUI::doAction(const std::string& name)
 {
-    m_calls.push_back("doAction " + name);
     if (m_timeline && !name.empty())
         m_timeline->play(name, false);
 }

@@ -3,7 +3,6 @@
 #include "game/ui/BaseLayer.h"
 
 #include <string>
-#include <vector>
 
 namespace engine {
 class ActionTimeline;
@@ -63,17 +62,10 @@ public:
     Stage* getStage() const { return m_stage; }
     engine::Node* getCsbNode() const { return m_csbNode; }
     engine::ActionTimeline* getTimeline() const { return m_timeline; }
-    // The calls made of the display from outside, in order ("refreshStepText 1 0", "doAction In",
-    // "doPropBTParticle FillBT vnk_fill1.plist", "doPropBTAction 0 1"): stage tests read them.
-    const std::vector<std::string>& getCalls() const { return m_calls; }
 
 private:
     static constexpr const char* REFRESH_HP_KEY = "refreshHp";
 
-    // The operations behind the public ones that the stage calls, unrecorded.
-    void showSteps(bool burst, bool fillBurst);
-    void armProp(bool arm, bool used);
-    void burstAt(const std::string& nodeName, const std::string& file);
     void onButtonTouch(engine::Ref* sender, engine::Widget::TouchEventType type);
     void entrance();
     void scheduleRefreshHp();
@@ -87,5 +79,4 @@ private:
     engine::Text* m_hintsText = nullptr;
     PropType m_propType = PROP_NONE;
     engine::Node* m_propBT = nullptr;
-    std::vector<std::string> m_calls;
 };

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/layout/ActionTimeline.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -252,10 +254,40 @@ protected:
         return static_cast<int>(std::count(sounds.begin(), sounds.end(), "sfx/" + id + ".wav"));
     }
 
-    static bool called(Stage* stage, const std::string& call)
+    // A display with a step text, a fill button (a plain node, so it takes no touches), its
+    // animations and long-lived bursts, for tests that read what the stage asks of the display.
+    void writeHud() const
     {
-        const auto& calls = stage->getGameUI()->getCalls();
-        return std::find(calls.begin(), calls.end(), call) != calls.end();
+        plain("game_ui.csb", R"({"node": {"children": [
+            {"kind": "Panel", "name": "StepPanel", "position": [220, 1000], "size": [200, 100], "children": [
+                {"kind": "Text", "name": "StepText", "text": "", "position": [100, 50]}]},
+            {"name": "FillBT", "position": [100, 60]}]},
+          "timeline": {"duration": 80,
+            "animations": [{"name": "In", "start": 0, "end": 10}, {"name": "FillOut", "start": 20, "end": 30},
+                           {"name": "DyeingOut", "start": 40, "end": 50}]}})");
+        for (const char* burst : {"particle_step.plist", "vnk_fill1.plist", "vnk_fill2.plist"})
+            plain(burst, R"({"duration": 60, "life": 1, "maxParticles": 4})");
+    }
+
+    // Whether the named animation is the one the display's timeline played last.
+    static bool lastPlayed(Stage* stage, const std::string& animation)
+    {
+        engine::ActionTimeline* timeline = stage->getGameUI()->getTimeline();
+        if (!timeline)
+            return false;
+        const engine::AnimationInfo info = timeline->getAnimationInfo(animation);
+        return info.name == animation && timeline->getStartFrame() == info.startIndex &&
+               timeline->getEndFrame() == info.endIndex;
+    }
+
+    // The burst made from the file among the node's children.
+    static engine::ParticleSystem* burstIn(engine::Node* node, const std::string& file)
+    {
+        for (engine::Node* child : node->getChildren()) {
+            if (auto* particle = dynamic_cast<engine::ParticleSystem*>(child); particle && child->getName() == file)
+                return particle;
+        }
+        return nullptr;
     }
 };
 

@@ -29,6 +29,7 @@ protected:
 
 TEST_F(BuildTest, BuildsChildrenStepsAndFlags)
 {
+    writeHud();
     writeStages({StageDef(5, 7, 1, {BlockDef("a", "red", {}, 100, 300), BlockDef("b", "blue", {}, 300, 300)})});
     runScene(StageMgr::createScene(StageMgr::getInstance()->getCFG(5)));
     Stage1* stage = runningStage();
@@ -37,7 +38,10 @@ TEST_F(BuildTest, BuildsChildrenStepsAndFlags)
     EXPECT_EQ(stage->getCfg().Sid, 5);
     EXPECT_EQ(stage->getGameUI()->getLocalZOrder(), 10000);
     EXPECT_EQ(stage->getCsbNode()->getLocalZOrder(), 1);
-    EXPECT_EQ(stage->getGameUI()->getCalls().at(1), "refreshStepText 1 0");
+    engine::Node* stepText = UIHelper::getChild(stage->getGameUI(), "StepText");
+    ASSERT_NE(stepText, nullptr);
+    EXPECT_NE(burstIn(stepText, "particle_step.plist"), nullptr) << "the steps shown with a plain burst";
+    EXPECT_EQ(burstIn(stepText, "vnk_fill2.plist"), nullptr);
     EXPECT_TRUE(stage->isPuzzleComplete()) << "no jigsaw on this row";
     engine::Node* background = nullptr;
     engine::Node* effect = nullptr;
@@ -153,15 +157,17 @@ TEST_F(BuildTest, RowsWithoutASpriteAreLeftOutAndNoBlocksIsNoCrash)
 
 TEST_F(BuildTest, ColourButtonOpensThePanelAndThePanelGivesTheStageBack)
 {
+    writeHud();
     writeStages({StageDef(5, 5, 1, {BlockDef("a", "red", {}, 100, 300), BlockDef("b", "blue", {}, 300, 300)})});
     Stage1* stage = play(5);
+    advance(1.5); // past the display's own entrance, which plays "In" too
     engine::Node* button = UIHelper::getChild(stage, "ColorBT");
     ASSERT_NE(button, nullptr);
     soundsPlayed();
     test::TouchDriver::tapNode(button);
     EXPECT_EQ(count(soundsPlayed(), "TID_SOUND_CLICK"), 1);
     EXPECT_FALSE(stage->isCanTouch());
-    EXPECT_TRUE(called(stage, "doAction FillOut"));
+    EXPECT_TRUE(lastPlayed(stage, "FillOut"));
     advance(0.25);
     EXPECT_EQ(stage->getChildByName("ColorUI"), nullptr);
     advance(0.1);
@@ -173,7 +179,7 @@ TEST_F(BuildTest, ColourButtonOpensThePanelAndThePanelGivesTheStageBack)
     panel->doBack();
     advance(1.0);
     EXPECT_TRUE(stage->isCanTouch());
-    EXPECT_TRUE(called(stage, "doAction In"));
+    EXPECT_TRUE(lastPlayed(stage, "In"));
     advance(0.3);
     EXPECT_EQ(stage->getCsbNode()->getOpacity(), 255);
     EXPECT_EQ(stage->getChildByName("ColorUI"), nullptr);

@@ -51,6 +51,7 @@ protected:
 
 TEST_F(EndTest, AWinOnTheLastStepCountsAndLeavesForTheMap)
 {
+    writeHud();
     writeStages({threeBlocks(5, 2)});
     Stage1* stage = play(5);
     const int wins = UIHelper::m_successNums;
@@ -77,7 +78,7 @@ TEST_F(EndTest, AWinOnTheLastStepCountsAndLeavesForTheMap)
     EXPECT_EQ(layer->getColor(), engine::Color3B(255, 255, 255)) << "the picture's colour: white all over";
     EXPECT_LT(layer->getOpacity(), 40);
     EXPECT_EQ(count(soundsPlayed(), "TID_SOUND_GAME_SUCCESS"), 1);
-    EXPECT_TRUE(called(stage, "doAction FillOut"));
+    EXPECT_TRUE(lastPlayed(stage, "FillOut"));
     advance(0.8);
     EXPECT_EQ(layer->getOpacity(), 255);
 
@@ -95,6 +96,7 @@ TEST_F(EndTest, AWinOnTheLastStepCountsAndLeavesForTheMap)
 
 TEST_F(EndTest, RunningOutOfStepsLosesAndOpensTheFailScreen)
 {
+    writeHud();
     writeStages({threeBlocks(5, 1)});
     Stage1* stage = play(5);
     soundsPlayed();
@@ -103,7 +105,7 @@ TEST_F(EndTest, RunningOutOfStepsLosesAndOpensTheFailScreen)
     ASSERT_TRUE(stage->isOver());
     EXPECT_FALSE(stage->isWin());
     EXPECT_EQ(count(soundsPlayed(), "TID_SOUND_GAME_FAIL"), 1);
-    EXPECT_TRUE(called(stage, "doAction FillOut"));
+    EXPECT_TRUE(lastPlayed(stage, "FillOut"));
     advance(0.95);
     EXPECT_EQ(stage->getChildByName("FailUI"), nullptr);
     advance(0.1);
@@ -188,6 +190,7 @@ TEST_F(EndTest, ProgressRecordedByAWin)
 
 TEST_F(EndTest, AnEndingShowsTheEndOfStoryScreen)
 {
+    writeHud();
     StageDef ending = threeBlocks(5, 5);
     ending.storyEnd = true;
     writeStages({ending});
@@ -197,7 +200,7 @@ TEST_F(EndTest, AnEndingShowsTheEndOfStoryScreen)
     advance(1.05);
     EXPECT_EQ(successLayer(stage), nullptr) << "no success colour after an ending";
     EXPECT_EQ(count(soundsPlayed(), "TID_SOUND_GAME_SUCCESS"), 0);
-    EXPECT_TRUE(called(stage, "doAction FillOut"));
+    EXPECT_TRUE(lastPlayed(stage, "FillOut"));
     advance(0.3);
     EXPECT_EQ(stage->getCsbNode()->getOpacity(), 0);
     advance(1.6);

@@ -1,5 +1,6 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/Text.h"
 #include "game/data/DataMgr.h"
 #include "game/data/GameConstants.h"
 #include "tests/game/stage/StageWorld.h"
@@ -108,7 +109,6 @@ TEST_F(MoveTest, AnotherPartTakesADropOnlyWithTheDyeProp)
     EXPECT_EQ(stage->getSteps(), 5) << "free";
     EXPECT_EQ(DataMgr::getInstance()->getProp(DYE_PROP_KEY), props - 1);
     EXPECT_EQ(stage->getGameUI()->getArmedProp(), 0) << "disarmed";
-    EXPECT_TRUE(called(stage, "doPropBTAction 0 1"));
 
     // A tutorial's dye move costs no prop.
     stage->getGameUI()->setArmedProp(2);
@@ -263,6 +263,7 @@ TEST_F(MoveTest, ALiftedRegionRegainsMarksByJoiningAMarkedRegion)
 
 TEST_F(MoveTest, FillPropAddsThreeStepsBeyondTheLimit)
 {
+    writeHud();
     writeStages({StageDef(5, 4, 1, {BlockDef("a", "red", {}, 100, 300)})});
     Stage1* stage = play(5);
     soundsPlayed();
@@ -270,8 +271,16 @@ TEST_F(MoveTest, FillPropAddsThreeStepsBeyondTheLimit)
     EXPECT_EQ(stage->getSteps(), 7);
     EXPECT_FALSE(stage->isFillSteps());
     EXPECT_EQ(count(soundsPlayed(), "TID_SOUND_GAME_PROP"), 1);
-    EXPECT_TRUE(called(stage, "doPropBTParticle FillBT vnk_fill1.plist"));
-    EXPECT_TRUE(called(stage, "refreshStepText 1 1"));
+    GameUI* hud = stage->getGameUI();
+    engine::ParticleSystem* fillBurst = burstIn(hud, "vnk_fill1.plist");
+    ASSERT_NE(fillBurst, nullptr) << "a burst on the display";
+    engine::Node* fillButton = UIHelper::getChild(hud, "FillBT");
+    const engine::Vec2 at = hud->convertToNodeSpace(fillButton->getParent()->convertToWorldSpace(fillButton->getPosition()));
+    EXPECT_FLOAT_EQ(fillBurst->getPositionX(), at.x) << "at the fill button";
+    EXPECT_FLOAT_EQ(fillBurst->getPositionY(), at.y);
+    engine::Node* stepText = UIHelper::getChild(hud, "StepText");
+    EXPECT_NE(burstIn(stepText, "vnk_fill2.plist"), nullptr) << "the steps shown with the fill burst";
+    EXPECT_EQ(static_cast<engine::Text*>(stepText)->getString(), "7");
     stage->fillSteps();
     EXPECT_EQ(stage->getSteps(), 4);
     EXPECT_TRUE(stage->isFillSteps());

@@ -18,11 +18,13 @@ protected:
 
 TEST_F(ColourPanelTest, ButtonOrBackKeyClosesOnceAndGivesTheStageBackAfterOneSecond)
 {
+    writeHud();
     int* keysAfter = listenAfterScreens();
     auto observer = retainShared(engine::Node::create());
     for (const bool byKey : {false, true}) {
         SCOPED_TRACE(byKey ? "back key" : "back button");
         Stage1* stage = play(5);
+        advance(1.5); // past the display's own entrance, which plays "In" too
         std::vector<std::string> events;
         engine::NotificationCenter::getInstance().addObserver(
             observer.get(),
@@ -60,7 +62,7 @@ TEST_F(ColourPanelTest, ButtonOrBackKeyClosesOnceAndGivesTheStageBackAfterOneSec
         EXPECT_EQ(panel->getParent(), nullptr) << "1 s after the press";
         EXPECT_TRUE(stage->isCanTouch()) << "touchable at once";
         EXPECT_LT(stage->getCsbNode()->getOpacity(), 255) << "while the picture still fades in";
-        EXPECT_TRUE(called(stage, "doAction In"));
+        EXPECT_TRUE(lastPlayed(stage, "In"));
         advance(0.2);
         EXPECT_EQ(stage->getCsbNode()->getOpacity(), 255);
     }

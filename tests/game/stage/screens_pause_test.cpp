@@ -37,7 +37,9 @@ protected:
 
 TEST_F(PauseTest, InputWaitsForTheEntranceThenBackReturnsToTheStage)
 {
+    writeHud();
     Stage1* stage = play(5);
+    advance(1.5); // past the display's own entrance, which plays "In" too
     int* keysAfter = listenAfterScreens();
     StopUI* screen = pause(stage);
     ASSERT_NE(screen, nullptr);
@@ -68,7 +70,7 @@ TEST_F(PauseTest, InputWaitsForTheEntranceThenBackReturnsToTheStage)
     advance(4 * test::TouchDriver::FRAME_SECONDS);
     EXPECT_EQ(held->getParent(), nullptr);
     EXPECT_TRUE(stage->isCanTouch());
-    EXPECT_TRUE(called(stage, "doAction In"));
+    EXPECT_TRUE(lastPlayed(stage, "In"));
     EXPECT_EQ(stage->getChildByName("ShopUI"), nullptr);
     advance(0.3);
     EXPECT_EQ(stage->getCsbNode()->getOpacity(), 255) << "faded in over 0.3 s";
@@ -112,13 +114,15 @@ TEST_F(PauseTest, MapLeavesTheStageWithoutProgressOrHeartsAndShopTakesOver)
 
 TEST_F(PauseTest, UnwiredReturnsRestartAfterTheExitOrGiveTheStageBackAtOnce)
 {
+    writeHud();
     Stage1* stage = play(5);
+    advance(1.5); // past the display's own entrance, which plays "In" too
     StopUI* screen = pausedAndReady(stage);
     auto held = retainShared(screen);
     screen->stopBackGame();
     EXPECT_EQ(held->getParent(), nullptr) << "no animation";
     EXPECT_TRUE(stage->isCanTouch());
-    EXPECT_TRUE(called(stage, "doAction In"));
+    EXPECT_TRUE(lastPlayed(stage, "In"));
 
     StopUI* again = pausedAndReady(stage);
     auto heldAgain = retainShared(again);
