@@ -8,6 +8,7 @@
 #include "engine/scene/GLView.h"
 #include "engine/scene/Scene.h"
 #include "engine/texture/TextureCache.h"
+#include "game/app/SearchPaths.h"
 #include "game/data/EncryptUtil.h"
 #include "game/data/GameConstants.h"
 #include "game/data/StageMgr.h"
@@ -133,8 +134,7 @@ int main(int argc, char** argv)
     engine::FileSystem& files = engine::FileSystem::getInstance();
     files.setWritablePath(writable.string() + "/");
     files.setResourceRoot(root);
-    files.setSearchPaths({"csv", "json", "json/tips", "fonts", "sound", "res", "res/common", "res/texture", "layout",
-                          "layout/res", "layout/stage", "layout/ui", "layout/particle"});
+    files.setSearchPaths(resourceSearchPaths());
     engine::Director& director = engine::Director::getInstance();
     engine::GLView* view = engine::GLViewHeadless::create("bench");
     view->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::EXACT_FIT);

@@ -10,14 +10,13 @@
 #include "engine/scene/GLView.h"
 #include "engine/scene/Scene.h"
 #include "engine/texture/SpriteFrameCache.h"
-#include "game/app/AppDelegate.h"
+#include "game/app/SearchPaths.h"
 #include "game/data/EncryptUtil.h"
 #include "game/data/StageMgr.h"
 #include "game/stage/Stage1.h"
 
 #include <cstdio>
 #include <filesystem>
-#include <iterator>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -72,7 +71,7 @@ int main(int argc, char** argv)
     files.setResourceRoot(res);
     files.setWritablePath(work);
     files.setSearchPaths(
-        std::vector<std::string>(std::begin(AppDelegate::SEARCH_PATHS), std::end(AppDelegate::SEARCH_PATHS)));
+        resourceSearchPaths());
     engine::Director& director = engine::Director::getInstance();
     engine::GLView* view = engine::GLViewHeadless::create("content_solver");
     view->setDesignResolutionSize(engine::Director::DESIGN_WIDTH, engine::Director::DESIGN_HEIGHT,

@@ -11,6 +11,7 @@
 #include "engine/scene/GLView.h"
 #include "engine/scene/Scene.h"
 #include "game/app/Framework.h"
+#include "game/app/SearchPaths.h"
 #include "game/data/DataMgr.h"
 #include "game/data/GameConstants.h"
 #include "game/map/LoadingUI.h"
@@ -66,11 +67,6 @@ void showGiftPopupLater(int giftCode, int count)
 
 } // namespace
 
-const char* const AppDelegate::SEARCH_PATHS[13] = {
-    "csv", "json", "json/tips", "fonts", "sound", "res", "res/common", "res/texture",
-    "layout", "layout/res", "layout/stage", "layout/ui", "layout/particle",
-};
-
 void AppDelegate::initGLContextAttrs()
 {
     engine::GLContextAttrs attrs;
@@ -94,7 +90,7 @@ bool AppDelegate::applicationDidFinishLaunching()
     director.getOpenGLView()->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::EXACT_FIT);
 
     engine::FileSystem::getInstance().setSearchPaths(
-        std::vector<std::string>(std::begin(SEARCH_PATHS), std::end(SEARCH_PATHS)));
+        resourceSearchPaths());
 
     __Framework::getInstance()->init();
 

@@ -11,9 +11,6 @@ public:
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
 
-    // Search paths of the resource tree, in lookup order.
-    static const char* const SEARCH_PATHS[13];
-
 private:
     void doNotice();
     void doFollowGift();

@@ -3,17 +3,16 @@
 #include "engine/layout/LayoutLoader.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/texture/SpriteFrameCache.h"
-#include "game/app/AppDelegate.h"
+#include "game/app/SearchPaths.h"
 #include "game/data/EncryptUtil.h"
 #include "game/data/StageMgr.h"
 
 #include <cstdio>
-#include <iterator>
 
 void PackTest::SetUp()
 {
     engine::FileSystem::getInstance().setSearchPaths(
-        std::vector<std::string>(std::begin(AppDelegate::SEARCH_PATHS), std::end(AppDelegate::SEARCH_PATHS)));
+        resourceSearchPaths());
 }
 
 TableReader PackTest::table(const std::string& name)

@@ -3,6 +3,7 @@
 #include "engine/platform/FileSystem.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "game/app/SearchPaths.h"
 #include "game/stage/Stage1.h"
 #include "tests/support/AppHarness.h"
 
@@ -21,9 +22,7 @@ protected:
         if (engine::FileSystem::getInstance().fullPathForFilename("csv/Stage01.csv").empty())
             GTEST_SKIP() << "no content pack under RES_ROOT";
         // As the application sets them.
-        engine::FileSystem::getInstance().setSearchPaths({"csv", "json", "json/tips", "fonts", "sound", "res",
-                                                         "res/common", "res/texture", "layout", "layout/res",
-                                                         "layout/stage", "layout/ui", "layout/particle"});
+        engine::FileSystem::getInstance().setSearchPaths(resourceSearchPaths());
     }
 
     // The first child of the running scene that is a T.

@@ -4,6 +4,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/texture/TextureCache.h"
+#include "game/app/SearchPaths.h"
 #include "game/map/LoadingUI.h"
 #include "game/stage/GameUI.h"
 #include "game/stage/Stage1.h"
@@ -31,9 +32,7 @@ protected:
         m_dir = std::string(dir) + "/";
         engine::Renderer::getInstance().install();
         // As the application sets them.
-        engine::FileSystem::getInstance().setSearchPaths({"csv", "json", "json/tips", "fonts", "sound", "res",
-                                                         "res/common", "res/texture", "layout", "layout/res",
-                                                         "layout/stage", "layout/ui", "layout/particle"});
+        engine::FileSystem::getInstance().setSearchPaths(resourceSearchPaths());
     }
 
     // Through the loading screen to the stage, touchable.
