@@ -1,6 +1,6 @@
 # Sourced by play.sh and test.sh: installs the Debian packages the build needs.
 DEBIAN_PACKAGES=(
-  g++ cmake ninja-build pkg-config
+  g++ cmake ninja-build pkg-config ccache
   libjsoncpp-dev libssl-dev libpng-dev libpixman-1-dev libfreetype-dev fonts-dejavu-core
   libcurl4-openssl-dev libsdl2-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -9,6 +9,7 @@
 #include "content/tool/Wav.h"
 #include "game/data/Csv.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -44,10 +45,57 @@ bool install(const std::string& from, const std::string& extension, const std::s
     return true;
 }
 
+// Every file of a source folder holds one object; their members join into one, and a member
+// that two files define is an error (one file would silently win). The members named in
+// "nested" are objects that join member by member, and a sheet named in several files gets the
+// frames of all of them, so each screen's pictures can live in a file of its own.
+bool joinMember(const Json::Value& value, bool frames, Json::Value& target, const std::string& where,
+                std::string& error)
+{
+    if (frames && target.isObject() && value.isObject()) {
+        for (const std::string& frame : value.getMemberNames())
+            if (!joinMember(value[frame], false, target[frame], where + "/" + frame, error))
+                return false;
+        return true;
+    }
+    if (!target.isNull()) {
+        error = where + " is defined twice";
+        return false;
+    }
+    target = value;
+    return true;
+}
+
+bool joinJson(const std::string& dir, const std::vector<std::string>& nested, Json::Value& out, std::string& error)
+{
+    out = Json::Value(Json::objectValue);
+    for (const std::string& name : listFiles(dir, ".json")) {
+        Json::Value part;
+        if (!readJson(dir + "/" + name, part, error))
+            return false;
+        const std::string where = dir + "/" + name + ": ";
+        if (!part.isObject()) {
+            error = where + "not an object";
+            return false;
+        }
+        for (const std::string& key : part.getMemberNames()) {
+            if (std::find(nested.begin(), nested.end(), key) == nested.end()) {
+                if (!joinMember(part[key], false, out[key], where + key, error))
+                    return false;
+                continue;
+            }
+            for (const std::string& member : part[key].getMemberNames())
+                if (!joinMember(part[key][member], key == "sheets", out[key][member], where + member, error))
+                    return false;
+        }
+    }
+    return true;
+}
+
 bool buildSounds(const std::string& src, const std::string& res, std::string& error)
 {
     Json::Value sounds;
-    if (!readJson(src + "/sounds.json", sounds, error))
+    if (!joinJson(src + "/sounds", {}, sounds, error))
         return false;
     for (const std::string& name : sounds.getMemberNames())
         if (!writeWav(sounds[name], res + "/sound/" + name, error))
@@ -141,7 +189,7 @@ int main(int argc, char** argv)
                     install(src + "/layouts", ".json", res + "/layout/ui", ".csb", error) &&
                     install(src + "/particles", ".json", res + "/layout/particle", ".plist", error) &&
                     install(src + "/json", ".json", res + "/json", ".json", error) &&
-                    readJson(src + "/pictures.json", pictures, error) && buildPictures(pictures, res, error) &&
+                    joinJson(src + "/pictures", {"pictures", "sheets"}, pictures, error) && buildPictures(pictures, res, error) &&
                     buildSounds(src, res, error) && buildStages(src, res, preview, error) &&
                     makeDirs(res + "/json/tips", error) && (font.empty() || copyFonts(font, res, error));
     if (!ok) {
