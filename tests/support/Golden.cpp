@@ -12,7 +12,7 @@ namespace {
 
 std::filesystem::path goldenDir()
 {
-    return std::filesystem::path(__FILE__).parent_path().parent_path() / "golden";
+    return std::filesystem::path(SOURCE_ROOT) / "tests" / "golden";
 }
 
 bool writePNG(const std::filesystem::path& path, const std::vector<uint8_t>& rgba, int width, int height)

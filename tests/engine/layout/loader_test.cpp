@@ -342,9 +342,8 @@ TEST_F(LayoutTest, FilesAreReadOnceUntilTheCacheIsPurged)
 TEST_F(LayoutTest, TheFormatExampleLoads)
 {
     // The example of FORMAT.md, so the document stays true.
-    const std::string here = __FILE__;
-    const std::string repo = here.substr(0, here.rfind("tests/engine/layout/"));
-    const std::string doc = engine::FileSystem::getInstance().getStringFromFile(repo + "engine/layout/FORMAT.md");
+    const std::string doc =
+        engine::FileSystem::getInstance().getStringFromFile(std::string(SOURCE_ROOT) + "/engine/layout/FORMAT.md");
     const std::size_t start = doc.find("```json\n");
     ASSERT_NE(start, std::string::npos);
     const std::size_t end = doc.find("```", start + 8);
