@@ -34,6 +34,8 @@ function(add_test_area area folder)
   set(target test_${area}_${folder})
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE test_support ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
+  # Named as the test binary names them: the pretty-printed value of a parameter would add
+  # raw bytes that change from build to build.
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
                        PROPERTIES ENVIRONMENT "RES_ROOT=${CMAKE_BINARY_DIR}/res")
 endfunction()

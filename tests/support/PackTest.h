@@ -13,14 +13,15 @@
 
 namespace test {
 
-// A test on the sample pack under RES_ROOT, with the application's search paths; skipped where
-// there is no pack.
+// A test on the sample pack under RES_ROOT, with the application's search paths. A missing pack
+// fails the test: a skip would pass a build that never made the pack.
 class PackTest : public AppHarnessTest {
 protected:
     void SetUp() override
     {
         if (engine::FileSystem::getInstance().fullPathForFilename("csv/Stage01.csv").empty())
-            GTEST_SKIP() << "no content pack under RES_ROOT";
+            FAIL() << "no content pack under RES_ROOT (\"" << resourceRoot()
+                   << "\"): build the content_pack target and run the test through ctest";
         // As the application sets them.
         engine::FileSystem::getInstance().setSearchPaths(resourceSearchPaths());
     }

@@ -8,8 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -99,6 +104,85 @@ TEST(SdlAudioOutputTest, DrivesADeviceOrStaysSilentWithoutOne)
         output.close();
         EXPECT_FALSE(output.isOpen());
     }
+}
+
+// SDL's disk driver writes what the device plays to a file, in the device's layout.
+class DiskDevice {
+public:
+    explicit DiskDevice(const std::string& path) : m_path(path) {}
+
+    // Waits until the newest frames the device has written all hold level on both channels.
+    // The device plays on its own thread, so this waits in real time, up to a limit.
+    bool waitForLevel(int16_t level) const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < deadline) {
+            const std::vector<int16_t> newest = newestSamples(64 * 2);
+            bool held = !newest.empty();
+            for (int16_t sample : newest)
+                held = held && sample == level;
+            if (held)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
+    }
+
+private:
+    std::vector<int16_t> newestSamples(std::size_t count) const
+    {
+        std::error_code error;
+        const auto size = std::filesystem::file_size(m_path, error);
+        const std::size_t frameBytes = sizeof(int16_t) * 2;
+        const std::size_t whole = error ? 0 : std::size_t(size) / frameBytes * frameBytes;
+        if (whole < count * sizeof(int16_t))
+            return {};
+        std::vector<int16_t> samples(count);
+        std::ifstream in(m_path, std::ios::binary);
+        in.seekg(std::streamoff(whole - count * sizeof(int16_t)));
+        in.read(reinterpret_cast<char*>(samples.data()), std::streamsize(count * sizeof(int16_t)));
+        return in ? samples : std::vector<int16_t>();
+    }
+
+    std::string m_path;
+};
+
+// Every change reaches the mixer: what the device plays follows each call. A level that
+// never shows times the wait out.
+TEST(SdlAudioOutputTest, TheDevicePlaysWhatEachCallAsks)
+{
+    engine::setLogEnabled(false);
+    test::TempDir dir;
+    // A tenth of a second at one constant level, in the device's own layout.
+    std::string data;
+    for (int i = 0; i < SdlAudioOutput::RATE / 10 * 2; ++i)
+        data += le(uint16_t(8000), 2);
+    const std::string sound = dir.write("level.wav", wav(2, SdlAudioOutput::RATE, 16, data));
+    const std::string played = dir.path() + "played.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", played.c_str(), 1);
+
+    SdlAudioOutput output;
+    ASSERT_TRUE(output.open());
+    const DiskDevice device(played);
+    ASSERT_TRUE(device.waitForLevel(0)) << "silent before any sound";
+
+    output.start(1, sound, true, 0.5f);
+    EXPECT_TRUE(device.waitForLevel(4000)) << "started at half volume";
+    output.setVolume(1, 0.25f);
+    EXPECT_TRUE(device.waitForLevel(2000)) << "volume";
+    output.pause(1);
+    EXPECT_TRUE(device.waitForLevel(0)) << "paused";
+    output.resume(1);
+    EXPECT_TRUE(device.waitForLevel(2000)) << "resumed";
+    output.setLoop(1, false);
+    EXPECT_TRUE(device.waitForLevel(0)) << "ends with its pass once the loop is off";
+
+    output.start(2, sound, true, 1.0f);
+    EXPECT_TRUE(device.waitForLevel(8000)) << "started again";
+    output.stop(2);
+    EXPECT_TRUE(device.waitForLevel(0)) << "stopped";
+    output.close();
 }
 
 } // namespace

@@ -306,7 +306,11 @@ INSTANTIATE_TEST_SUITE_P(Files, BadFileTest,
                                            BadFile{"garbage.csb", "\x89PNG not json {", false},
                                            BadFile{"array.csb", "[1, 2]", false},
                                            BadFile{"nonode.csb", R"({"timeline": {}})", true},
-                                           BadFile{"badnode.csb", R"({"node": 5})", true}));
+                                           BadFile{"badnode.csb", R"({"node": 5})", true}),
+                         [](const ::testing::TestParamInfo<BadFile>& info) {
+                             const std::string name = info.param.name;
+                             return name.substr(0, name.find('.'));
+                         });
 
 TEST_F(LayoutTest, ALayoutWithoutTimelineGivesAnEmptyOne)
 {

@@ -76,7 +76,11 @@ TEST_P(TimelinePassTest, EveryEventFrameFiresOncePerPass)
 INSTANTIATE_TEST_SUITE_P(TickLengths, TimelinePassTest,
                          ::testing::Values(TickCase{1.0f / 60, true}, TickCase{0.1f, true}, TickCase{0.25f, true},
                                            TickCase{1.5f, true}, TickCase{1.0f / 60, false}, TickCase{0.1f, false},
-                                           TickCase{1.5f, false}));
+                                           TickCase{1.5f, false}),
+                         [](const ::testing::TestParamInfo<TickCase>& info) {
+                             return "Tick" + std::to_string(std::lround(info.param.dt * 1000)) + "ms" +
+                                    (info.param.loop ? "Looped" : "Once");
+                         });
 
 TEST_F(TimelineEventsTest, EventsArriveOnTheTickThatReachesTheirFrame)
 {

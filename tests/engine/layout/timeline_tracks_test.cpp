@@ -92,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PoseCase{5, {100, 0}, 1.25f, 1.5f, -11.25f, 43, {128, 50, 5}, false, "a.png", {5, -5}},
                       PoseCase{15, {150, 15}, 1.75f, 2.5f, -33.75f, 128, {255, 100, 10}, true, "a.png", {15, -15}},
                       PoseCase{20, {200, 30}, 2, 3, -45, 170, {255, 100, 10}, true, "b.png", {20, -20}},
-                      PoseCase{40, {300, 60}, 2, 3, -90, 255, {255, 100, 10}, true, "b.png", {40, -40}}));
+                      PoseCase{40, {300, 60}, 2, 3, -90, 255, {255, 100, 10}, true, "b.png", {40, -40}}),
+    [](const ::testing::TestParamInfo<PoseCase>& info) { return "Frame" + std::to_string(info.param.frame); });
 
 TEST_F(TimelineTracksTest, PlayingMovesThePoseFrameByFrame)
 {

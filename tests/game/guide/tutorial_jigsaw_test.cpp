@@ -171,4 +171,54 @@ TEST_F(JigsawTutorialTest, ADropWithinThirtyPointsSnapsHome)
     EXPECT_FALSE(stage->isGuiding());
 }
 
+// A drag the system cancels ends as a release would: near home the piece snaps home.
+TEST_F(JigsawTutorialTest, ACancelledDragDropsThePiece)
+{
+    Stage1* stage = play(22, 0.4);
+    S22GuideUI* guide = startDragStep(stage);
+    ASSERT_NE(guide, nullptr);
+
+    engine::InputQueue& input = engine::InputQueue::getInstance();
+    input.touchBegan(0, SLOT);
+    test::TouchDriver::tick();
+    input.touchMoved(0, HOME + engine::Vec2(0, -10));
+    test::TouchDriver::tick();
+    input.touchCancelled(0, HOME + engine::Vec2(0, -10));
+    test::TouchDriver::tick();
+    EXPECT_EQ(piece(stage)->getPosition(), HOME);
+    EXPECT_FALSE(stage->getBlockObj("C_1_3")->isPuzzle());
+    EXPECT_FALSE(guide->isDragging());
+    advance(0.3 + TEXT_SETTLES);
+    EXPECT_EQ(guide->getStep(), 5);
+}
+
+// The press that moves the script on to the drag step grabs the piece, but until that step's
+// text is up the tutorial's touch is off: the moves of that press leave the piece on its slot.
+TEST_F(JigsawTutorialTest, MovesWhileTheTutorialWaitsLeaveThePiece)
+{
+    Stage1* stage = play(22, 0.4);
+    auto* guide = guideOf<S22GuideUI>(stage);
+    ASSERT_NE(guide, nullptr);
+    tapAt(BESIDE);
+    advance(0.3 + TEXT_SETTLES);
+    tapAt(BESIDE);
+    advance(0.3 + TEXT_SETTLES);
+    ASSERT_EQ(guide->getStep(), 3);
+
+    engine::InputQueue& input = engine::InputQueue::getInstance();
+    input.touchBegan(0, SLOT);
+    test::TouchDriver::tick();
+    EXPECT_EQ(guide->getStep(), 4);
+    EXPECT_TRUE(guide->isDragging());
+    EXPECT_FALSE(guide->isTouchEnabled());
+    for (int i = 1; i <= 6; ++i) {
+        input.touchMoved(0, SLOT + (HOME - SLOT) * (static_cast<float>(i) / 6));
+        test::TouchDriver::tick();
+    }
+    input.touchEnded(0, HOME);
+    test::TouchDriver::tick();
+    EXPECT_EQ(piece(stage)->getPosition(), SLOT);
+    EXPECT_TRUE(stage->getBlockObj("C_1_3")->isPuzzle());
+}
+
 } // namespace

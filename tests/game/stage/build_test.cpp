@@ -2,6 +2,7 @@
 #include "engine/platform/NotificationCenter.h"
 #include "game/data/GameConstants.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/InputQueue.h"
 #include "engine/scene/TransitionFade.h"
 #include "engine/ui/Widget.h"
 #include "game/data/DynamicData.h"
@@ -9,6 +10,8 @@
 #include "game/stage/ColorUI.h"
 #include "game/stage/TipsMgr.h"
 #include "tests/game/stage/StageWorld.h"
+
+#include <functional>
 
 namespace {
 
@@ -199,6 +202,49 @@ TEST_F(BuildTest, ColourButtonIsDeadWhileTouchIsOffOrInHintMode)
     test::TouchDriver::tapNode(button);
     advance(0.5);
     EXPECT_EQ(stage->getChildByName("ColorUI"), nullptr);
+}
+
+// A press that does not end on the button opens nothing: the button only scales back.
+TEST_F(BuildTest, ColourButtonPressThatIsCancelledOnlyScalesBack)
+{
+    writeHud();
+    writeStages({StageDef(5, 5, 1, {BlockDef("a", "red", {}, 100, 300), BlockDef("b", "blue", {}, 300, 300)})});
+    Stage1* stage = play(5);
+    advance(1.5);
+    engine::Node* button = UIHelper::getChild(stage, "ColorBT");
+    ASSERT_NE(button, nullptr);
+    const engine::Vec2 on = test::TouchDriver::worldCentre(button);
+    const engine::Vec2 off(320, 500);
+    engine::InputQueue& input = engine::InputQueue::getInstance();
+    const struct {
+        const char* label;
+        std::function<void()> cancel;
+    } cases[] = {
+        {"dragged off", [&] {
+             input.touchMoved(0, off);
+             test::TouchDriver::tick();
+             input.touchEnded(0, off);
+         }},
+        {"cancelled by the system", [&] { input.touchCancelled(0, on); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        soundsPlayed();
+        input.touchBegan(0, on);
+        test::TouchDriver::tick();
+        EXPECT_FLOAT_EQ(button->getScale(), 0.9f);
+        EXPECT_EQ(count(soundsPlayed(), "TID_SOUND_CLICK"), 1);
+        c.cancel();
+        test::TouchDriver::tick();
+        test::TouchDriver::tick(11);
+        EXPECT_LT(button->getScale(), 1.0f) << "a tick before 0.2 s";
+        test::TouchDriver::tick(2);
+        EXPECT_FLOAT_EQ(button->getScale(), 1.0f) << "a tick after 0.2 s";
+        advance(0.5);
+        EXPECT_EQ(stage->getChildByName("ColorUI"), nullptr);
+        EXPECT_TRUE(stage->isCanTouch());
+        EXPECT_TRUE(soundsPlayed().empty());
+    }
 }
 
 TEST_F(BuildTest, TutorialChoice)

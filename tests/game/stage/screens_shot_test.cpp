@@ -28,7 +28,7 @@ protected:
         if (!dir)
             GTEST_SKIP() << "set SCREENS_PNG_DIR to write the pictures";
         if (engine::FileSystem::getInstance().fullPathForFilename("csv/Stage01.csv").empty())
-            GTEST_SKIP() << "no content pack under RES_ROOT";
+            FAIL() << "no content pack under RES_ROOT (\"" << resourceRoot() << "\")";
         m_dir = std::string(dir) + "/";
         engine::Renderer::getInstance().install();
         // As the application sets them.

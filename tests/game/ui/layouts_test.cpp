@@ -85,16 +85,17 @@ TEST_F(LayoutHelpersTest, ReorderGivesTensInTheCurrentOrder)
     EXPECT_EQ(parent->getSortedChildren(), children);
 }
 
+// The font files by the names the content pack ships them under.
 TEST_F(LayoutHelpersTest, TextsAndButtonTitlesTakeTheLanguagesFont)
 {
     const struct {
         engine::LanguageType language;
         const char* font;
-    } cases[] = {{engine::LanguageType::Korean, FONT_KOREAN},
-                 {engine::LanguageType::Japanese, FONT_JAPANESE},
-                 {engine::LanguageType::Chinese, FONT_DEFAULT},
-                 {engine::LanguageType::English, FONT_DEFAULT},
-                 {engine::LanguageType::Other, FONT_DEFAULT}};
+    } cases[] = {{engine::LanguageType::Korean, "Korean.ttf"},
+                 {engine::LanguageType::Japanese, "Japanese.ttf"},
+                 {engine::LanguageType::Chinese, "vnkd.ttf"},
+                 {engine::LanguageType::English, "vnkd.ttf"},
+                 {engine::LanguageType::Other, "vnkd.ttf"}};
     for (const auto& c : cases) {
         m_harness.setLanguage(c.language);
         EXPECT_EQ(UIHelper::getTextFont(), c.font);
