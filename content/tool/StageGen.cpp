@@ -4,6 +4,7 @@
 #include "content/tool/LayoutNode.h"
 #include "content/tool/Raster.h"
 #include "content/tool/Shape.h"
+#include "content/tool/StageCells.h"
 #include "content/tool/Sheet.h"
 #include "content/tool/Tables.h"
 
@@ -15,8 +16,6 @@
 
 namespace {
 
-// Half the width of the transparent seam between neighbouring blocks, in pixels.
-constexpr double HALF_SEAM = 1.25;
 // Shared border pixels below which two cells only touch at a corner.
 constexpr int MIN_BORDER = 4;
 constexpr double SCREEN_W = 640;
@@ -25,25 +24,6 @@ constexpr double SCREEN_H = 1136;
 constexpr double TEXT_X = 360;
 constexpr double TEXT_Y = 200;
 
-struct Block {
-    std::string id, name, colour, slotName;
-    double seedX = 0, seedY = 0;
-    int part = 0; // 1-based
-    bool exchange = false;
-    bool hasSlot = false;
-    double slotX = 0, slotY = 0;
-    // Crop of the cell in picture pixels.
-    int left = 0, top = 0, right = -1, bottom = -1;
-    std::set<int> neighbours;
-};
-
-struct Pixel {
-    int label = -1; // block index at the pixel centre, -1 outside every part
-    int owner = -1; // block whose picture the pixel's alpha belongs to
-    float alpha = 0;
-    float shade = 1;
-};
-
 bool readPoint(const Json::Value& v, double& x, double& y)
 {
     if (!v.isArray() || v.size() != 2 || !v[0].isNumeric() || !v[1].isNumeric())
@@ -51,20 +31,6 @@ bool readPoint(const Json::Value& v, double& x, double& y)
     x = v[0].asDouble();
     y = v[1].asDouble();
     return true;
-}
-
-// Share of the pixel's 4x4 samples inside the outline; corners decide the plain cases.
-float coverage(const Shape& s, int x, int y)
-{
-    const bool c0 = s.inside(x, y), c1 = s.inside(x + 1, y), c2 = s.inside(x, y + 1), c3 = s.inside(x + 1, y + 1);
-    const bool centre = s.inside(x + 0.5, y + 0.5);
-    if (c0 == c1 && c1 == c2 && c2 == c3 && c3 == centre)
-        return centre ? 1.0f : 0.0f;
-    int hits = 0;
-    for (int sy = 0; sy < 4; ++sy)
-        for (int sx = 0; sx < 4; ++sx)
-            hits += s.inside(x + (sx + 0.5) / 4, y + (sy + 0.5) / 4) ? 1 : 0;
-    return hits / 16.0f;
 }
 
 std::string header(std::size_t adjacentColumns)
@@ -103,115 +69,20 @@ LayoutNode textNode(const std::string& name, double x, double y)
 bool buildStage(const std::string& key, const Json::Value& def, const Json::Value& colours, const StageOutput& out,
                 std::string& error)
 {
-    double widthD = 0, heightD = 0;
-    if (!readPoint(def["size"], widthD, heightD) || widthD < 8 || heightD < 8) {
-        error = "a stage needs \"size\": [w, h]";
+    StagePlan plan;
+    if (!readStagePlan(def, plan, error))
         return false;
-    }
-    const int W = static_cast<int>(widthD), H = static_cast<int>(heightD);
-    std::vector<Shape> parts;
-    for (const Json::Value& p : def["parts"]) {
-        Shape s;
-        if (!parseShape(p, s, error))
-            return false;
-        parts.push_back(std::move(s));
-    }
-    if (parts.empty()) {
-        error = "a stage needs at least one outline in \"parts\"";
-        return false;
-    }
-
-    std::vector<Block> blocks;
-    for (const Json::Value& b : def["blocks"]) {
-        // [x, y, colour] or [x, y, colour, {"exchange": true, "slot": [x, y]}]
-        Block block;
-        const int n = static_cast<int>(blocks.size()) + 1;
-        block.id = "C_1_" + std::to_string(n);
-        block.name = "Block_" + std::to_string(n);
-        const Json::Value flags = b.isArray() && b.size() == 4 ? b[3] : Json::Value(Json::objectValue);
-        if (!b.isArray() || b.size() < 3 || !b[0].isNumeric() || !b[1].isNumeric() || !b[2].isString() ||
-            !flags.isObject()) {
-            error = block.id + ": a block is [x, y, colour] with an optional object of flags";
-            return false;
-        }
-        block.seedX = b[0].asDouble();
-        block.seedY = b[1].asDouble();
-        block.colour = b[2].asString();
-        block.exchange = flags.get("exchange", false).asBool();
-        if (flags.isMember("slot")) {
-            if (!readPoint(flags["slot"], block.slotX, block.slotY)) {
-                error = block.id + ": \"slot\" is [x, y]";
-                return false;
-            }
-            block.hasSlot = true;
-            block.slotName = "Slot_" + std::to_string(n);
-        }
-        for (std::size_t p = 0; p < parts.size() && block.part == 0; ++p)
-            if (parts[p].inside(block.seedX, block.seedY))
-                block.part = static_cast<int>(p) + 1;
-        if (block.part == 0) {
-            error = block.id + ": its point lies in no outline";
-            return false;
-        }
-        blocks.push_back(std::move(block));
-    }
-
-    // Voronoi cells of each part's seeds, clipped to the part's outline.
-    std::vector<Pixel> pixels(static_cast<std::size_t>(W) * H);
-    for (int y = 0; y < H; ++y) {
-        for (int x = 0; x < W; ++x) {
-            float best = 0;
-            int part = 0;
-            for (std::size_t p = 0; p < parts.size(); ++p) {
-                const float c = coverage(parts[p], x, y);
-                if (c > best) {
-                    best = c;
-                    part = static_cast<int>(p) + 1;
-                }
-            }
-            if (part == 0)
-                continue;
-            const double px = x + 0.5, py = y + 0.5;
-            int nearest = -1;
-            double nearestD = 0;
-            for (std::size_t i = 0; i < blocks.size(); ++i) {
-                if (blocks[i].part != part)
-                    continue;
-                const double d = (px - blocks[i].seedX) * (px - blocks[i].seedX) + (py - blocks[i].seedY) * (py - blocks[i].seedY);
-                if (nearest < 0 || d < nearestD) {
-                    nearest = static_cast<int>(i);
-                    nearestD = d;
-                }
-            }
-            if (nearest < 0)
-                continue;
-            // Distance from the pixel to its cell's nearest border.
-            double margin = 1e9;
-            const Block& c = blocks[nearest];
-            for (std::size_t j = 0; j < blocks.size(); ++j) {
-                if (static_cast<int>(j) == nearest || blocks[j].part != part)
-                    continue;
-                const double dx = blocks[j].seedX - c.seedX, dy = blocks[j].seedY - c.seedY;
-                const double dj = (px - blocks[j].seedX) * (px - blocks[j].seedX) + (py - blocks[j].seedY) * (py - blocks[j].seedY);
-                margin = std::min(margin, (dj - nearestD) / (2 * std::sqrt(dx * dx + dy * dy)));
-            }
-            Pixel& pixel = pixels[static_cast<std::size_t>(y) * W + x];
-            if (best >= 0.5f)
-                pixel.label = nearest;
-            pixel.owner = nearest;
-            pixel.alpha = best * static_cast<float>(std::clamp(margin - HALF_SEAM + 0.5, 0.0, 1.0));
-            // A soft bevel: a little darker towards the seams.
-            pixel.shade = 1.0f - 0.14f * static_cast<float>(std::clamp(1.0 - (margin - HALF_SEAM) / 8.0, 0.0, 1.0));
-        }
-    }
+    const int W = plan.width, H = plan.height;
+    std::vector<StageBlock>& blocks = plan.blocks;
+    const std::vector<CellPixel> pixels = cutCells(plan, W, H, 1, 0, 0);
 
     // Crops and shared borders.
     std::map<std::pair<int, int>, int> border;
     for (int y = 0; y < H; ++y) {
         for (int x = 0; x < W; ++x) {
-            const Pixel& p = pixels[static_cast<std::size_t>(y) * W + x];
+            const CellPixel& p = pixels[static_cast<std::size_t>(y) * W + x];
             if (p.owner >= 0 && p.alpha > 0) {
-                Block& b = blocks[p.owner];
+                StageBlock& b = blocks[p.owner];
                 if (b.right < b.left) {
                     b.left = b.right = x;
                     b.top = b.bottom = y;
@@ -241,7 +112,7 @@ bool buildStage(const std::string& key, const Json::Value& def, const Json::Valu
     Sheet sheet;
     std::size_t longest = 0;
     for (std::size_t i = 0; i < blocks.size(); ++i) {
-        Block& b = blocks[i];
+        StageBlock& b = blocks[i];
         if (b.right < b.left) {
             error = b.id + ": its cell is empty (its point lies too close to another)";
             return false;
@@ -249,7 +120,7 @@ bool buildStage(const std::string& key, const Json::Value& def, const Json::Valu
         Raster picture(b.right - b.left + 1, b.bottom - b.top + 1);
         for (int y = b.top; y <= b.bottom; ++y) {
             for (int x = b.left; x <= b.right; ++x) {
-                const Pixel& p = pixels[static_cast<std::size_t>(y) * W + x];
+                const CellPixel& p = pixels[static_cast<std::size_t>(y) * W + x];
                 if (p.owner == static_cast<int>(i))
                     picture.at(x - b.left, y - b.top) = {p.shade, p.shade, p.shade, p.alpha};
             }
@@ -263,7 +134,7 @@ bool buildStage(const std::string& key, const Json::Value& def, const Json::Valu
     // The object table: every adjacency list ends with an empty cell.
     std::ostringstream table;
     table << header(longest + 1);
-    for (const Block& b : blocks) {
+    for (const StageBlock& b : blocks) {
         table << b.id << ',' << b.name << ',' << b.colour;
         for (int n : b.neighbours)
             table << ',' << blocks[n].id;
@@ -311,7 +182,7 @@ bool buildStage(const std::string& key, const Json::Value& def, const Json::Valu
         panel.add(std::move(dim));
     }
     for (std::size_t i = 0; i < blocks.size(); ++i) {
-        const Block& b = blocks[i];
+        const StageBlock& b = blocks[i];
         LayoutNode sprite;
         sprite.kind = "Sprite";
         sprite.name = b.name;
@@ -375,7 +246,7 @@ bool buildStage(const std::string& key, const Json::Value& def, const Json::Valu
     preview.verticalGradient({0.93f, 0.95f, 0.98f, 1}, {0.82f, 0.86f, 0.92f, 1});
     for (int y = 0; y < H; ++y) {
         for (int x = 0; x < W; ++x) {
-            const Pixel& p = pixels[static_cast<std::size_t>(y) * W + x];
+            const CellPixel& p = pixels[static_cast<std::size_t>(y) * W + x];
             Rgba tint{0, 0, 0, 1};
             if (p.owner < 0 || !parseColour(colours[blocks[p.owner].colour].asString(), tint))
                 continue;

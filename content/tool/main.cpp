@@ -103,7 +103,7 @@ bool buildSounds(const std::string& src, const std::string& res, std::string& er
     return true;
 }
 
-// Display colours of the colour table, for the stage previews.
+// Display colours of the colour table, for the stage previews and the collection's pictures.
 Json::Value previewColours(const std::string& src)
 {
     Json::Value colours(Json::objectValue);
@@ -185,11 +185,12 @@ int main(int argc, char** argv)
     }
     std::string error;
     Json::Value pictures;
+    const PictureSources sources{src + "/stages", previewColours(src)};
     const bool ok = buildTables(src, res, error) &&
                     install(src + "/layouts", ".json", res + "/layout/ui", ".csb", error) &&
                     install(src + "/particles", ".json", res + "/layout/particle", ".plist", error) &&
                     install(src + "/json", ".json", res + "/json", ".json", error) &&
-                    joinJson(src + "/pictures", {"pictures", "sheets"}, pictures, error) && buildPictures(pictures, res, error) &&
+                    joinJson(src + "/pictures", {"pictures", "sheets"}, pictures, error) && buildPictures(pictures, sources, res, error) &&
                     buildSounds(src, res, error) && buildStages(src, res, preview, error) &&
                     makeDirs(res + "/json/tips", error) && (font.empty() || copyFonts(font, res, error));
     if (!ok) {

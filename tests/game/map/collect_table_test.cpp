@@ -1,3 +1,4 @@
+#include "game/data/DynamicData.h"
 #include "game/map/CollectMgr.h"
 #include "tests/game/stage/ResFiles.h"
 #include "tests/support/AppHarness.h"
@@ -38,6 +39,42 @@ TEST_F(CollectTableTest, RowsAreFoundByStageOrByChapterAndNumber)
     EXPECT_EQ(table->getCollectCfg(1, 2).bgRes, "bg2");
     EXPECT_TRUE(table->isCollectSid(9));
     EXPECT_FALSE(table->isCollectSid(5));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CollectTableTest, AChapterCountsAsCollectedFromAnyOfItsPictures)
+{
+    stagetest::useRoot(root());
+    // Pictures are recorded by their stages' places in the stage table.
+    std::string stages = "Sid,Collection,Chapter,Stage,SpecifiedStep,Parts,HavePuzzle,LastStage,IsForks,IsStoryEnd,"
+                         "ResGroup,Next1\r\n";
+    for (int sid : {4, 6, 9, 11})
+        stages += std::to_string(sid) + ",1,1," + std::to_string(sid) + ",5,1,0,0,0,0,grp,\r\n";
+    encrypted("Stage01.csv", stages);
+    encrypted("Collection_01.csv",
+              stagetest::csv({"Chapt,Nums,Sid,bgRes,PictureRes,ColourR,ColourG,ColourB", "1,1,4,bg,p11.png,0,0,0",
+                              "1,4,6,bg,p14.png,0,0,0", "2,1,9,bg,p21.png,0,0,0", "2,5,11,bg,p25.png,0,0,0"}));
+    const CollectMgr* table = CollectMgr::getInstance();
+    EXPECT_FALSE(table->isChaptCollect(1));
+    DynamicData::getInstance()->collectPicture(6);
+    EXPECT_TRUE(table->isChaptCollect(1)) << "its fourth picture is enough";
+    EXPECT_FALSE(table->isChaptCollect(2));
+    DynamicData::getInstance()->collectPicture(11);
+    EXPECT_FALSE(table->isChaptCollect(2)) << "only numbers 1 to 4 count";
+    EXPECT_FALSE(table->isChaptCollect(3));
+}
+
+TEST_F(CollectTableTest, AMissingTableIsEmpty)
+{
+    stagetest::useRoot(root());
+    const CollectMgr* table = CollectMgr::getInstance();
+    EXPECT_TRUE(table->getRows().empty());
+    EXPECT_EQ(table->getCollectCfg(1, 1).Sid, 0);
+    EXPECT_FALSE(table->isCollectSid(0));
+    EXPECT_FALSE(table->isChaptCollect(1));
 }
 
 } // namespace
