@@ -4,6 +4,7 @@ DEBIAN_PACKAGES=(
   libjsoncpp-dev libssl-dev libpng-dev libpixman-1-dev libfreetype-dev fonts-dejavu-core
   libcurl4-openssl-dev libsdl2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  default-jdk-headless
 )
 
 ensure_packages() {

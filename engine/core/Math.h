@@ -137,10 +137,14 @@ struct Color3B {
 
     static const Color3B WHITE;
     static const Color3B BLACK;
+    static const Color3B GRAY;
+    static const Color3B RED;
 };
 
 inline constexpr Color3B Color3B::WHITE{255, 255, 255};
 inline constexpr Color3B Color3B::BLACK{0, 0, 0};
+inline constexpr Color3B Color3B::GRAY{166, 166, 166};
+inline constexpr Color3B Color3B::RED{255, 0, 0};
 
 struct Color4B {
     uint8_t r = 255, g = 255, b = 255, a = 255;
@@ -153,9 +157,11 @@ struct Color4B {
 
     static const Color4B WHITE;
     static const Color4B BLACK;
+    static const Color4B GRAY;
 };
 
 inline constexpr Color4B Color4B::WHITE{255, 255, 255, 255};
 inline constexpr Color4B Color4B::BLACK{0, 0, 0, 255};
+inline constexpr Color4B Color4B::GRAY{166, 166, 166, 255};
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/java/JavaBridge.h"
 
+#include "engine/java/Jni.h"
+
 namespace engine {
 
 JavaBridge& JavaBridge::getInstance()
@@ -29,6 +31,9 @@ bool JavaBridge::has(const std::string& classPath, const std::string& method,
 std::optional<JavaValue> JavaBridge::callStatic(const std::string& classPath, const std::string& method,
                                                 const std::string& signature, const JavaArgs& args)
 {
+    if (jni::getJavaVM()) {
+        return jni::callStatic(classPath, method, signature, args);
+    }
     const auto it = m_handlers.find(Key{classPath, method, signature});
     const bool found = it != m_handlers.end() && it->second;
     m_calls.push_back(Call{classPath, method, signature, args, found});

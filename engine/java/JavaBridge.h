@@ -10,9 +10,10 @@
 
 namespace engine {
 
-// Stand-in for calls of static Java methods by class path, method name and JNI signature.
-// Handlers are installed by a test or a runner; a call with no handler is "class or method
-// not found" (nullopt), and callers then use their fallback.
+// Calls of static Java methods by class path, method name and JNI signature, through one of
+// two backends: JNI when the library runs in a Java VM (engine/java/Jni.h), else a registry
+// of handlers that a test or a runner installs. Either way a method that cannot be found,
+// or that throws, gives nullopt, and callers then use their fallback.
 using JavaValue = std::variant<std::monostate, bool, int, long long, double, std::string,
                                std::map<std::string, std::string>>;
 using JavaArgs = std::vector<JavaValue>;
@@ -34,7 +35,8 @@ public:
         JavaArgs args;
         bool found;
     };
-    // Every call made, found or not, for tests.
+    // Every call the registry answered or missed, for tests (JNI calls are not kept: they may
+    // come from any thread).
     const std::vector<Call>& calls() const { return m_calls; }
     void clearCalls() { m_calls.clear(); }
 

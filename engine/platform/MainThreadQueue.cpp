@@ -36,4 +36,26 @@ std::size_t MainThreadQueue::pendingCount() const
     return m_tasks.size();
 }
 
+void MainThreadQueue::bindToCurrentThread()
+{
+    m_mainThread.store(std::this_thread::get_id(), std::memory_order_release);
+}
+
+bool MainThreadQueue::isMainThread() const
+{
+    const std::thread::id main = m_mainThread.load(std::memory_order_acquire);
+    return main == std::thread::id() || main == std::this_thread::get_id();
+}
+
+void MainThreadQueue::runOnMainThread(std::function<void()> task)
+{
+    if (isMainThread()) {
+        if (task) {
+            task();
+        }
+        return;
+    }
+    post(std::move(task));
+}
+
 } // namespace engine

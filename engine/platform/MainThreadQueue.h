@@ -1,7 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -16,9 +18,19 @@ public:
     void runPending();                     // main thread
     std::size_t pendingCount() const;
 
+    // The main thread is the one that launches the application and runs the director's
+    // frames; it is known from the first of these on.
+    void bindToCurrentThread();
+    // True on the main thread, and on any thread while none is known yet (nothing runs frames
+    // then, so there is nothing to race with).
+    bool isMainThread() const;
+    // Runs task now on the main thread, else posts it.
+    void runOnMainThread(std::function<void()> task);
+
 private:
     mutable std::mutex m_mutex;
     std::vector<std::function<void()>> m_tasks;
+    std::atomic<std::thread::id> m_mainThread{};
 };
 
 } // namespace engine

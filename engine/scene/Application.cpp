@@ -3,6 +3,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/MainThreadQueue.h"
 #include "engine/scene/Director.h"
 
 namespace engine {
@@ -50,6 +51,7 @@ bool Application::launch()
         return m_launchResult;
     }
     m_launched = true;
+    MainThreadQueue::getInstance().bindToCurrentThread();
     initGLContextAttrs();
     m_launchResult = applicationDidFinishLaunching();
     return m_launchResult;

@@ -122,6 +122,7 @@ void Director::end()
 
 void Director::mainLoop(float dt)
 {
+    MainThreadQueue::getInstance().bindToCurrentThread();
     if (!m_animating || m_ended) {
         AutoreleasePool::getInstance().drain();
         return;

@@ -1,17 +1,19 @@
 #pragma once
 
+#include <jni.h>
 #include <json/json.h>
 
 #include <map>
 #include <string>
 
-// A java.util.HashMap of texts as the Java side receives it.
-using JavaHashMap = std::map<std::string, std::string>;
-
 class JniUtils {
 public:
-    // Every member of the dictionary with its value as text: texts as they are, integers in
-    // decimal, "Dictionary" and "Array" for nested ones, "Unknown Object" for anything else.
-    // A null dictionary gives an empty map.
-    static JavaHashMap hashMapFromDictionary(const Json::Value* dictionary);
+    // A new java.util.HashMap of every member of the dictionary with its value as text (see
+    // dictionaryTexts), made in env; null, with nothing left pending, when the class or one of
+    // its methods cannot be had. A null dictionary gives an empty map.
+    static jobject hashMapFromDictionary(JNIEnv* env, const Json::Value* dictionary);
+
+    // The entries such a map holds: texts as they are, integers in decimal, "Dictionary" and
+    // "Array" for nested ones, "Unknown Object" for anything else.
+    static std::map<std::string, std::string> dictionaryTexts(const Json::Value* dictionary);
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
 
 namespace {
@@ -68,6 +69,28 @@ TEST(MainThreadQueue, WorkersPostConcurrentlyAndEveryTaskRunsOnTheMainThread)
         EXPECT_TRUE(std::is_sorted(s.begin(), s.end())); // each worker's tasks in its post order
     }
     EXPECT_EQ(queue.pendingCount(), 0u);
+}
+
+TEST(MainThreadQueue, RunOnMainThreadRunsAtOnceThereAndPostsFromElsewhere)
+{
+    MainThreadQueue& queue = MainThreadQueue::getInstance();
+    std::vector<std::string> ran;
+    // No main thread known yet: nothing runs frames, so any caller runs the task itself.
+    std::thread([&] { queue.runOnMainThread([&] { ran.push_back("before"); }); }).join();
+    EXPECT_EQ(ran, (std::vector<std::string>{"before"}));
+
+    queue.bindToCurrentThread();
+    EXPECT_TRUE(queue.isMainThread());
+    queue.runOnMainThread([&] { ran.push_back("main"); });
+    EXPECT_EQ(ran.size(), 2u);
+    std::thread([&] {
+        EXPECT_FALSE(queue.isMainThread());
+        queue.runOnMainThread([&] { ran.push_back("worker"); });
+    }).join();
+    EXPECT_EQ(ran.size(), 2u);
+    EXPECT_EQ(queue.pendingCount(), 1u);
+    queue.runPending();
+    EXPECT_EQ(ran, (std::vector<std::string>{"before", "main", "worker"}));
 }
 
 } // namespace

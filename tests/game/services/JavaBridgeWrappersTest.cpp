@@ -8,11 +8,14 @@
 #include "game/services/Notification.h"
 #include "game/services/PackageUtil.h"
 #include "game/services/Platform.h"
+#include "game/services/ServiceKeys.h"
 #include "game/services/Share.h"
 #include "game/services/Umeng.h"
 #include "tests/game/services/ServicesFixture.h"
 
 #include <functional>
+#include <map>
+#include <thread>
 
 using engine::JavaArgs;
 using engine::JavaBridge;
@@ -179,55 +182,83 @@ TEST(UmengWithoutParameterSource, EveryParameterIsEmpty) {
     }
 }
 
-TEST_F(ServicesTest, EntryPointsPostTheirNotifications) {
-    struct Counter : engine::Ref {
-        int shares = 0, closes = 0;
-    };
-    Counter* counter = new Counter;
-    auto& center = engine::NotificationCenter::getInstance();
-    center.addObserver(counter, [counter](engine::Ref* object) {
-        EXPECT_EQ(object, nullptr);
-        ++counter->shares;
-    }, NOTIFICATION_SHARE_SUCCESSFUL);
-    center.addObserver(counter, [counter](engine::Ref* object) {
-        EXPECT_EQ(object, nullptr);
-        ++counter->closes;
-    }, NOTIFICATION_INTERSTITIAL_CLOSE);
+namespace {
 
-    Java_com_framework_common_Share_nativeShareSuccessNotification();
-    Java_com_quelm_baiduad_BaiduAD_nativeOnADClosed();
-    Java_com_quelm_gdt_GDT_nativeOnADClosed();
-    EXPECT_EQ(counter->shares, 1);
-    EXPECT_EQ(counter->closes, 2);
-    center.removeAllObservers(counter);
-    counter->release();
+// Counts the two notifications the entry points post, and the threads they arrive on.
+struct Observer : engine::Ref {
+    int shares = 0, closes = 0;
+    std::vector<std::thread::id> threads;
+
+    Observer() {
+        auto& center = engine::NotificationCenter::getInstance();
+        center.addObserver(this, [this](engine::Ref* object) {
+            EXPECT_EQ(object, nullptr);
+            ++shares;
+            threads.push_back(std::this_thread::get_id());
+        }, NOTIFICATION_SHARE_SUCCESSFUL);
+        center.addObserver(this, [this](engine::Ref* object) {
+            EXPECT_EQ(object, nullptr);
+            ++closes;
+            threads.push_back(std::this_thread::get_id());
+        }, NOTIFICATION_INTERSTITIAL_CLOSE);
+    }
+    void leave() {
+        engine::NotificationCenter::getInstance().removeAllObservers(this);
+        release();
+    }
+};
+
+void callEveryPostingEntryPoint() {
+    Java_com_framework_common_Share_nativeShareSuccessNotification(nullptr, nullptr);
+    Java_com_quelm_baiduad_BaiduAD_nativeOnADClosed(nullptr, nullptr);
+    Java_com_quelm_gdt_GDT_nativeOnADClosed(nullptr, nullptr);
 }
 
-TEST_F(ServicesTest, EntryPointsAnswerWritablePathAndExit) {
-    EXPECT_EQ(Java_com_framework_common_Share_nativeGetWritablePath(), writable());
+} // namespace
+
+TEST_F(ServicesTest, EntryPointsPostTheirNotifications) {
+    Observer* observer = new Observer;
+    callEveryPostingEntryPoint();
+    EXPECT_EQ(observer->shares, 1);
+    EXPECT_EQ(observer->closes, 2);
+    observer->leave();
+}
+
+TEST_F(ServicesTest, EntryPointsCalledFromAnotherThreadActOnTheGameThreadInTheNextFrame) {
+    engine::Director& director = engine::Director::getInstance();
+    director.mainLoop(0); // the game's thread is the one that runs frames
+    Observer* observer = new Observer;
+    std::thread([] {
+        callEveryPostingEntryPoint();
+        Java_com_framework_common_MainActivity_nativeExitGame(nullptr, nullptr);
+    }).join();
+    EXPECT_EQ(observer->shares + observer->closes, 0);
+    EXPECT_FALSE(director.isEnded());
+
+    director.mainLoop(1.0f / 60);
+    EXPECT_EQ(observer->shares, 1);
+    EXPECT_EQ(observer->closes, 2);
+    EXPECT_EQ(observer->threads, std::vector<std::thread::id>(3, std::this_thread::get_id()));
+    EXPECT_TRUE(director.isEnded());
+    observer->leave();
+}
+
+TEST_F(ServicesTest, ExitEntryPointEndsTheEngine) {
     EXPECT_FALSE(engine::Director::getInstance().isEnded());
-    Java_com_framework_common_MainActivity_nativeExitGame();
+    Java_com_framework_common_MainActivity_nativeExitGame(nullptr, nullptr);
     EXPECT_TRUE(engine::Director::getInstance().isEnded());
 }
 
-TEST_F(ServicesTest, ConfigMapHoldsTheFifteenKeysAndLogsNoValue) {
-    testing::internal::CaptureStderr();
-    const JavaHashMap config = Java_com_framework_common_GlobalDefine_nativeGetConfig();
-    const std::string log = testing::internal::GetCapturedStderr();
-
+TEST(ServiceKeys, JavaConfigHoldsTheFifteenKeys) {
+    const Json::Value config = ServiceKeys::javaSdkConfig();
+    const auto texts = JniUtils::dictionaryTexts(&config);
     const std::vector<std::string> keys = {
         "ADGDT_APP_ID", "ADGDT_BANNER_ID", "ADGDT_INTERSTITIAL_ID", "ADMOB_BANNER_ID", "ADMOB_INTERSTITIAL_ID",
         "CHARTBOOST_ID", "CHARTBOOST_SIGNATURE", "BAIDU_APP_ID", "BAIDU_INTERSTITIAL_ID", "BAIDU_BANNER_ID",
         "QIHU_BANNNER_ID", "QIHU_INTERSTITIAL_ID", "KTPLAY_KEY", "KTPLAY_SECRET", "WECHAT_APP_ID"};
-    ASSERT_EQ(config.size(), keys.size());
-    for (const std::string& key : keys) EXPECT_EQ(config.count(key), 1u) << key;
-    EXPECT_EQ(config.at("BAIDU_BANNER_ID"), "");
-    EXPECT_NE(log.find("config load end!"), std::string::npos);
-    for (const auto& [key, value] : config) {
-        if (!value.empty()) {
-            EXPECT_EQ(log.find(value), std::string::npos) << key;
-        }
-    }
+    ASSERT_EQ(texts.size(), keys.size());
+    for (const std::string& key : keys) EXPECT_EQ(texts.count(key), 1u) << key;
+    EXPECT_EQ(texts.at("BAIDU_BANNER_ID"), "");
 }
 
 TEST(JniUtils, DictionaryValuesBecomeTexts) {
@@ -241,12 +272,12 @@ TEST(JniUtils, DictionaryValuesBecomeTexts) {
     dictionary["missing"] = Json::Value();
     dictionary["real"] = 1.5;
     dictionary["flag"] = true;
-    const JavaHashMap map = JniUtils::hashMapFromDictionary(&dictionary);
-    const JavaHashMap expected = {{"text", "abc"},           {"empty", ""},
+    const auto map = JniUtils::dictionaryTexts(&dictionary);
+    const std::map<std::string, std::string> expected = {{"text", "abc"},           {"empty", ""},
                                   {"int", "42"},             {"negative", "-7"},
                                   {"nested", "Dictionary"},  {"array", "Array"},
                                   {"missing", "Unknown Object"}, {"real", "Unknown Object"},
                                   {"flag", "Unknown Object"}};
     EXPECT_EQ(map, expected);
-    EXPECT_TRUE(JniUtils::hashMapFromDictionary(nullptr).empty());
+    EXPECT_TRUE(JniUtils::dictionaryTexts(nullptr).empty());
 }

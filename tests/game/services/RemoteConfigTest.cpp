@@ -20,7 +20,7 @@ std::string officialDownLog() {
 TEST_F(ServicesTest, WithoutJavaSideAdsAreOnAndNoUpdateIsOffered) {
     UmengConfigMgr* config = UmengConfigMgr::getInstance();
     EXPECT_TRUE(config->isADEnabled());
-    EXPECT_TRUE(Java_com_framework_common_Common_isNativeAdEnable());
+    EXPECT_TRUE(Java_com_framework_common_Common_isNativeAdEnable(nullptr, nullptr));
     EXPECT_FALSE(config->isCanShowOfficialDown());
     EXPECT_EQ(config->getUpUrl(), "");
     EXPECT_NE(officialDownLog().find("--------------officialVersionCode: 0, curVesionCode: -1"), std::string::npos);
@@ -33,7 +33,7 @@ TEST_F(ServicesTest, WithJavaVersionFiveAndNoRecordEverythingIsOff) {
     param("QUELM_APP_URL", "http://hub.example/app");
     UmengConfigMgr* config = UmengConfigMgr::getInstance();
     EXPECT_FALSE(config->isADEnabled());
-    EXPECT_FALSE(Java_com_framework_common_Common_isNativeAdEnable());
+    EXPECT_FALSE(Java_com_framework_common_Common_isNativeAdEnable(nullptr, nullptr));
     EXPECT_FALSE(config->isCanShowOfficialDown());
     EXPECT_NE(officialDownLog().find("officialVersionCode: 0, curVesionCode: 5"), std::string::npos);
     EXPECT_FALSE(config->isCanDownQuelmApp());

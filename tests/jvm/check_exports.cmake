@@ -1,0 +1,21 @@
+# The library exports exactly JNI_OnLoad and the game's Java entry points.
+#   cmake -DNM=... -DLIBRARY=... -DEXPECTED="a;b;..." -P check_exports.cmake
+execute_process(COMMAND "${NM}" -D --defined-only --format=posix "${LIBRARY}"
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "nm failed: ${err}")
+endif()
+string(REPLACE "\n" ";" lines "${out}")
+set(exported "")
+foreach(line ${lines})
+  string(REGEX MATCH "^[^ ]+" symbol "${line}")
+  if(symbol)
+    list(APPEND exported "${symbol}")
+  endif()
+endforeach()
+list(SORT exported)
+set(expected ${EXPECTED})
+list(SORT expected)
+if(NOT exported STREQUAL expected)
+  message(FATAL_ERROR "exports differ\n  expected: ${expected}\n  exported: ${exported}")
+endif()

@@ -1,0 +1,7 @@
+package com.quelm.baiduad;
+
+public final class BaiduAD {
+    private BaiduAD() {}
+
+    public static native void nativeOnADClosed();
+}
