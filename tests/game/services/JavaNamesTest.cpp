@@ -51,9 +51,9 @@ TEST_F(ServicesTest, EntryPointsPostTheShippedNotificationNames) {
     for (const char* name : {"NOTIFICATION_SHARE_SUCCESSFUL", "NOTIFICATION_INTERSTITIAL_CLOSE"})
         center.addObserver(counter, [counter, name](engine::Ref*) { ++counter->posts[name]; }, name);
 
-    Java_com_framework_common_Share_nativeShareSuccessNotification();
-    Java_com_quelm_baiduad_BaiduAD_nativeOnADClosed();
-    Java_com_quelm_gdt_GDT_nativeOnADClosed();
+    Java_com_framework_common_Share_nativeShareSuccessNotification(nullptr, nullptr);
+    Java_com_quelm_baiduad_BaiduAD_nativeOnADClosed(nullptr, nullptr);
+    Java_com_quelm_gdt_GDT_nativeOnADClosed(nullptr, nullptr);
     engine::MainThreadQueue::getInstance().runPending();
     EXPECT_EQ(counter->posts, (std::map<std::string, int>{{"NOTIFICATION_SHARE_SUCCESSFUL", 1},
                                                           {"NOTIFICATION_INTERSTITIAL_CLOSE", 2}}));
