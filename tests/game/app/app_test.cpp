@@ -10,6 +10,7 @@
 #include "game/data/EncryptUtil.h"
 #include "game/data/GameConstants.h"
 #include "game/ui/UIHelper.h"
+#include "tests/game/app/AppTables.h"
 #include "tests/support/AppHarness.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,7 @@ protected:
                                                           "TID_UI_NOTICE_WORDS4,c4,Come back 4,k4,j4\r\n"
                                                           "TID_UI_NOTICE_WORDS5,c5,Come back 5,k5,j5\r\n"),
                                  m_resources.file("csv/Texts.csv"), true);
+        apptest::writeRequiredTables(m_resources);
         engine::JavaBridge::getInstance().install(
             "com/framework/common/NotificationUtil", "localNotification", "(Ljava/lang/String;J)V",
             [this](const engine::JavaArgs& args) {
