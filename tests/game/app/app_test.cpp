@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,8 @@ protected:
             });
         engine::NotificationCenter::getInstance().addObserver(
             &m_observer, [this](engine::Ref*) { ++m_backgroundPosts; }, NOTIFICATION_DIDENTER_BACKGROUND);
+        // What a save killed before its rename leaves behind.
+        std::ofstream(m_harness.writablePath() + "dynamic_data.tmp.AbC123") << "half";
         app_library_init();
         m_app = engine::Application::getInstance();
         EXPECT_TRUE(m_app->launch());
@@ -92,6 +96,14 @@ TEST_F(AppTest, LaunchSetsTheCanvasSearchPathsAndFirstScene)
     EXPECT_EQ(attrs.redBits + attrs.greenBits + attrs.blueBits + attrs.alphaBits, 32);
     EXPECT_EQ(attrs.depthBits, 24);
     EXPECT_EQ(attrs.stencilBits, 8);
+}
+
+TEST_F(AppTest, LaunchClearsInterruptedSavesAndLetsAFileSizeLimitFailAWrite)
+{
+    EXPECT_FALSE(engine::FileSystem::getInstance().isFileExist(m_harness.writablePath() + "dynamic_data.tmp.AbC123"));
+    struct sigaction action {};
+    ASSERT_EQ(sigaction(SIGXFSZ, nullptr, &action), 0);
+    EXPECT_EQ(action.sa_handler, SIG_IGN);
 }
 
 TEST_F(AppTest, BackgroundAndForegroundPostTheSameNameAndStopAnimationBetween)
