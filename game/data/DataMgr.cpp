@@ -80,7 +80,9 @@ void DataMgr::restoreHeart()
     // One heart per period while more than a period is left and the count is not the maximum;
     // a count above the maximum comes down to it with the first heart.
     const int64_t wanted = heart < maxHeart ? int64_t(maxHeart) - heart : 1;
-    const auto periodsLeft = [elapsed](int64_t n) { return elapsed - double(n) * HEART_RESTORE_SECONDS > HEART_RESTORE_SECONDS; };
+    const auto periodsLeft = [elapsed](int64_t n) {
+        return elapsed - double(n) * HEART_RESTORE_SECONDS > HEART_RESTORE_SECONDS;
+    };
     const double estimate = std::ceil((elapsed - HEART_RESTORE_SECONDS) / HEART_RESTORE_SECONDS);
     int64_t restored = estimate < double(wanted) ? static_cast<int64_t>(estimate) : wanted;
     while (restored > 1 && !periodsLeft(restored - 1))

@@ -21,5 +21,6 @@ void SaveGuard::reportWriteFailure(const std::string& reason)
     if (reported)
         return;
     reported = true;
-    engine::showMessageBox(TextMgr::VALUE("TID_SAVE_FAILED") + "\n(" + reason + ")", TextMgr::VALUE("TID_SAVE_FAILED_TITLE"));
+    engine::showMessageBox(TextMgr::VALUE("TID_SAVE_FAILED") + "\n(" + reason + ")",
+                           TextMgr::VALUE("TID_SAVE_FAILED_TITLE"));
 }

@@ -18,23 +18,20 @@ TableReader TableReader::load(const std::string& name, bool decrypt, Need need)
     std::string why;
     Csv csv;
     const std::string path = EncryptUtil::fullPathForFilename(name, true);
-    const engine::Data raw = path.empty() ? engine::Data() : engine::FileSystem::getInstance().getDataFromFile(path);
-    if (path.empty()) {
+    const engine::Data data = path.empty() ? engine::Data() : EncryptUtil::getFileData(path, decrypt);
+    const std::string text = StringUtil::dataToString(data);
+    if (path.empty())
         why = "the file is missing";
-    } else if (raw.isNull()) {
+    else if (data.isNull() && (!decrypt || engine::FileSystem::getInstance().getDataFromFile(path).isNull()))
         why = "the file is empty or cannot be read";
-    } else {
-        const engine::Data data = decrypt ? EncryptUtil::getFileData(path, true) : raw;
-        const std::string text = StringUtil::dataToString(data);
-        if (data.isNull())
-            why = "the file cannot be decrypted";
-        else if (text.empty())
-            why = decrypt ? "the file decrypts to no text" : "the file holds no text";
-        else
-            csv.parse(text);
-        if (why.empty() && csv.size() < 2 && !csv.getError().empty())
-            why = "it does not parse: " + csv.getError();
-    }
+    else if (data.isNull())
+        why = "the file cannot be decrypted";
+    else if (text.empty())
+        why = decrypt ? "the file decrypts to no text" : "the file holds no text";
+    else
+        csv.parse(text);
+    if (why.empty() && csv.size() < 2 && !csv.getError().empty())
+        why = "it does not parse: " + csv.getError();
     TableReader table(why.empty() ? std::move(csv) : Csv(), name);
     if (need == REQUIRED && table.size() < 2)
         table.fail("the game cannot run without it: " + (why.empty() ? std::string("it holds no record") : why));

@@ -38,7 +38,10 @@ void TipsMgr::flush(StageCfg cfg)
     if (!parsed)
         m_tipsValue = Json::Value(0);
     if (!hasTips()) {
-        const char* why = path.empty() ? "it is missing" : text.empty() ? "it is empty" : !parsed ? "it does not parse" : "it holds no move";
+        const char* why = path.empty()   ? "it is missing"
+                          : text.empty() ? "it is empty"
+                          : !parsed      ? "it does not parse"
+                                         : "it holds no move";
         engine::logLine("data", std::string("hint file \"") + name + "\" gives no hint: " + why);
     }
 }

@@ -80,7 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The stage keys come from the stage table, which the game cannot run without.
     static const bool stageTable = [&workspace] {
         const std::string table = "Sid,Collection,Chapter,Stage,SpecifiedStep,Parts,HavePuzzle,LastStage,IsForks,"
-                                  "IsStoryEnd,ResGroup,Next1,Next2\r\n1,1,1,1,10,1,0,0,0,0,,2,\r\n2,1,1,2,10,1,0,1,0,0,,,\r\n";
+                                  "IsStoryEnd,ResGroup,Next1,Next2\r\n"
+                                  "1,1,1,1,10,1,0,0,0,0,,2,\r\n2,1,1,2,10,1,0,1,0,0,,,\r\n";
         return EncryptUtil::writeToFile(engine::Data::fromString(table), workspace.root() + "Stage01.csv", true);
     }();
     (void)stageTable;

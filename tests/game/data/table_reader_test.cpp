@@ -151,8 +151,9 @@ TEST_F(TableLoadDeathTest, ATableTheGameCannotDoWithoutStopsWithTheDataErrorNami
     for (const Unreadable& c : cases) {
         SCOPED_TRACE(c.what);
         place("Stage01.csv", c.bytes);
-        EXPECT_EXIT(TableReader::load("Stage01.csv", true, TableReader::REQUIRED), ::testing::ExitedWithCode(EXIT_FAILURE),
-                    std::string("data error in table \"Stage01.csv\": the game cannot run without it: ") + c.why);
+        const std::string error = "data error in table \"Stage01.csv\": the game cannot run without it: ";
+        EXPECT_EXIT(TableReader::load("Stage01.csv", true, TableReader::REQUIRED),
+                    ::testing::ExitedWithCode(EXIT_FAILURE), error + c.why);
     }
     place("Stage01.csv", encrypted("Sid\r\n1\r\n"));
     EXPECT_EQ(TableReader::load("Stage01.csv", true, TableReader::REQUIRED).intCell(1, "Sid"), 1);
