@@ -2,6 +2,8 @@
 
 #include "engine/platform/Log.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -150,35 +152,89 @@ std::string FileSystem::getStringFromFile(const std::string& fullPath) const
     return std::string(reinterpret_cast<const char*>(data.getBytes()), data.getSize());
 }
 
-bool FileSystem::writeFileAtomically(const std::string& fullPath, const void* bytes, std::size_t size) const
+namespace {
+
+constexpr const char* TEMPORARY_MARK = ".tmp.";
+constexpr std::size_t TEMPORARY_SUFFIX = 6; // the XXXXXX that mkstemp fills in
+
+bool isTemporaryName(const std::string& name)
 {
-    if (fullPath.empty() || fullPath.back() == '/') {
+    const std::size_t mark = name.size() - std::min(name.size(), TEMPORARY_SUFFIX + std::strlen(TEMPORARY_MARK));
+    if (mark == 0 || name.compare(mark, std::strlen(TEMPORARY_MARK), TEMPORARY_MARK) != 0) {
         return false;
     }
-    // A unique temporary name: a leftover from an interrupted write is never reused or read.
-    std::string pattern = fullPath + ".tmp.XXXXXX";
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) {
-        logLine("FileSystem", "cannot write " + fullPath + ": " + std::strerror(errno));
-        return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(name.size() - TEMPORARY_SUFFIX), name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+bool fail(const std::string& fullPath, int code, std::string* error)
+{
+    const std::string reason = std::strerror(code);
+    logLine("FileSystem", "cannot write " + fullPath + ": " + reason);
+    if (error) {
+        *error = reason;
     }
-    const std::string temporary = pattern;
-    bool ok = ::fchmod(fd, 0644) == 0;
-    ok = ok && writeAll(fd, static_cast<const uint8_t*>(bytes), size);
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok && std::rename(temporary.c_str(), fullPath.c_str()) == 0) {
-        syncFolder(fs::path(fullPath).parent_path().string());
-        return true;
-    }
-    logLine("FileSystem", "cannot write " + fullPath + ": " + std::strerror(errno));
-    ::unlink(temporary.c_str());
     return false;
 }
 
-bool FileSystem::writeStringAtomically(const std::string& fullPath, const std::string& text) const
+} // namespace
+
+bool FileSystem::writeFileAtomically(const std::string& fullPath, const void* bytes, std::size_t size,
+                                     std::string* error) const
 {
-    return writeFileAtomically(fullPath, text.data(), text.size());
+    if (fullPath.empty() || fullPath.back() == '/') {
+        return fail(fullPath, EISDIR, error);
+    }
+    // A unique temporary name: a leftover from an interrupted write is never reused or read.
+    std::string temporary = fullPath + TEMPORARY_MARK + std::string(TEMPORARY_SUFFIX, 'X');
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) {
+        return fail(fullPath, errno, error);
+    }
+    int code = 0;
+    if (::fchmod(fd, 0644) != 0 || !writeAll(fd, static_cast<const uint8_t*>(bytes), size) || ::fsync(fd) != 0) {
+        code = errno;
+    }
+    if (::close(fd) != 0 && code == 0) {
+        code = errno;
+    }
+    if (code == 0) {
+        if (m_beforeRename) {
+            m_beforeRename(fullPath);
+        }
+        if (std::rename(temporary.c_str(), fullPath.c_str()) == 0) {
+            syncFolder(fs::path(fullPath).parent_path().string());
+            return true;
+        }
+        code = errno;
+    }
+    ::unlink(temporary.c_str());
+    return fail(fullPath, code, error);
+}
+
+bool FileSystem::writeStringAtomically(const std::string& fullPath, const std::string& text, std::string* error) const
+{
+    return writeFileAtomically(fullPath, text.data(), text.size(), error);
+}
+
+int FileSystem::removeStaleTemporaries(const std::string& folder) const
+{
+    int removed = 0;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        std::error_code kind;
+        if (isTemporaryName(name) && it->is_regular_file(kind) && ::unlink(it->path().c_str()) == 0) {
+            logLine("FileSystem", "removed the temporary of an interrupted write: " + it->path().string());
+            ++removed;
+        }
+    }
+    return removed;
+}
+
+void FileSystem::setBeforeRenameHook(std::function<void(const std::string& target)> hook)
+{
+    m_beforeRename = std::move(hook);
 }
 
 bool FileSystem::removeFile(const std::string& fullPath) const

@@ -2,6 +2,7 @@
 
 #include "engine/platform/Data.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,9 +34,18 @@ public:
     Data getDataFromFile(const std::string& fullPath) const;
     std::string getStringFromFile(const std::string& fullPath) const;
     // Written whole or not at all: a temporary file beside the target, flushed, then renamed
-    // over it. False (and the old file untouched) when it cannot be written.
-    bool writeFileAtomically(const std::string& fullPath, const void* bytes, std::size_t size) const;
-    bool writeStringAtomically(const std::string& fullPath, const std::string& text) const;
+    // over it. False (and the old file untouched) when it cannot be written; error then gets
+    // the reason.
+    bool writeFileAtomically(const std::string& fullPath, const void* bytes, std::size_t size,
+                             std::string* error = nullptr) const;
+    bool writeStringAtomically(const std::string& fullPath, const std::string& text,
+                               std::string* error = nullptr) const;
+    // Removes the temporaries that interrupted atomic writes left in folder (not below it);
+    // returns how many. Only for a moment when nothing is being written there.
+    int removeStaleTemporaries(const std::string& folder) const;
+    // Called with the target just before each atomic write renames its temporary over it: a
+    // fault-injection point for tests that end the process there.
+    void setBeforeRenameHook(std::function<void(const std::string& target)> hook);
     bool removeFile(const std::string& fullPath) const;
     bool renameFile(const std::string& from, const std::string& to) const;
 
@@ -43,6 +53,7 @@ private:
     std::string m_resourceRoot;
     std::vector<std::string> m_searchPaths;
     std::string m_writablePath;
+    std::function<void(const std::string&)> m_beforeRename;
 };
 
 } // namespace engine

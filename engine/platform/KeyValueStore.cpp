@@ -1,10 +1,13 @@
 #include "engine/platform/KeyValueStore.h"
 
+#include "engine/platform/Clock.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/Log.h"
 
 #include <json/json.h>
 
+#include <cmath>
+#include <cstdint>
 #include <memory>
 
 namespace engine {
@@ -49,8 +52,13 @@ void KeyValueStore::load()
     m_dirty = false;
     m_values.clear();
     const std::string path = storePath();
-    const std::string text = FileSystem::getInstance().getStringFromFile(path);
+    FileSystem& files = FileSystem::getInstance();
+    if (!files.isFileExist(path)) {
+        return;
+    }
+    const std::string text = files.getStringFromFile(path);
     if (text.empty()) {
+        keepAside(path, "it is empty");
         return;
     }
     Json::CharReaderBuilder builder;
@@ -65,7 +73,7 @@ void KeyValueStore::load()
         errors = error.what();
     }
     if (!parsed || !root.isObject()) {
-        logLine("KeyValueStore", "ignoring unreadable " + path + " " + errors);
+        keepAside(path, parsed ? "it holds no object" : "it does not parse: " + errors);
         return;
     }
     for (const std::string& key : root.getMemberNames()) {
@@ -90,6 +98,27 @@ void KeyValueStore::load()
             break;
         }
     }
+}
+
+// Kept for inspection, and so that the next flush does not overwrite the only copy.
+void KeyValueStore::keepAside(const std::string& path, const std::string& why)
+{
+    const auto seconds = static_cast<int64_t>(std::floor(Clock::getInstance().nowSeconds()));
+    const std::string aside = path + ".bad-" + std::to_string(seconds);
+    const bool kept = FileSystem::getInstance().renameFile(path, aside);
+    // The parser's message spans lines: one line in the log.
+    std::string reason;
+    for (const char c : why) {
+        const bool blank = c == '\n' || c == ' ';
+        if (!blank || (!reason.empty() && reason.back() != ' ')) {
+            reason += blank ? ' ' : c;
+        }
+    }
+    if (!reason.empty() && reason.back() == ' ') {
+        reason.pop_back();
+    }
+    logLine("KeyValueStore", "unreadable settings " + path + " (" + reason + "), starting from the defaults; " +
+                                 (kept ? "kept as " + aside : "it could not be kept aside"));
 }
 
 void KeyValueStore::reload()
@@ -176,9 +205,17 @@ void KeyValueStore::flush()
     Json::StreamWriterBuilder builder;
     builder["indentation"] = "  ";
     const std::string text = Json::writeString(builder, root) + "\n";
-    if (FileSystem::getInstance().writeStringAtomically(storePath(), text)) {
+    std::string error;
+    if (FileSystem::getInstance().writeStringAtomically(storePath(), text, &error)) {
         m_dirty = false;
+    } else if (m_flushFailed) {
+        m_flushFailed(error);
     }
+}
+
+void KeyValueStore::setFlushFailedHandler(std::function<void(const std::string& reason)> handler)
+{
+    m_flushFailed = std::move(handler);
 }
 
 } // namespace engine

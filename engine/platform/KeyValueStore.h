@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <variant>
@@ -7,7 +8,9 @@
 namespace engine {
 
 // Settings store. A set is visible at once and persisted by the next flush (also on
-// background and at exit). Its file lives in the writable path and is written atomically.
+// background and at exit). Its file lives in the writable path and is written atomically. A
+// file that cannot be read as an object of settings is kept aside as "<file>.bad-<seconds>"
+// and the store starts from the defaults.
 class KeyValueStore {
 public:
     static KeyValueStore& getInstance();
@@ -22,7 +25,10 @@ public:
     void setString(const std::string& key, const std::string& value);
     bool has(const std::string& key);
     void remove(const std::string& key);
+    // A flush that cannot write keeps the changes in memory, to be written by the next one.
     void flush();
+    // Told the reason whenever a flush cannot write the file.
+    void setFlushFailedHandler(std::function<void(const std::string& reason)> handler);
     // Drops what is in memory and reads the file again (a fresh start, for tests).
     void reload();
 
@@ -32,9 +38,11 @@ private:
     using Value = std::variant<bool, int, double, std::string>;
     void load();
     void ensureLoaded();
+    void keepAside(const std::string& path, const std::string& why);
     bool m_loaded = false;
     bool m_dirty = false;
     std::map<std::string, Value> m_values;
+    std::function<void(const std::string&)> m_flushFailed;
 };
 
 } // namespace engine

@@ -14,6 +14,7 @@
 #include "game/app/SearchPaths.h"
 #include "game/data/DataMgr.h"
 #include "game/data/GameConstants.h"
+#include "game/data/SaveGuard.h"
 #include "game/map/LoadingUI.h"
 #include "game/resources/TextMgr.h"
 #include "game/services/Notification.h"
@@ -91,6 +92,7 @@ bool AppDelegate::applicationDidFinishLaunching()
 
     engine::FileSystem::getInstance().setSearchPaths(
         resourceSearchPaths());
+    SaveGuard::prepare();
 
     __Framework::getInstance()->init();
 

@@ -4,6 +4,7 @@
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/Log.h"
 #include "game/data/EncryptUtil.h"
+#include "game/data/SaveGuard.h"
 #include "game/data/StringUtil.h"
 
 #include <cmath>
@@ -29,7 +30,26 @@ void BaseDatas::init()
 
 void BaseDatas::record()
 {
-    EncryptUtil::writeJsonToFile(m_document, getFile(), true);
+    if (m_batchDepth > 0) {
+        m_recordHeld = true;
+        return;
+    }
+    std::string error;
+    if (!EncryptUtil::writeJsonToFile(m_document, getFile(), true, &error))
+        SaveGuard::reportWriteFailure(error);
+}
+
+BaseDatas::Batch::Batch(BaseDatas* store) : m_store(store)
+{
+    ++m_store->m_batchDepth;
+}
+
+BaseDatas::Batch::~Batch()
+{
+    if (--m_store->m_batchDepth > 0 || !m_store->m_recordHeld)
+        return;
+    m_store->m_recordHeld = false;
+    m_store->record();
 }
 
 int BaseDatas::readInt(const Json::Value& value, int defaultValue)

@@ -14,8 +14,22 @@ public:
     virtual void init();
     virtual std::string getFile() = 0;
 
-    // Writes the whole document, styled and encrypted.
+    // Writes the whole document, styled and encrypted; held back while a Batch lives. A write
+    // that fails keeps the change in memory and tells the player (once per run).
     void record();
+
+    // The changes made while it lives reach the file together, in one write, when the outermost
+    // batch ends: a process killed meanwhile leaves the file as it was before them.
+    class Batch {
+    public:
+        explicit Batch(BaseDatas* store);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        BaseDatas* m_store;
+    };
 
 protected:
     BaseDatas() = default;
@@ -32,4 +46,8 @@ protected:
     Json::Value& objectMember(const std::string& name);
 
     Json::Value m_document;
+
+private:
+    int m_batchDepth = 0;
+    bool m_recordHeld = false;
 };

@@ -71,18 +71,35 @@ void DataMgr::setHeart(int heart)
 
 void DataMgr::restoreHeart()
 {
-    double lost = lastHeartLostTime();
-    double elapsed = static_cast<double>(nowWholeSeconds()) - lost;
-    while (elapsed > HEART_RESTORE_SECONDS && getHeart() != getMaxHeart()) {
-        lost += HEART_RESTORE_SECONDS;
-        m_document[LOST_HEART_TIME_KEY] = lost;
-        addHeart(1);
-        elapsed -= HEART_RESTORE_SECONDS;
-    }
+    const double lost = lastHeartLostTime();
+    const double elapsed = static_cast<double>(nowWholeSeconds()) - lost;
+    const int heart = getHeart();
+    const int maxHeart = getMaxHeart();
+    if (!(elapsed > HEART_RESTORE_SECONDS) || heart == maxHeart)
+        return;
+    // One heart per period while more than a period is left and the count is not the maximum;
+    // a count above the maximum comes down to it with the first heart.
+    const int64_t wanted = heart < maxHeart ? int64_t(maxHeart) - heart : 1;
+    const auto periodsLeft = [elapsed](int64_t n) {
+        return elapsed - double(n) * HEART_RESTORE_SECONDS > HEART_RESTORE_SECONDS;
+    };
+    const double estimate = std::ceil((elapsed - HEART_RESTORE_SECONDS) / HEART_RESTORE_SECONDS);
+    int64_t restored = estimate < double(wanted) ? static_cast<int64_t>(estimate) : wanted;
+    while (restored > 1 && !periodsLeft(restored - 1))
+        --restored;
+    while (restored < wanted && periodsLeft(restored))
+        ++restored;
+
+    m_document[LOST_HEART_TIME_KEY] = lost + double(restored) * HEART_RESTORE_SECONDS;
+    m_document[HEART_KEY] = heart < maxHeart ? static_cast<int>(heart + restored) : maxHeart;
+    record();
+    for (int64_t i = 0; i < restored; ++i)
+        post(NOTIFACATION_HEART_CHGED);
 }
 
 void DataMgr::lostHeart()
 {
+    const Batch batch(this);
     restoreHeart();
     const int heart = getHeart();
     if (heart < 1)

@@ -19,8 +19,10 @@ public:
     void setMaxHeart(int maxHeart);
     int getHeart() const;
     bool isFullHeart() const;
-    // Adds one heart per period that has fully passed, carrying the remainder over.
+    // Adds one heart per period that has fully passed, carrying the remainder over; however many
+    // come back, the file is written once.
     void restoreHeart();
+    // The hearts due and the one spent are saved together.
     void lostHeart();
     void addHeart(int n);
     void fullHeart();

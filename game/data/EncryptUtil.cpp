@@ -57,15 +57,13 @@ engine::Data EncryptUtil::getFileData(const std::string& fullPath, bool decrypt)
     return decodeEncrypted(data.getBytes(), data.getSize());
 }
 
-void EncryptUtil::writeToFile(engine::Data data, const std::string& fullPath, bool encrypt)
+bool EncryptUtil::writeToFile(engine::Data data, const std::string& fullPath, bool encrypt, std::string* error)
 {
     const engine::FileSystem& files = engine::FileSystem::getInstance();
-    if (!encrypt) {
-        files.writeFileAtomically(fullPath, data.getBytes(), data.getSize());
-        return;
-    }
+    if (!encrypt)
+        return files.writeFileAtomically(fullPath, data.getBytes(), data.getSize(), error);
     const std::string text = encodeEncrypted(data);
-    files.writeFileAtomically(fullPath, text.data(), text.size());
+    return files.writeFileAtomically(fullPath, text.data(), text.size(), error);
 }
 
 Csv EncryptUtil::loadCsv(std::string name, bool fromResources, bool decrypt)
@@ -112,7 +110,7 @@ Json::Value EncryptUtil::loadJson(std::string name, bool fromResources, bool dec
     return value;
 }
 
-void EncryptUtil::writeJsonToFile(Json::Value& value, std::string name, bool encrypt)
+bool EncryptUtil::writeJsonToFile(Json::Value& value, std::string name, bool encrypt, std::string* error)
 {
-    writeToFile(engine::Data::fromString(styledJson(value)), fullPathForFilename(name, false), encrypt);
+    return writeToFile(engine::Data::fromString(styledJson(value)), fullPathForFilename(name, false), encrypt, error);
 }

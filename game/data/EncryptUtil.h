@@ -20,16 +20,18 @@ public:
     // Null data for a missing file, and with decrypt also for a damaged one (Base64 that decodes
     // to no bytes or to a length that is not a whole number of blocks).
     static engine::Data getFileData(const std::string& fullPath, bool decrypt);
-    // Written whole or not at all: a file that cannot be written keeps its old content.
-    static void writeToFile(engine::Data data, const std::string& fullPath, bool encrypt);
+    // Written whole or not at all: a file that cannot be written keeps its old content, and the
+    // result is false with the reason in error.
+    static bool writeToFile(engine::Data data, const std::string& fullPath, bool encrypt,
+                            std::string* error = nullptr);
 
     // A missing file gives an empty table.
     static Csv loadCsv(std::string name, bool fromResources, bool decrypt);
     // A missing or empty file gives the integer 0; a text that does not parse gives what the
     // reader built, unreported.
     static Json::Value loadJson(std::string name, bool fromResources, bool decrypt);
-    // Styled text into the writable path.
-    static void writeJsonToFile(Json::Value& value, std::string name, bool encrypt);
+    // Styled text into the writable path; false as writeToFile.
+    static bool writeJsonToFile(Json::Value& value, std::string name, bool encrypt, std::string* error = nullptr);
 
     // Parses text with comments collected into out (starting from null); false on a syntax error.
     static bool parseJson(const std::string& text, Json::Value& out);

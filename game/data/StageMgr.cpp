@@ -1,7 +1,6 @@
 #include "game/data/StageMgr.h"
 
 #include "engine/scene/Scene.h"
-#include "game/data/EncryptUtil.h"
 #include "game/data/TableReader.h"
 #include "game/resources/TexturesMgr.h"
 #include "game/stage/Stage1.h"
@@ -14,7 +13,7 @@ StageMgr* StageMgr::getInstance()
 
 StageMgr::StageMgr()
 {
-    const TableReader table(EncryptUtil::loadCsv("Stage01.csv", true, true), "Stage01.csv");
+    const TableReader table = TableReader::load("Stage01.csv", true, TableReader::REQUIRED);
     for (unsigned row = 1; row < table.size(); ++row) {
         StageCfg cfg;
         cfg.Sid = table.intCell(row, "Sid");

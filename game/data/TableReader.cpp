@@ -1,7 +1,9 @@
 #include "game/data/TableReader.h"
 
+#include "engine/platform/FileSystem.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/MessageBox.h"
+#include "game/data/EncryptUtil.h"
 #include "game/data/StringUtil.h"
 
 #include <cstdlib>
@@ -9,6 +11,33 @@
 TableReader::TableReader(Csv csv, std::string tableName)
     : m_csv(std::move(csv)), m_name(std::move(tableName))
 {
+}
+
+TableReader TableReader::load(const std::string& name, bool decrypt, Need need)
+{
+    std::string why;
+    Csv csv;
+    const std::string path = EncryptUtil::fullPathForFilename(name, true);
+    const engine::Data data = path.empty() ? engine::Data() : EncryptUtil::getFileData(path, decrypt);
+    const std::string text = StringUtil::dataToString(data);
+    if (path.empty())
+        why = "the file is missing";
+    else if (data.isNull() && (!decrypt || engine::FileSystem::getInstance().getDataFromFile(path).isNull()))
+        why = "the file is empty or cannot be read";
+    else if (data.isNull())
+        why = "the file cannot be decrypted";
+    else if (text.empty())
+        why = decrypt ? "the file decrypts to no text" : "the file holds no text";
+    else
+        csv.parse(text);
+    if (why.empty() && csv.size() < 2 && !csv.getError().empty())
+        why = "it does not parse: " + csv.getError();
+    TableReader table(why.empty() ? std::move(csv) : Csv(), name);
+    if (need == REQUIRED && table.size() < 2)
+        table.fail("the game cannot run without it: " + (why.empty() ? std::string("it holds no record") : why));
+    if (!why.empty())
+        engine::logLine("data", "table \"" + name + "\" reads as empty: " + why);
+    return table;
 }
 
 void TableReader::fail(const std::string& message) const

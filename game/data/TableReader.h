@@ -9,14 +9,23 @@
 // a column its loader reads (or a row that stops before such a column, or a numbered run such
 // as "Next%d" with no empty cell before the header ends): each is a data error that logs and
 // shows a message naming the table, the row and the column, then ends the process with
-// EXIT_FAILURE. A missing file is an empty table with no records, which is not an error.
+// EXIT_FAILURE. A table the game can do without reads as empty when its file is missing or
+// unreadable, with one log line saying so; one it cannot do without is then a data error.
 //
-//     TableReader table(EncryptUtil::loadCsv("Stage01.csv", true, true), "Stage01.csv");
+//     const TableReader table = TableReader::load("Stage01.csv", true, TableReader::REQUIRED);
 //     for (unsigned row = 1; row < table.size(); ++row)
 //         cfg.Sid = table.intCell(row, "Sid");
 class TableReader {
 public:
+    // REQUIRED: the game cannot be played without the table's records.
+    enum Need { OPTIONAL, REQUIRED };
+
     TableReader(Csv csv, std::string tableName);
+
+    // The table name from the search paths, decrypted when asked. Missing, empty, undecryptable
+    // or unparsable (nothing but a syntax error) reads as an empty table and logs why; for a
+    // REQUIRED table that, or a table without a single record, is a data error.
+    static TableReader load(const std::string& name, bool decrypt, Need need);
 
     // Rows including the header record: loaders read indices 1 to size() - 1.
     std::size_t size() const { return m_csv.size(); }

@@ -1,7 +1,6 @@
 #include "game/map/CollectMgr.h"
 
 #include "game/data/DynamicData.h"
-#include "game/data/EncryptUtil.h"
 #include "game/data/TableReader.h"
 #include "game/resources/TexturesMgr.h"
 
@@ -27,7 +26,7 @@ CollectMgr* CollectMgr::getInstance()
 
 CollectMgr::CollectMgr()
 {
-    const TableReader table(EncryptUtil::loadCsv("Collection_01.csv", true, true), "Collection_01.csv");
+    const TableReader table = TableReader::load("Collection_01.csv", true, TableReader::OPTIONAL);
     for (unsigned row = 1; row < table.size(); ++row) {
         CollectCfg cfg;
         cfg.Chapt = table.intCell(row, "Chapt");

@@ -1,7 +1,6 @@
 #include "game/resources/GameSound.h"
 
 #include "engine/audio/AudioEngine.h"
-#include "game/data/EncryptUtil.h"
 #include "game/data/TableReader.h"
 #include "game/resources/SoundMgr.h"
 
@@ -13,7 +12,7 @@ GameSound* GameSound::getInstance()
 
 GameSound::GameSound()
 {
-    const TableReader table(EncryptUtil::loadCsv("GameSound.csv", true, false), "GameSound.csv");
+    const TableReader table = TableReader::load("GameSound.csv", false, TableReader::OPTIONAL);
     for (unsigned row = 1; row < table.size(); ++row) {
         auto def = std::make_unique<GameSoundDef>();
         def->ID = table.cell(row, "ID");

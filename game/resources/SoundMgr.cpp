@@ -4,7 +4,6 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Vibrator.h"
-#include "game/data/EncryptUtil.h"
 #include "game/data/TableReader.h"
 
 namespace {
@@ -43,7 +42,7 @@ SoundMgr* SoundMgr::getInstance()
 SoundMgr::SoundMgr()
 {
     audio();
-    const TableReader table(EncryptUtil::loadCsv("sound.csv", true, false), "sound.csv");
+    const TableReader table = TableReader::load("sound.csv", false, TableReader::OPTIONAL);
     for (unsigned row = 1; row < table.size(); ++row) {
         SoundDef& def = m_sounds[table.cell(row, "ID")];
         def.file = table.cell(row, "ID");

@@ -1,7 +1,6 @@
 #include "game/resources/TextMgr.h"
 
 #include "engine/platform/Language.h"
-#include "game/data/EncryptUtil.h"
 #include "game/data/StringUtil.h"
 #include "game/data/TableReader.h"
 
@@ -28,7 +27,7 @@ TextMgr* TextMgr::getInstance()
 
 TextMgr::TextMgr()
 {
-    const TableReader table(EncryptUtil::loadCsv("Texts.csv", true, true), "Texts.csv");
+    const TableReader table = TableReader::load("Texts.csv", true, TableReader::OPTIONAL);
     const char* column = languageColumn(engine::Language::getInstance().current());
     for (unsigned row = 1; row < table.size(); ++row) {
         const std::string& tid = table.cell(row, "TID");

@@ -6,7 +6,6 @@
 #include "engine/texture/SpriteFrameCache.h"
 #include "engine/texture/Texture.h"
 #include "engine/texture/TextureCache.h"
-#include "game/data/EncryptUtil.h"
 #include "game/data/GameConstants.h"
 #include "game/data/TableReader.h"
 
@@ -25,7 +24,7 @@ TexturesMgr* TexturesMgr::getInstance()
 
 TexturesMgr::TexturesMgr()
 {
-    const TableReader table(EncryptUtil::loadCsv("textures.csv", true, false), "textures.csv");
+    const TableReader table = TableReader::load("textures.csv", false, TableReader::OPTIONAL);
     for (unsigned row = 1; row < table.size(); ++row) {
         m_defs.push_back({table.cell(row, "ID"), table.cell(row, "Type"), table.cell(row, "Format")});
     }

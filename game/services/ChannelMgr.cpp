@@ -1,6 +1,5 @@
 #include "game/services/ChannelMgr.h"
 
-#include "game/data/EncryptUtil.h"
 #include "game/data/TableReader.h"
 #include "game/services/UmengConfigMgr.h"
 
@@ -10,7 +9,7 @@ ChannelMgr* ChannelMgr::getInstance() {
 }
 
 ChannelMgr::ChannelMgr() {
-    const TableReader table(EncryptUtil::loadCsv("channel.csv", true, true), "channel.csv");
+    const TableReader table = TableReader::load("channel.csv", true, TableReader::OPTIONAL);
     for (unsigned row = 1; row < table.size(); ++row) {
         Channel channel;
         channel.id = table.intCell(row, "ID");

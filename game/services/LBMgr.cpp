@@ -1,7 +1,6 @@
 #include "game/services/LBMgr.h"
 
 #include "engine/platform/KeyValueStore.h"
-#include "game/data/EncryptUtil.h"
 #include "game/data/TableReader.h"
 #include "game/services/KTPlayMgr.h"
 
@@ -17,7 +16,7 @@ LBMgr* LBMgr::getInstance() {
 }
 
 LBMgr::LBMgr() {
-    const TableReader table(EncryptUtil::loadCsv("leaderboard.csv", true, false), "leaderboard.csv");
+    const TableReader table = TableReader::load("leaderboard.csv", false, TableReader::OPTIONAL);
     for (unsigned row = 1; row < table.size(); ++row) {
         Leaderboard leaderboard;
         leaderboard.id = table.cell(row, "ID");

@@ -1,6 +1,5 @@
 #include "game/stage/GameColorMgr.h"
 
-#include "game/data/EncryptUtil.h"
 #include "game/data/TableReader.h"
 #include "game/stage/BlockObj.h"
 
@@ -28,7 +27,7 @@ GameColorMgr* GameColorMgr::getInstance()
 
 GameColorMgr::GameColorMgr()
 {
-    const TableReader table(EncryptUtil::loadCsv("GameColor.csv", true, true), "GameColor.csv");
+    const TableReader table = TableReader::load("GameColor.csv", true, TableReader::REQUIRED);
     for (unsigned row = 1; row < table.size(); ++row) {
         ColorCfg cfg;
         cfg.ID = table.cell(row, "ID");

@@ -327,6 +327,11 @@ void GameUI::doPropBTAction(bool arm, bool used)
 void GameUI::doHintsProp(bool free)
 {
     TipsMgr* tips = TipsMgr::getInstance();
+    if (!tips->isTiping() && !tips->hasTips()) {
+        // Hint mode would show nothing: say so and keep the prop.
+        UIHelper::addNoGiftUI(m_stage, TextMgr::VALUE("TID_NO_TIPS"), nullptr);
+        return;
+    }
     if (!tips->isTiping() && !free)
         DataMgr::getInstance()->lostProp(HINTS_PROP_KEY);
     GameSound::getInstance()->playEffect(PROP_SOUND);

@@ -42,6 +42,7 @@ public:
     void doFillProp();
     // Moves nothing while no button is armed.
     void doPropBTAction(bool arm, bool used);
+    // Restarts the stage in hint mode; with no hint to follow it only tells the player so.
     void doHintsProp(bool free);
     // A self-removing burst, named after its file, at the named node, on the display.
     void doPropBTParticle(const std::string& nodeName, const std::string& file);

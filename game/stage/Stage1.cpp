@@ -6,7 +6,6 @@
 #include "engine/scene/EventListenerTouchOneByOne.h"
 #include "game/data/DataMgr.h"
 #include "game/data/DynamicData.h"
-#include "game/data/EncryptUtil.h"
 #include "game/data/TableReader.h"
 #include "game/guide/StageGuides.h"
 #include "game/resources/GameSound.h"
@@ -66,9 +65,8 @@ void Stage1::loadObjs()
     for (BlockObj* block : m_objs)
         block->release();
     m_objs.clear();
-    const std::string name = objTableName(m_cfg);
-    const Csv csv = EncryptUtil::loadCsv(name, true, true);
-    const TableReader table(csv, name);
+    const TableReader table = TableReader::load(objTableName(m_cfg), true, TableReader::REQUIRED);
+    const Csv& csv = table.csv();
     for (unsigned row = 1; row < table.size(); ++row) {
         BlockObj::Obj obj;
         initObj(csv, static_cast<int>(row), obj);

@@ -108,6 +108,8 @@ void Stage::doSuccess()
 void Stage::refreshStageUnlock()
 {
     DynamicData* progress = DynamicData::getInstance();
+    // A win is saved whole or not at all: never complete with its next stage still locked.
+    const BaseDatas::Batch batch(progress);
     const int sid = m_cfg.Sid;
     progress->setLastCompleted(sid);
     if (!progress->isStageComplete(sid)) {

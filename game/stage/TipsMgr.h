@@ -20,6 +20,7 @@ public:
     static TipsMgr* getInstance();
 
     // Back to the first move; reads the hint file "tips_%02d_%02d_%02d" only for another stage.
+    // A file that is missing or does not parse gives no moves, and a log line.
     void flush(StageCfg cfg);
     void setTipsState(bool tiping) { m_isTiping = tiping; }
     bool isTiping() const { return m_isTiping; }
@@ -29,6 +30,8 @@ public:
     // The current move; both ids empty past the end of the list or when there is no list.
     DyeParts getTipsParts() const;
     bool isTipsEnd() const;
+    // Whether the loaded list has a first move to show (both of its ids set).
+    bool hasTips() const;
 
     const Json::Value& getTipsValue() const { return m_tipsValue; }
 

@@ -55,8 +55,8 @@ void exerciseInventory(DataMgr& inventory)
         fuzz::check(inventory.getProp(prop) == count, "a prop count is saved");
     }
     (void)inventory.isGetDownAppGift();
-    // The heart clock saves once per heart it gives back, so a save far below its maximum
-    // takes a file write per missing heart: left out here, or the fuzzer would only time out.
+    // The heart clock posts once per heart it gives back, so a save far below its maximum (up
+    // to billions of hearts) is left out here, or the fuzzer would mostly wait.
     if (int64_t(inventory.getMaxHeart()) - inventory.getHeart() > 64) {
         return;
     }
@@ -76,7 +76,15 @@ void exerciseInventory(DataMgr& inventory)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const fuzz::Workspace& workspace = fuzz::Workspace::get();
-    workspace.clear();
+    workspace.clear({"Stage01.csv"});
+    // The stage keys come from the stage table, which the game cannot run without.
+    static const bool stageTable = [&workspace] {
+        const std::string table = "Sid,Collection,Chapter,Stage,SpecifiedStep,Parts,HavePuzzle,LastStage,IsForks,"
+                                  "IsStoryEnd,ResGroup,Next1,Next2\r\n"
+                                  "1,1,1,1,10,1,0,0,0,0,,2,\r\n2,1,1,2,10,1,0,1,0,0,,,\r\n";
+        return EncryptUtil::writeToFile(engine::Data::fromString(table), workspace.root() + "Stage01.csv", true);
+    }();
+    (void)stageTable;
     DynamicData& progress = *DynamicData::getInstance();
     DataMgr& inventory = *DataMgr::getInstance();
 

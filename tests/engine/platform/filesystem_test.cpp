@@ -115,7 +115,11 @@ TEST_F(FileSystemTest, FailedWritesReportFalseAndTouchNothing)
     EXPECT_EQ(files.getStringFromFile(folderInTheWay + "/inside"), "kept");
     EXPECT_EQ(folderEntries(root.path() + "res/a"), (std::vector<std::string>{"both.txt", "folder.txt"}));
 
-    EXPECT_FALSE(files.writeStringAtomically(root.path() + "no/such/folder/f", "x"));
+    std::string error;
+    EXPECT_FALSE(files.writeStringAtomically(folderInTheWay, "x", &error));
+    EXPECT_EQ(error, "Is a directory");
+    EXPECT_FALSE(files.writeStringAtomically(root.path() + "no/such/folder/f", "x", &error));
+    EXPECT_EQ(error, "No such file or directory");
     EXPECT_FALSE(files.writeStringAtomically(root.path() + "res/top.txt/child", "x"));
     EXPECT_FALSE(files.writeStringAtomically("", "x"));
 }
@@ -149,6 +153,35 @@ TEST_F(FileSystemTest, LeftoverTemporaryNeverStandsInForTheTarget)
     ASSERT_TRUE(files.writeStringAtomically(target, "new"));
     EXPECT_EQ(files.getStringFromFile(target), "new");
     EXPECT_EQ(files.getStringFromFile(leftover), "half writ");
+}
+
+TEST_F(FileSystemTest, StaleTemporariesAreRemovedAndNothingElse)
+{
+    for (const char* name : {"save.dat", "save.dat.tmp.AbC123", "settings.json.tmp.x1Y2z3", "notes.tmp.txt",
+                             "short.tmp.ABCDE", ".tmp.ABCDEF", "odd.tmp.AB-DEF", "sub/deep.tmp.ABCDEF"})
+        root.write(std::string("out/") + name, "x");
+    fs::create_directories(root.path() + "out/folder.tmp.ABCDEF");
+    EXPECT_EQ(files.removeStaleTemporaries(root.path() + "out/"), 2);
+    EXPECT_EQ(folderEntries(root.path() + "out"),
+              (std::vector<std::string>{".tmp.ABCDEF", "folder.tmp.ABCDEF", "notes.tmp.txt", "odd.tmp.AB-DEF",
+                                        "save.dat", "short.tmp.ABCDE", "sub"}));
+    EXPECT_EQ(folderEntries(root.path() + "out/sub"), (std::vector<std::string>{"deep.tmp.ABCDEF"}));
+    EXPECT_EQ(files.removeStaleTemporaries(root.path() + "missing/"), 0);
+}
+
+TEST_F(FileSystemTest, TheRenameHookRunsWhenTheNewContentIsWrittenButNotInPlace)
+{
+    const std::string target = root.write("out/save.dat", "old");
+    std::vector<std::string> seen;
+    files.setBeforeRenameHook([&](const std::string& path) {
+        seen.push_back(path + " holds " + files.getStringFromFile(path));
+        for (const std::string& name : folderEntries(root.path() + "out"))
+            if (name != "save.dat")
+                seen.push_back(name.substr(0, 13) + " holds " + files.getStringFromFile(root.path() + "out/" + name));
+    });
+    ASSERT_TRUE(files.writeStringAtomically(target, "new"));
+    EXPECT_EQ(seen, (std::vector<std::string>{target + " holds old", "save.dat.tmp. holds new"}));
+    files.setBeforeRenameHook(nullptr);
 }
 
 TEST_F(FileSystemTest, RemoveAndRename)

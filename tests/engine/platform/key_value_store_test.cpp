@@ -1,7 +1,12 @@
+#include "engine/platform/Clock.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/KeyValueStore.h"
 
+#include "tests/support/KillAtRename.h"
 #include "tests/support/TempDir.h"
+
+#include <algorithm>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +110,82 @@ TEST_F(KeyValueStoreTest, DamagedFileGivesDefaultsAndIsReplacedWhole)
     in >> root;
     ASSERT_TRUE(root.isObject());
     EXPECT_EQ(root["a"].asInt(), 9);
+}
+
+Json::Value parsed(const std::string& text)
+{
+    Json::Value root;
+    std::istringstream in(text);
+    in >> root;
+    return root;
+}
+
+TEST_F(KeyValueStoreTest, ADamagedFileIsKeptAsideWithOneLineAndTheDefaultsApply)
+{
+    engine::Clock::getInstance().setManual(1700000000.5);
+    const std::string aside = settingsPath() + ".bad-1700000000";
+    for (const std::string damaged : {"", "{\"IS_SOUND_ON\": false", "[1, 2]", "\x01\x02garbage", "7"}) {
+        SCOPED_TRACE(damaged);
+        dir.write(KeyValueStore::FILE_NAME, damaged);
+        ::testing::internal::CaptureStderr();
+        store.reload();
+        EXPECT_TRUE(store.getBool("IS_SOUND_ON", true));
+        const std::string logged = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << logged;
+        EXPECT_NE(logged.find("unreadable settings " + settingsPath()), std::string::npos) << logged;
+        EXPECT_NE(logged.find("kept as " + aside), std::string::npos) << logged;
+        EXPECT_FALSE(FileSystem::getInstance().isFileExist(settingsPath()));
+        ASSERT_TRUE(FileSystem::getInstance().isFileExist(aside));
+        EXPECT_EQ(FileSystem::getInstance().getStringFromFile(aside), damaged);
+    }
+    store.setBool("IS_MUSIC_ON", false);
+    store.flush();
+    EXPECT_EQ(parsed(FileSystem::getInstance().getStringFromFile(settingsPath()))["IS_MUSIC_ON"], false);
+    EXPECT_EQ(FileSystem::getInstance().getStringFromFile(aside), "7") << "the copy is not overwritten by a flush";
+
+    // A readable file, or none, says nothing.
+    ::testing::internal::CaptureStderr();
+    store.reload();
+    std::remove(settingsPath().c_str());
+    store.reload();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
+TEST_F(KeyValueStoreTest, AFailedFlushIsReportedAndKeepsTheChangesForTheNext)
+{
+    std::vector<std::string> reasons;
+    store.setFlushFailedHandler([&reasons](const std::string& reason) { reasons.push_back(reason); });
+    std::filesystem::create_directories(settingsPath()); // a folder in the way of the file
+    store.setInt("count", 4);
+    store.flush();
+    store.flush();
+    EXPECT_EQ(reasons, (std::vector<std::string>{"Is a directory", "Is a directory"}));
+    std::filesystem::remove(settingsPath());
+    store.flush();
+    EXPECT_EQ(reasons.size(), 2u);
+    EXPECT_EQ(parsed(FileSystem::getInstance().getStringFromFile(settingsPath()))["count"], 4);
+}
+
+// kill -9 at each write of a flush: the file is the one before the flush or the one after.
+TEST_F(KeyValueStoreTest, AFlushIsSavedWholeOrNotAtAll)
+{
+    const std::string before = R"({"IS_SOUND_ON": false, "count": 1})";
+    std::vector<std::string> saved;
+    const int writes = test::killAtEveryRename(
+        [&] { dir.write(KeyValueStore::FILE_NAME, before); },
+        [this] {
+            store.reload();
+            store.setInt("count", 2);
+            store.setBool("IS_MUSIC_ON", false);
+            store.setString("name", std::string(100000, 'x'));
+        },
+        [this] { store.flush(); },
+        [&](int, bool) { saved.push_back(FileSystem::getInstance().getStringFromFile(settingsPath())); });
+    ASSERT_EQ(writes, 1);
+    EXPECT_EQ(saved.front(), before);
+    const Json::Value after = parsed(saved.back());
+    EXPECT_EQ(after["count"], 2);
+    EXPECT_EQ(after["name"].asString().size(), 100000u);
 }
 
 } // namespace

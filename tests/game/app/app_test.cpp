@@ -10,11 +10,14 @@
 #include "game/data/EncryptUtil.h"
 #include "game/data/GameConstants.h"
 #include "game/ui/UIHelper.h"
+#include "tests/game/app/AppTables.h"
 #include "tests/support/AppHarness.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -38,6 +41,7 @@ protected:
                                                           "TID_UI_NOTICE_WORDS4,c4,Come back 4,k4,j4\r\n"
                                                           "TID_UI_NOTICE_WORDS5,c5,Come back 5,k5,j5\r\n"),
                                  m_resources.file("csv/Texts.csv"), true);
+        apptest::writeRequiredTables(m_resources);
         engine::JavaBridge::getInstance().install(
             "com/framework/common/NotificationUtil", "localNotification", "(Ljava/lang/String;J)V",
             [this](const engine::JavaArgs& args) {
@@ -46,6 +50,8 @@ protected:
             });
         engine::NotificationCenter::getInstance().addObserver(
             &m_observer, [this](engine::Ref*) { ++m_backgroundPosts; }, NOTIFICATION_DIDENTER_BACKGROUND);
+        // What a save killed before its rename leaves behind.
+        std::ofstream(m_harness.writablePath() + "dynamic_data.tmp.AbC123") << "half";
         app_library_init();
         m_app = engine::Application::getInstance();
         EXPECT_TRUE(m_app->launch());
@@ -90,6 +96,14 @@ TEST_F(AppTest, LaunchSetsTheCanvasSearchPathsAndFirstScene)
     EXPECT_EQ(attrs.redBits + attrs.greenBits + attrs.blueBits + attrs.alphaBits, 32);
     EXPECT_EQ(attrs.depthBits, 24);
     EXPECT_EQ(attrs.stencilBits, 8);
+}
+
+TEST_F(AppTest, LaunchClearsInterruptedSavesAndLetsAFileSizeLimitFailAWrite)
+{
+    EXPECT_FALSE(engine::FileSystem::getInstance().isFileExist(m_harness.writablePath() + "dynamic_data.tmp.AbC123"));
+    struct sigaction action {};
+    ASSERT_EQ(sigaction(SIGXFSZ, nullptr, &action), 0);
+    EXPECT_EQ(action.sa_handler, SIG_IGN);
 }
 
 TEST_F(AppTest, BackgroundAndForegroundPostTheSameNameAndStopAnimationBetween)

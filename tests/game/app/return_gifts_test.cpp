@@ -13,6 +13,7 @@
 #include "game/data/EncryptUtil.h"
 #include "game/data/GameConstants.h"
 #include "game/ui/UIHelper.h"
+#include "tests/game/app/AppTables.h"
 #include "tests/support/AppHarness.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,7 @@ protected:
             stages += std::to_string(sid) + ",1,1," + std::to_string(sid) + ",10,1,0," + std::to_string(sid - 1) +
                       ",0,0,," + (sid < 25 ? std::to_string(sid + 1) : "") + ",\r\n";
         EncryptUtil::writeToFile(engine::Data::fromString(stages), m_resources.file("csv/Stage01.csv"), true);
+        apptest::writeRequiredTables(m_resources, false);
         m_resources.write("layout/ui/gift_ui.csb", R"({"node": {"children": [
             {"kind": "Sprite", "name": "GiftSprite"}, {"kind": "Text", "name": "GiftText", "text": ""}]}})");
         engine::Image* sheet = new engine::Image();

@@ -1,6 +1,7 @@
 #include "game/data/DataMgr.h"
 #include "game/data/GameConstants.h"
 #include "tests/game/data/SaveFixture.h"
+#include "tests/support/KillAtRename.h"
 
 #include <sys/resource.h>
 
@@ -67,6 +68,68 @@ TEST_F(DataMgrTest, HeartsRegenerateOnePerFullPeriod)
             EXPECT_DOUBLE_EQ(readSave("user_data.dt")["lost_heart_time"].asDouble(), T + c.storedAfter);
         }
     }
+}
+
+// However many hearts are due, the restore writes the file once (a maximum of 20,000 took one
+// write per heart); the hearts, the stored time and the posts are those of one heart at a time.
+TEST_F(DataMgrTest, RestoringManyHeartsWritesOnce)
+{
+    struct Case {
+        const char* save;
+        int heartsAfter;
+        double storedAfter; // seconds since the epoch
+        int posts;
+    };
+    const Case cases[] = {
+        {R"({"heart": 0, "max_heart_key": 20000})", 20000, 20000 * 300.0, 20000},
+        {R"({"heart": 9, "max_heart_key": 2147483647, "lost_heart_time": 1699699999})", 9 + 1000, T - 1, 1000},
+        {R"({"heart": 50, "lost_heart_time": 1699999000})", 10, T - 700, 1},
+        {R"({"heart": 3, "lost_heart_time": 1699999699.5})", 4, T - 0.5, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.save);
+        writeSave("user_data.dt", c.save);
+        const std::string outcome = savetest::inChild([] {
+            int writes = 0;
+            engine::FileSystem::getInstance().setBeforeRenameHook([&writes](const std::string&) { ++writes; });
+            PostCounter posts(NOTIFACATION_HEART_CHGED);
+            DataMgr* data = DataMgr::getInstance();
+            std::ostringstream out;
+            out.precision(17);
+            out << data->getHeart() << " " << data->lastHeartLostTime() << " " << posts.count << " " << writes;
+            return out.str();
+        });
+        std::ostringstream expected;
+        expected.precision(17);
+        expected << c.heartsAfter << " " << c.storedAfter << " " << c.posts << " 1";
+        EXPECT_EQ(outcome, expected.str());
+        EXPECT_EQ(readSave("user_data.dt")["heart"].asInt(), c.heartsAfter);
+    }
+}
+
+// kill -9 at each write of a heart spent that also restores hearts: before or after, never between.
+TEST_F(DataMgrTest, AHeartSpentIsSavedWholeOrNotAtAll)
+{
+    const std::string before = "{\"heart\": 6, \"lost_heart_time\": " + std::to_string(int64_t(T)) + "}";
+    std::vector<Json::Value> saved;
+    const int writes = test::killAtEveryRename(
+        [&] {
+            writeSave("user_data.dt", before);
+            at(T + 100);
+        },
+        [] { DataMgr::getInstance(); }, // nothing due yet
+        [] {
+            at(T + 1000);
+            DataMgr::getInstance()->lostHeart();
+        },
+        [&](int, bool) { saved.push_back(readSave("user_data.dt")); });
+    ASSERT_GE(writes, 1);
+    EXPECT_EQ(saved.back()["heart"].asInt(), 8) << "three restored, one spent";
+    EXPECT_DOUBLE_EQ(saved.back()["lost_heart_time"].asDouble(), T + 900);
+    Json::Value start;
+    ASSERT_TRUE(EncryptUtil::parseJson(before, start));
+    for (std::size_t k = 0; k + 1 < saved.size(); ++k)
+        EXPECT_TRUE(saved[k] == start || saved[k] == saved.back()) << "killed at write " << k + 1 << ":\n" << saved[k];
 }
 
 TEST_F(DataMgrTest, LosingAHeartFromFullStartsTheRegenerationPeriod)

@@ -88,10 +88,15 @@ TEST_F(StageMgrTest, LooksStagesUp)
     EXPECT_EQ(stages->getStageIndex(StageCfg()), 0);
 }
 
-TEST_F(StageMgrTest, AMissingTableIsEmpty)
+using StageMgrDeathTest = StageMgrTest;
+
+TEST_F(StageMgrDeathTest, WithoutItsTableTheGameStopsWithTheDataError)
 {
-    EXPECT_TRUE(StageMgr::getInstance()->getStages().empty());
-    EXPECT_EQ(StageMgr::getInstance()->getCFG(1).Sid, 0);
+    EXPECT_EXIT(StageMgr::getInstance(), ::testing::ExitedWithCode(EXIT_FAILURE),
+                "data error in table \"Stage01.csv\": the game cannot run without it: the file is missing");
+    writeTable(kHeader);
+    EXPECT_EXIT(StageMgr::getInstance(), ::testing::ExitedWithCode(EXIT_FAILURE),
+                "data error in table \"Stage01.csv\": the game cannot run without it: it holds no record");
 }
 
 class PostCounter : public engine::Ref {

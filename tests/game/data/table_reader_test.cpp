@@ -1,9 +1,15 @@
+#include "engine/platform/FileSystem.h"
 #include "engine/platform/MessageBox.h"
+#include "game/data/EncryptUtil.h"
 #include "game/data/TableReader.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -71,6 +77,86 @@ TEST_F(TableReaderDeathTest, ShowsTheErrorBeforeExiting)
             t.cell(1, "Parts");
         },
         ::testing::ExitedWithCode(EXIT_FAILURE), "message box shown");
+}
+
+// Tables read from a resource folder of the test's own.
+class TableLoadTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        engine::FileSystem::getInstance().setResourceRoot(m_dir.path());
+        engine::FileSystem::getInstance().setSearchPaths({""});
+    }
+
+    // How a file can fail to give a table, and the reason it is reported with.
+    struct Unreadable {
+        const char* what;
+        std::optional<std::string> bytes; // none: no file; written as they are
+        const char* why;
+    };
+    static std::vector<Unreadable> unreadable()
+    {
+        return {
+            {"missing", std::nullopt, "the file is missing"},
+            {"empty", std::string(), "the file is empty or cannot be read"},
+            {"not Base64 of whole blocks", std::string("Sid,Name\r\n1,a\r\n"), "the file cannot be decrypted"},
+            {"zeros only", encrypted(std::string(16, '\0')), "the file decrypts to no text"},
+            {"a syntax error first", encrypted("\r\nSid\r\n1\r\n"), "it does not parse: "},
+        };
+    }
+    static std::string encrypted(const std::string& text)
+    {
+        test::TempDir scratch;
+        EncryptUtil::writeToFile(engine::Data::fromString(text), scratch.path() + "t", true);
+        return engine::FileSystem::getInstance().getStringFromFile(scratch.path() + "t");
+    }
+    void place(const std::string& name, const std::optional<std::string>& bytes) const
+    {
+        std::remove((m_dir.path() + name).c_str());
+        if (bytes)
+            m_dir.write(name, *bytes);
+    }
+
+    test::TempDir m_dir;
+};
+
+TEST_F(TableLoadTest, ATableTheGameCanDoWithoutReadsEmptyWithOneLineSayingWhy)
+{
+    for (const Unreadable& c : unreadable()) {
+        SCOPED_TRACE(c.what);
+        place("Texts.csv", c.bytes);
+        ::testing::internal::CaptureStderr();
+        const TableReader table = TableReader::load("Texts.csv", true, TableReader::OPTIONAL);
+        const std::string logged = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(table.size(), 0u);
+        EXPECT_EQ(logged.rfind(std::string("[data] table \"Texts.csv\" reads as empty: ") + c.why, 0), 0u) << logged;
+        EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << logged;
+    }
+
+    // Readable tables, a header alone included, say nothing.
+    place("Texts.csv", encrypted("TID,EN\r\nTID_A,a\r\n"));
+    place("sound.csv", std::string("ID,Interval\r\n"));
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(TableReader::load("Texts.csv", true, TableReader::OPTIONAL).cell(1, "EN"), "a");
+    EXPECT_EQ(TableReader::load("sound.csv", false, TableReader::OPTIONAL).size(), 1u);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
+using TableLoadDeathTest = TableLoadTest;
+
+TEST_F(TableLoadDeathTest, ATableTheGameCannotDoWithoutStopsWithTheDataErrorNamingIt)
+{
+    std::vector<Unreadable> cases = unreadable();
+    cases.push_back({"a header alone", encrypted("Sid,Next1\r\n"), "it holds no record"});
+    for (const Unreadable& c : cases) {
+        SCOPED_TRACE(c.what);
+        place("Stage01.csv", c.bytes);
+        const std::string error = "data error in table \"Stage01.csv\": the game cannot run without it: ";
+        EXPECT_EXIT(TableReader::load("Stage01.csv", true, TableReader::REQUIRED),
+                    ::testing::ExitedWithCode(EXIT_FAILURE), error + c.why);
+    }
+    place("Stage01.csv", encrypted("Sid\r\n1\r\n"));
+    EXPECT_EQ(TableReader::load("Stage01.csv", true, TableReader::REQUIRED).intCell(1, "Sid"), 1);
 }
 
 } // namespace

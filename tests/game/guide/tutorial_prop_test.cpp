@@ -22,7 +22,7 @@ protected:
                                        {BlockDef(a, colourA, {b}, 200, 400), BlockDef(b, colourB, {a, "C_1_1"}, 400, 400),
                                         BlockDef("C_1_1", "white", {b}, 400, 250)}),
                               texts}});
-        plain("tips_" + stageName(sid), "[]");
+        plain("tips_" + stageName(sid), R"([{"dyerID": ")" + a + R"(", "dyedID": ")" + b + R"("}])");
     }
 
     static int prop(const char* key) { return DataMgr::getInstance()->getProp(key); }

@@ -79,9 +79,11 @@ TEST_F(TextMgrTest, OtherLanguagesStillListEveryId)
     EXPECT_EQ(TextMgr::VALUE("A"), "ko-a");
 }
 
-TEST_F(TextMgrTest, AMissingTableGivesEmptyTexts)
+TEST_F(TextMgrTest, AMissingTableGivesEmptyTextsAndSaysSo)
 {
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(TextMgr::VALUE("TID_APP_NAME"), "");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "[data] table \"Texts.csv\" reads as empty: the file is missing\n");
 }
 
 using TextMgrDeathTest = TextMgrTest;

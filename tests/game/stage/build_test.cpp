@@ -137,7 +137,8 @@ TEST_F(BuildTest, RowsWithoutASpriteAreLeftOutAndNoBlocksIsNoCrash)
     StageDef missing(5, 5, 1, {BlockDef("a", "red", {"gone"}, 100, 300), BlockDef("gone", "red", {"a"}, 140, 300),
                                BlockDef("b", "blue", {}, 300, 300)});
     missing.missingSprites = {"gone"};
-    StageDef empty(6, 5, 1, {});
+    StageDef empty(6, 5, 1, {BlockDef("gone", "red", {}, 100, 300)});
+    empty.missingSprites = {"gone"};
     writeStages({missing, empty});
     Stage1* stage = play(5);
     EXPECT_EQ(stage->getObjs().size(), 2u);
@@ -156,6 +157,19 @@ TEST_F(BuildTest, RowsWithoutASpriteAreLeftOutAndNoBlocksIsNoCrash)
     bare->getTipsLayer();
     advance(1);
     EXPECT_FALSE(bare->isOver());
+}
+
+using BuildDeathTest = BuildTest;
+
+TEST_F(BuildDeathTest, AnObjectTableWithoutRecordsStopsWithTheDataError)
+{
+    writeStages({StageDef(5, 5, 1, {BlockDef("a", "red", {}, 100, 300)}), StageDef(6, 5, 1, {})});
+    std::remove(path("StageObj_01_01_05.csv").c_str());
+    const auto error = [](int sid, const char* why) {
+        return "data error in table \"StageObj_01_01_0" + std::to_string(sid) + ".csv\": the game cannot run without it: " + why;
+    };
+    EXPECT_EXIT(play(5), ::testing::ExitedWithCode(EXIT_FAILURE), error(5, "the file is missing"));
+    EXPECT_EXIT(play(6), ::testing::ExitedWithCode(EXIT_FAILURE), error(6, "it holds no record"));
 }
 
 TEST_F(BuildTest, ColourButtonOpensThePanelAndThePanelGivesTheStageBack)

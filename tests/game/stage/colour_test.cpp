@@ -99,15 +99,13 @@ TEST_F(ColourTableTest, DyeColorChangesOnlyTheId)
     EXPECT_EQ(block.getObj().ColorID, "violet");
 }
 
-TEST(ColourTableMissing, EmptyTableAnswersNotFound)
+// Without colours every block would be black and nothing would mix.
+TEST(ColourTableMissingDeathTest, StopsWithTheDataError)
 {
     stagetest::ResFiles res;
     stagetest::useRoot(res.root());
-    GameColorMgr* colors = GameColorMgr::getInstance();
-    EXPECT_TRUE(colors->getColors().empty());
-    EXPECT_FALSE(colors->isPrimary("red"));
-    EXPECT_EQ(colors->getRGB("red"), engine::Color3B(0, 0, 0));
-    EXPECT_EQ(colors->getOtherColor("red", "blue"), "");
+    EXPECT_EXIT(GameColorMgr::getInstance(), ::testing::ExitedWithCode(EXIT_FAILURE),
+                "data error in table \"GameColor.csv\": the game cannot run without it: the file is missing");
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "game/stage/FailUI.h"
 #include "game/stage/TipsMgr.h"
 #include "tests/game/stage/StageWorld.h"
+#include "tests/support/KillAtRename.h"
 
 namespace {
 
@@ -186,6 +187,37 @@ TEST_F(EndTest, ProgressRecordedByAWin)
     play(11)->doSuccess();
     EXPECT_EQ(progress->getLastStageSid(), 11) << "no next stage: the stage itself";
     EXPECT_FALSE(progress->isNewCompleteForks());
+}
+
+// kill -9 at each write of a win: the saved progress is the state before the win or after it.
+TEST_F(EndTest, AWinIsSavedWholeOrNotAtAllWhereverTheProcessIsKilled)
+{
+    StageDef won = threeBlocks(5, 5);
+    won.next = {6, 7};
+    writeStages({won, threeBlocks(6, 5), threeBlocks(7, 5)});
+    const Json::Value before = [] {
+        Json::Value progress;
+        progress["UNLOCK"]["stage_01_01_01"] = true;
+        progress["UNLOCK"]["stage_01_01_05"] = true;
+        progress["LAST_STAGE"] = 5;
+        return progress;
+    }();
+    std::vector<Json::Value> saved;
+    const int writes = test::killAtEveryRename(
+        [&] {
+            Json::Value copy = before;
+            EncryptUtil::writeJsonToFile(copy, "dynamic_data", true);
+        },
+        [this] { play(5); }, [this] { runningStage()->doSuccess(); },
+        [&](int, bool) { saved.push_back(EncryptUtil::loadJson("dynamic_data", false, true)); });
+    ASSERT_GE(writes, 1);
+    const Json::Value& after = saved.back();
+    EXPECT_TRUE(after["COMPLETE"]["stage_01_01_05"].asBool());
+    EXPECT_TRUE(after["UNLOCK"]["stage_01_01_06"].asBool());
+    EXPECT_EQ(after["NEW_STAGE"].asInt(), 6);
+    EXPECT_EQ(after["LAST_STAGE"].asInt(), 6);
+    for (std::size_t k = 0; k + 1 < saved.size(); ++k)
+        EXPECT_TRUE(saved[k] == before || saved[k] == after) << "killed at write " << k + 1 << ":\n" << saved[k];
 }
 
 TEST_F(EndTest, AnEndingShowsTheEndOfStoryScreen)

@@ -223,4 +223,40 @@ TEST_F(HudPropsTest, HintsSpendAPropButNoHeartAndRestartInHintMode)
     EXPECT_EQ(prop(HINTS_PROP_KEY), 2);
 }
 
+// A hint file that gives nothing to follow: none, empty, cut short, no moves, or a first move
+// without the region to drop on.
+class HudNoHintTest : public HudPropsTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(HudNoHintTest, TheHintsPropSaysThereIsNoHintAndKeepsItsItem)
+{
+    const std::string path = this->path("tips_" + stageName(SID));
+    std::remove(path.c_str());
+    if (GetParam())
+        plain("tips_" + stageName(SID), GetParam());
+    Stage1* stage = playHud();
+    soundsPlayed();
+    press("HintsBT");
+    EXPECT_EQ(prop(HINTS_PROP_KEY), 3);
+    const Json::Value saved = EncryptUtil::loadJson("user_data.dt", false, true);
+    EXPECT_TRUE(!saved.isObject() || !saved.isMember(HINTS_PROP_KEY)) << "nothing spent, nothing saved";
+    EXPECT_FALSE(TipsMgr::getInstance()->isTiping());
+    EXPECT_EQ(count(soundsPlayed(), "TID_SOUND_GAME_PROP"), 0);
+    engine::Node* tip = overlay(stage, "NoGiftUI");
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(dynamic_cast<engine::Text*>(UIHelper::getChild(tip, "GiftText"))->getString(), "No hint here");
+
+    frames(61);
+    EXPECT_EQ(runningStage(), stage) << "no restart";
+    EXPECT_TRUE(stage->isCanTouch()) << "play goes on";
+    // The stage's tutorial asking for its free hints is told the same.
+    stage->getGameUI()->doHintsProp(true);
+    frames(61);
+    EXPECT_EQ(runningStage(), stage);
+    EXPECT_FALSE(TipsMgr::getInstance()->isTiping());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HudNoHintTest,
+                         ::testing::Values(nullptr, "", R"([{"dyerID": "a", "dyedID": "b"}, {"dyerID")", "[]",
+                                           R"([{"dyerID": "a"}])", R"({"dyerID": "a", "dyedID": "b"})"));
+
 } // namespace

@@ -37,7 +37,8 @@ protected:
         }
         plain("GameSound.csv", sounds);
         encrypted("Texts.csv", stagetest::csv({"TID,CN,EN,KO,JP", "TID_NO_HP_TIPS,,No hearts,,",
-                                               "STORY_HP_TEXT,,%d/%d,,", "GIFT_TEXT,,x%d,,"}));
+                                               "STORY_HP_TEXT,,%d/%d,,", "GIFT_TEXT,,x%d,,",
+                                               "TID_NO_TIPS,,No hint here,,"}));
         plain("game_ui.csb", R"({"node": {"children": [
             {"kind": "Panel", "name": "StepPanel", "position": [220, 1000], "size": [200, 100], "children": [
                 {"kind": "Text", "name": "StepText", "text": "", "position": [100, 50]}]},
@@ -77,6 +78,7 @@ protected:
                             std::vector<stagetest::BlockDef>{stagetest::BlockDef("a", "red", {}, 100, 300),
                                                              stagetest::BlockDef("b", "blue", {}, 300, 300)});
         writeStages(stages);
+        plain("tips_" + stageName(SID), R"([{"dyerID": "a", "dyedID": "b"}])");
     }
 
     // The three props unlocked (hints at stage 3, dye at stage 13 won, fill at stage 23).
