@@ -1,9 +1,11 @@
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/KeyValueStore.h"
 #include "game/app/AppDelegate.h"
+#include "game/app/SearchPaths.h"
 #include "game/data/EncryptUtil.h"
 #include "game/resources/SoundMgr.h"
 #include "game/stage/Stage1.h"
+#include "tests/game/app/AppTables.h"
 #include "tests/support/AppHarness.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +29,7 @@ struct Setting {
 TEST(SettingsNamesTest, StoredSettingsKeepTheirFileAndKeys)
 {
     test::TempDir resources;
+    apptest::writeRequiredTables(resources);
     test::AppHarness harness(resources.path());
     const double now = test::AppHarness::EPOCH;
     const Setting settings[] = {
@@ -59,8 +62,9 @@ TEST(SettingsNamesTest, StoredSettingsKeepTheirFileAndKeys)
     sound->musicSwitch("");
     sound->vibrationSwitch();
 
+    engine::FileSystem::getInstance().setSearchPaths(resourceSearchPaths());
     StageCfg cfg;
-    cfg.Sid = 1;
+    cfg.Sid = cfg.Collection = cfg.Chapter = cfg.Stage = 1;
     Stage1::create(cfg);
 
     app_library_init();

@@ -70,6 +70,9 @@ TEST_F(CollectTableTest, AChapterCountsAsCollectedFromAnyOfItsPictures)
 TEST_F(CollectTableTest, AMissingTableIsEmpty)
 {
     stagetest::useRoot(root());
+    // The stage table the progress store needs; only the collection table is missing.
+    encrypted("Stage01.csv", "Sid,Collection,Chapter,Stage,SpecifiedStep,Parts,HavePuzzle,LastStage,IsForks,"
+                             "IsStoryEnd,ResGroup,Next1\r\n1,1,1,1,5,1,0,0,0,0,grp,\r\n");
     const CollectMgr* table = CollectMgr::getInstance();
     EXPECT_TRUE(table->getRows().empty());
     EXPECT_EQ(table->getCollectCfg(1, 1).Sid, 0);
