@@ -15,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -188,7 +187,7 @@ protected:
     }
     static bool fading() { return dynamic_cast<engine::TransitionFade*>(engine::Director::getInstance().getRunningScene()); }
 
-    // A touch that begins and ends in this frame (or only begins, for a press held).
+    // Input delivered by the next frame.
     static void touchDown(const engine::Vec2& at, int id = 0) { engine::InputQueue::getInstance().touchBegan(id, at); }
     static void touchUp(const engine::Vec2& at, int id = 0) { engine::InputQueue::getInstance().touchEnded(id, at); }
     static void backKey()

@@ -1,4 +1,3 @@
-#include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/GLView.h"
 #include "engine/ui/Text.h"
@@ -7,6 +6,8 @@
 #include "game/map/StartAction.h"
 #include "game/ui/UIHelper.h"
 #include "tests/game/map/WayInWorld.h"
+
+#include <algorithm>
 
 namespace {
 
