@@ -28,5 +28,7 @@ fi
 
 shots="$build/screenshots"
 rm -rf "$shots"
-"$build/apps/colourblocks_headless" "${runner_args[@]}" --frames 480 --screenshot-every 120 "$shots" "$@"
+# The way in: the logo, the notice (tapped by the script), the opening and the loading screen.
+"$build/apps/colourblocks_headless" "${runner_args[@]}" --frames 720 --script apps/headless/scripts/stage1.txt \
+  --screenshot-every 60 "$shots" "$@"
 echo "Screenshots are in $shots/"

@@ -69,7 +69,11 @@ FileSystem& FileSystem::getInstance()
 
 void FileSystem::setResourceRoot(const std::string& root)
 {
-    m_resourceRoot = withSlash(root);
+    // Anchored to the current folder now, so that every full path found below it is absolute
+    // and resolves again as it is (a sheet's picture is looked up beside its frame list).
+    std::error_code error;
+    const fs::path anchored = root.empty() || isAbsolute(root) ? fs::path(root) : fs::absolute(root, error);
+    m_resourceRoot = withSlash(error ? root : anchored.lexically_normal().string());
 }
 
 void FileSystem::setSearchPaths(const std::vector<std::string>& paths)

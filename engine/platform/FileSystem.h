@@ -14,7 +14,8 @@ class FileSystem {
 public:
     static FileSystem& getInstance();
 
-    // Folder the relative search paths are taken from (ends with "/" once set).
+    // Folder the relative search paths are taken from (ends with "/" once set); a relative
+    // root is taken from the current folder at the time it is set.
     void setResourceRoot(const std::string& root);
     const std::string& getResourceRoot() const { return m_resourceRoot; }
     // Replaces the search paths; each is relative to the resource root (absolute ones stay).

@@ -15,7 +15,7 @@
 #include "game/data/DataMgr.h"
 #include "game/data/GameConstants.h"
 #include "game/data/SaveGuard.h"
-#include "game/map/LoadingUI.h"
+#include "game/map/LaunchScene.h"
 #include "game/resources/TextMgr.h"
 #include "game/services/Notification.h"
 #include "game/services/UmengConfigMgr.h"
@@ -96,8 +96,7 @@ bool AppDelegate::applicationDidFinishLaunching()
 
     __Framework::getInstance()->init();
 
-    // Until the launch scene exists, the game opens on the way into the first stage.
-    director.runWithScene(LoadingUI::createScene(3, 1, false));
+    director.runWithScene(LaunchScene::createScene());
     return true;
 }
 

@@ -32,6 +32,9 @@ namespace {
 constexpr float LOAD_DELAY = 1.5f;
 constexpr float MIN_LOADING_SECONDS = 1.0f;
 constexpr float FADE_SECONDS = 1.5f;
+// The sheet of the background frames and the animation's dots: they are asked for on entering,
+// before any group loads, and the scene being left may not have loaded that sheet.
+constexpr const char* OWN_SHEET = "purchase.plist";
 
 // 0 to 10: rand() scaled to [0, 1] in single precision, times 10, truncated.
 int drawTenth()
@@ -80,6 +83,7 @@ bool LoadingUI::init(int kind, int stageId, bool fromStart)
 void LoadingUI::onEnter()
 {
     engine::Layer::onEnter();
+    engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(OWN_SHEET);
     const engine::Size visible = engine::Director::getInstance().getVisibleSize();
     if (engine::Node* root = engine::LayoutLoader::createNode("loading_ui.csb")) {
         root->setContentSize(visible);

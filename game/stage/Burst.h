@@ -6,7 +6,7 @@ namespace engine {
 class ParticleSystem;
 }
 
-// The one-shot particle bursts of the display and the fail screen.
+// The one-shot particle bursts of the display, the fail screen and the opening.
 class Burst {
 public:
     // Named after its file, removed by itself when done, particles moving with it. Null when

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -82,7 +83,7 @@ std::vector<std::string> shippedLayouts()
     for (const char* f : {"gift_ui.csb", "no_gift_ui.csb", "earphone.csb", "game_effect.csb", "game_ui.csb",
                           "game_ui_hpdown.csb", "color_ui.csb", "stop_ui.csb", "fail_ui.csb", "fail_node.csb",
                           "fail_light.csb", "loading_ui.csb", "loading_ui_node.csb", "guide_light_node.csb",
-                          "guide_girl_node.csb"})
+                          "guide_girl_node.csb", "start_animation.csb", "official_ads.csb"})
         files.push_back(f);
     for (const char* f : kGuideOverlays)
         files.push_back(f);
@@ -122,6 +123,10 @@ TEST_F(PackTest, ScreenLayoutsHoldWhatTheScreensLookUp)
         {"loading_ui.csb", {{"LodingBg", K::Sprite}, {"TipsText", K::Text}, {"ActionNode", K::Any}}, {}},
         {"loading_ui_node.csb", {}, {"Run"}},
         {"guide_girl_node.csb", {}, {"Run"}},
+        {"start_animation.csb", {{"SaclePanel", K::Panel}, {"ParticleNode1", K::Any}, {"ParticleNode2", K::Any}}, {"run"}},
+        {"official_ads.csb",
+         {{"OfficialBT", K::Button}, {"BackBT", K::Button}, {"OfficialTitleText", K::Text}, {"OfficialText", K::Text}},
+         {"In", "Out"}},
     };
     for (const Screen& screen : screens) {
         SCOPED_TRACE(screen.file);
@@ -200,13 +205,16 @@ TEST_F(PackTest, LayoutEventsAndPicturesResolve)
     }
     for (const char* particle : {"particle_step.plist", "vnk_fill1.plist", "vnk_fill2.plist", "vnk_dyeing1.plist",
                                  "vnk_dyeing2.plist", "VNK2_hpdown.plist", "VNK2_hpdown1.plist", "vnk_puzzle.plist",
-                                 "earphone_over.plist"}) {
+                                 "earphone_over.plist", "vnk_startanimation1.plist", "vnk_startanimation2.plist"}) {
         const Json::Value json = layoutJson(particle);
         ASSERT_TRUE(json.isObject()) << particle;
         collectPictures(json, pictures);
     }
     EXPECT_FALSE(events.empty());
     for (const std::string& event : events) {
+        // The opening's end changes scene, which has its own sound.
+        if (event == "StartActionEndCallBack")
+            continue;
         bool bound = false;
         for (unsigned r = 1; r < table("GameSound.csv").size(); ++r)
             bound = bound || table("GameSound.csv").cell(r, "Event") == event;
@@ -217,4 +225,54 @@ TEST_F(PackTest, LayoutEventsAndPicturesResolve)
     for (const char* frame : {"purchase_physical.png", "purchase_hints.png", "purchase_dyeing.png", "purchase_fill.png",
                               "loding_bg_1.png", "loding_bg_2.png", "loading_bar_00.png"})
         EXPECT_NE(engine::SpriteFrameCache::getInstance().getSpriteFrameByName(frame), nullptr) << frame;
+}
+
+// The frame names a layout or particle file asks for are frames of the one sheet its screen
+// has loaded by then: the notice's sheet for the way in (the prompt shows over the notice), the
+// loading screen's own sheet for the loading screen, whatever scene came before.
+TEST_F(PackTest, WayInAndLoadingScreensDrawFromTheSheetsTheyLoad)
+{
+    const std::vector<std::pair<std::string, std::vector<const char*>>> screens = {
+        {"animation.plist",
+         {"earphone.csb", "start_animation.csb", "official_ads.csb", "earphone_over.plist", "vnk_startanimation1.plist",
+          "vnk_startanimation2.plist"}},
+        {"purchase.plist", {"loading_ui.csb", "loading_ui_node.csb"}},
+    };
+    engine::SpriteFrameCache& frames = engine::SpriteFrameCache::getInstance();
+    for (const auto& [sheet, files] : screens) {
+        SCOPED_TRACE(sheet);
+        frames.removeSpriteFrames();
+        frames.addSpriteFramesWithFile(sheet);
+        std::vector<std::string> pictures;
+        for (const char* file : files)
+            collectPictures(layoutJson(file), pictures);
+        EXPECT_FALSE(pictures.empty());
+        for (const std::string& picture : pictures)
+            EXPECT_NE(frames.getSpriteFrameByName(picture), nullptr) << picture;
+    }
+}
+
+// The opening runs at least 2 s and ends on its end event, with both bursts inside the run;
+// the prompt's "Out" lasts the 5/12 s after which it removes itself.
+TEST_F(PackTest, OpeningAndPromptTimelinesFitTheirScreens)
+{
+    engine::ActionTimeline* opening = engine::LayoutLoader::createTimeline("start_animation.csb");
+    ASSERT_NE(opening, nullptr);
+    const engine::AnimationInfo run = opening->getAnimationInfo("run");
+    EXPECT_GE(run.endIndex - run.startIndex, 120);
+    std::map<std::string, int> at;
+    for (const engine::TimelineEvent& event : opening->getData().events)
+        at[event.name] = event.frame;
+    ASSERT_TRUE(at.count("StartActionEndCallBack"));
+    EXPECT_EQ(at["StartActionEndCallBack"], run.endIndex);
+    for (const char* burst : {"StartAnimationParticle1CallBack", "StartAnimationParticle2CallBack"}) {
+        ASSERT_TRUE(at.count(burst)) << burst;
+        EXPECT_GT(at[burst], run.startIndex) << burst;
+        EXPECT_LT(at[burst], run.endIndex) << burst;
+    }
+
+    engine::ActionTimeline* prompt = engine::LayoutLoader::createTimeline("official_ads.csb");
+    ASSERT_NE(prompt, nullptr);
+    const engine::AnimationInfo out = prompt->getAnimationInfo("Out");
+    EXPECT_EQ(out.endIndex - out.startIndex, 25);
 }

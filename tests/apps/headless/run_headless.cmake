@@ -58,16 +58,22 @@ elseif(CASE STREQUAL "missed-frame")
     message(FATAL_ERROR "the missed screenshot is not reported: ${run_errors}")
   endif()
 elseif(CASE STREQUAL "stage1")
-  # The pack's stage 1 played to its win: the lift, the dye reveal part-way and the success
-  # colour, at the frames the script's header names.
-  run(0 --frames 600 --script "${SCRIPTS}/stage1.txt" --screenshot-at 390 "${WORK}/lift.png"
-      --screenshot-at 406 "${WORK}/dye.png" --screenshot-at 560 "${WORK}/win.png")
-  foreach(shot lift dye win)
+  # A new install from start-up: the notice, the first opening part-way and the loading screen
+  # after it, at the frames the script's header names, each showing the scene's pictures (a
+  # blank frame compresses to a few kilobytes).
+  run(0 --frames 720 --script "${SCRIPTS}/stage1.txt" --screenshot-at 190 "${WORK}/notice.png"
+      --screenshot-at 400 "${WORK}/opening.png" --screenshot-at 560 "${WORK}/loading.png")
+  foreach(shot notice opening loading)
     check_frame_png("${WORK}/${shot}.png")
+    file(SIZE "${WORK}/${shot}.png" bytes)
+    if(bytes LESS 12000)
+      message(FATAL_ERROR "${shot}.png looks blank: ${bytes} bytes")
+    endif()
   endforeach()
-  # Nothing before the win writes the progress store.
-  if(NOT EXISTS "${WORK}/save/dynamic_data")
-    message(FATAL_ERROR "the stage was not won: no progress recorded\n${run_output}\n${run_errors}")
+  # The opening was left for the loading screen: it stored that later openings may be skipped.
+  file(READ "${WORK}/save/settings.json" settings)
+  if(NOT settings MATCHES "\"is_can_touch_to_start\" *: *true")
+    message(FATAL_ERROR "the opening was not left\n${settings}\n${run_output}\n${run_errors}")
   endif()
 else()
   message(FATAL_ERROR "unknown CASE ${CASE}")

@@ -67,6 +67,18 @@ TEST_F(FileSystemTest, SearchPathsAreTriedInOrder)
     EXPECT_EQ(files.fullPathForFilename("both.txt"), res + "b/both.txt");
 }
 
+// A root given relative to the current folder (as the runners take it from their command line)
+// still yields full paths that resolve again as they are.
+TEST_F(FileSystemTest, RelativeRootGivesFullPathsThatResolveAgain)
+{
+    files.setResourceRoot(fs::relative(root.path() + "res").string());
+    files.setSearchPaths({"b"});
+    EXPECT_EQ(files.getResourceRoot(), root.path() + "res/");
+    const std::string found = files.fullPathForFilename("only_b.txt");
+    EXPECT_EQ(found, root.path() + "res/b/only_b.txt");
+    EXPECT_EQ(files.fullPathForFilename(found), found);
+}
+
 TEST_F(FileSystemTest, WithoutSearchPathsTheRootIsSearched)
 {
     files.setSearchPaths({});

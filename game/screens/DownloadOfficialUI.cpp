@@ -1,0 +1,129 @@
+#include "game/screens/DownloadOfficialUI.h"
+
+#include "engine/action/Actions.h"
+#include "engine/layout/ActionTimeline.h"
+#include "engine/layout/LayoutLoader.h"
+#include "engine/platform/NotificationCenter.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/EventDispatcher.h"
+#include "engine/scene/EventListenerKeyboard.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/data/GameConstants.h"
+#include "game/map/HeadphoneScene.h"
+#include "game/resources/TextMgr.h"
+#include "game/services/UmengConfigMgr.h"
+#include "game/ui/UIHelper.h"
+
+DownloadOfficialUI* DownloadOfficialUI::create()
+{
+    auto* layer = new DownloadOfficialUI();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+bool DownloadOfficialUI::init()
+{
+    if (!engine::Layer::init())
+        return false;
+    setName("DownloadOfficialUI");
+    addCsbNode();
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) {
+        onKeyReleased(code, event);
+    };
+    engine::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(keys, this);
+    return true;
+}
+
+void DownloadOfficialUI::onExit()
+{
+    engine::Layer::onExit();
+    engine::NotificationCenter::getInstance().post(NOTIFICATION_SHOW_ADSUI_EXIT, nullptr);
+}
+
+void DownloadOfficialUI::addCsbNode()
+{
+    m_csbNode = engine::LayoutLoader::createNode(LAYOUT_FILE);
+    if (m_csbNode) {
+        m_csbNode->setContentSize(engine::Director::getInstance().getVisibleSize());
+        engine::LayoutLoader::doLayout(m_csbNode);
+        UIHelper::setChildTextsFont(m_csbNode);
+        addChild(m_csbNode);
+        m_timeline = UIHelper::createActionTimeline(LAYOUT_FILE, "In", false);
+        if (m_timeline)
+            m_csbNode->runAction(m_timeline);
+    }
+    runAction(engine::Sequence::create(engine::DelayTime::create(TOUCH_ON_DELAY),
+                                       engine::CallFunc::create([this] { m_isCanTouch = true; })));
+    setBTEvents();
+    setText();
+}
+
+void DownloadOfficialUI::setBTEvents()
+{
+    auto handler = [this](engine::Ref* sender, engine::Widget::TouchEventType type) { onButtonTouch(sender, type); };
+    if (auto* download = dynamic_cast<engine::Button*>(UIHelper::getChild(this, "OfficialBT"))) {
+        download->setTitleText(TextMgr::VALUE("OFFICIAL_BT_ADS"));
+        download->addTouchEventListener(handler);
+    }
+    if (auto* back = dynamic_cast<engine::Button*>(UIHelper::getChild(this, "BackBT"))) {
+        back->setTitleText(TextMgr::VALUE("OFFICIAL_BT_BACK"));
+        if (UmengConfigMgr::getInstance()->isMustUpOfficial())
+            back->setVisible(false);
+        else
+            back->addTouchEventListener(handler);
+    }
+}
+
+void DownloadOfficialUI::setText()
+{
+    if (auto* title = dynamic_cast<engine::Text*>(UIHelper::getChild(this, "OfficialTitleText")))
+        title->setString(TextMgr::VALUE("OFFICIAL_TEXT_ADS_TITLE"));
+    if (auto* text = dynamic_cast<engine::Text*>(UIHelper::getChild(this, "OfficialText")))
+        text->setString(UmengConfigMgr::getInstance()->getUpdes());
+}
+
+void DownloadOfficialUI::onButtonTouch(engine::Ref* sender, engine::Widget::TouchEventType type)
+{
+    if (!m_isCanTouch)
+        return;
+    doBTEffect(sender, type, true, BT_SOUND_CLICK);
+    if (type != engine::Widget::TouchEventType::ENDED)
+        return;
+    const std::string name = static_cast<engine::Widget*>(sender)->getName();
+    if (name == "OfficialBT") {
+        UmengConfigMgr* config = UmengConfigMgr::getInstance();
+        config->downOfficialVersion();
+        if (!config->isMustUpOfficial())
+            doBack();
+    } else if (name == "BackBT") {
+        doBack();
+    }
+}
+
+void DownloadOfficialUI::doBack()
+{
+    // Off before anything else: a second tap or key during the scene change must not act.
+    m_isCanTouch = false;
+    if (dynamic_cast<HeadphoneScene*>(getParent())) {
+        HeadphoneScene::chgToStartAction();
+        return;
+    }
+    doUIExit(m_timeline, engine::RemoveSelf::create(), "Out", OUT_SECONDS);
+}
+
+void DownloadOfficialUI::onKeyReleased(engine::EventKeyboard::KeyCode code, engine::Event* event)
+{
+    if (code != engine::EventKeyboard::KeyCode::KEY_BACK || !m_isCanTouch)
+        return;
+    event->stopPropagation();
+    if (UmengConfigMgr::getInstance()->isMustUpOfficial())
+        return;
+    doNormalBTSound();
+    doBack();
+}
