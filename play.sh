@@ -28,5 +28,7 @@ fi
 
 shots="$build/screenshots"
 rm -rf "$shots"
-"$build/apps/colourblocks_headless" "${runner_args[@]}" --frames 480 --screenshot-every 120 "$shots" "$@"
+# Stage 1 played to its win, then the map it goes back to, with stage 2 revealed.
+"$build/apps/colourblocks_headless" "${runner_args[@]}" --frames 1200 --script apps/headless/scripts/stage1.txt \
+  --screenshot-every 120 "$shots" "$@"
 echo "Screenshots are in $shots/"

@@ -33,8 +33,8 @@ constexpr double ENDING_TITLE_WIDTH = 180;
 constexpr double ENDING_BUTTON_SIZE = 90;
 constexpr int SCENERY_TRIES = 2600;
 
-constexpr int SCENERY_MOST = 120;
-constexpr double SCENERY_ROOM = 34; // kept free around each piece
+constexpr int SCENERY_MOST = 190;
+constexpr double SCENERY_ROOM = 24; // kept free around each piece
 const char* const kScenery[] = {"deco_tree_1.png",   "deco_tree_2.png", "deco_bush.png",   "deco_flower_1.png",
                                 "deco_flower_2.png", "deco_rock.png",   "deco_tree_2.png", "deco_tree_1.png",
                                 "deco_flower_3.png", "deco_mushroom.png"};
@@ -197,14 +197,17 @@ Json::Value dot(double cx, double cy, double r, const char* colour)
     return op;
 }
 
-// A trail of dots from the picture's top-left corner to its bottom-right one (y down): it
-// leaves the first corner and comes into the last along the height and crosses over in the
-// middle, so on the map it rises out of one button and into the next, clear of the titles
-// beside them. The map's reveal draws it in from the first corner.
-Json::Value trailPicture(double w, double h, std::vector<Point>& samples)
+// A trail of dots in its picture (y down) from the stage below, at the bottom, to the next one
+// at the top, on its left or its right: it leaves the first and comes into the second upright
+// and crosses over in the middle, so on the map it rises out of one button and into the next,
+// clear of the titles beside them. The picture is drawn the way the map shows it (no flip, so
+// it stays on the renderer's plain-copy path); the reveal draws it in from the top-left corner.
+Json::Value trailPicture(double w, double h, bool rightward, std::vector<Point>& samples)
 {
     const double m = LINE_MARGIN;
-    const Point p0{m, m}, p1{m, h - m}, p2{w - m, m}, p3{w - m, h - m};
+    const Point p0 = rightward ? Point{m, h - m} : Point{w - m, h - m};
+    const Point p3 = rightward ? Point{w - m, m} : Point{m, m};
+    const Point p1{p0.x, p3.y}, p2{p3.x, p0.y};
     auto at = [&](double t) {
         const double u = 1 - t;
         return Point{u * u * u * p0.x + 3 * u * u * t * p1.x + 3 * u * t * t * p2.x + t * t * t * p3.x,
@@ -256,19 +259,15 @@ Json::Value lineNode(const std::string& name, const std::string& frame, Point a,
     const double w = std::abs(b.x - a.x) + 2 * LINE_MARGIN;
     const double h = std::abs(b.y - a.y) + 2 * LINE_MARGIN;
     std::vector<Point> samples;
-    pictures["sheets"][SHEET][frame] = trailPicture(w, h, samples);
-    // The picture runs from its top-left corner; the sprite is turned so that corner is at a.
-    const double sx = b.x >= a.x ? 1 : -1;
-    const double sy = b.y >= a.y ? -1 : 1;
+    pictures["sheets"][SHEET][frame] = trailPicture(w, h, b.x >= a.x, samples);
     const Point mid{(a.x + b.x) / 2, (a.y + b.y) / 2};
     for (const Point& p : samples)
-        mapSamples.push_back({name, {mid.x + sx * (p.x - w / 2), mid.y - sy * (p.y - h / 2)}});
+        mapSamples.push_back({name, {mid.x + p.x - w / 2, mid.y + h / 2 - p.y}});
     Json::Value node;
     node["kind"] = "Sprite";
     node["name"] = name;
     node["picture"] = frame;
     node["position"] = pair(mid.x, mid.y);
-    node["scale"] = pair(sx, sy);
     node["visible"] = false;
     node["z"] = -1;
     return node;
@@ -528,8 +527,6 @@ bool buildMap(const std::string& src, const std::string& layoutDir, Json::Value&
         deco["picture"] = kScenery[kind];
         deco["position"] = pair(x, y);
         deco["z"] = -2;
-        if (random() < 0.5)
-            deco["flipX"] = true;
         nodes.append(deco);
         obstacles.push_back({x, y, r + SCENERY_ROOM});
     }

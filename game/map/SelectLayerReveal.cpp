@@ -48,7 +48,7 @@ void SelectLayer::doLineAction(engine::Sprite* line)
     timer->setSkewX(line->getSkewX());
     timer->setSkewY(line->getSkewY());
     timer->setType(engine::ProgressTimer::Type::BAR);
-    // From the line's top-left corner: the pack draws each line from that corner on.
+    // From the top-left corner of the line's picture.
     timer->setMidpoint(engine::Vec2(0, 1));
     line->getParent()->addChild(timer, line->getLocalZOrder());
     timer->runAction(engine::ProgressTo::create(REVEAL_LINE_SECONDS, 100));
