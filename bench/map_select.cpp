@@ -37,7 +37,9 @@ void frame()
 void loadGroups()
 {
     bool done = false;
+    // Kept alive while it observes: frames drain the pool it came from.
     engine::Scene* owner = engine::Scene::create();
+    owner->retain();
     engine::NotificationCenter::getInstance().addObserver(owner, [&done](engine::Ref*) { done = true; },
                                                          NOTIFICATION_RES_ASYNC_OVER);
     TexturesMgr::getInstance()->load({"purchase", "set", "stage", "select_bg_01", "select_bg_02"});
@@ -46,6 +48,7 @@ void loadGroups()
         frame();
     }
     engine::NotificationCenter::getInstance().removeAllObservers(owner);
+    owner->release();
 }
 
 // Twenty stages won, a branch of each fork on the way open.

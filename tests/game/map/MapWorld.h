@@ -45,7 +45,9 @@ protected:
             return;
         engine::Renderer::getInstance().install();
         bool done = false;
+        // Kept alive while it observes: ticks drain the pool it came from.
         engine::Scene* owner = engine::Scene::create();
+        owner->retain();
         engine::NotificationCenter::getInstance().addObserver(owner, [&done](engine::Ref*) { done = true; },
                                                              NOTIFICATION_RES_ASYNC_OVER);
         TexturesMgr::getInstance()->load({"purchase", "set", "stage", "select_bg_01", "select_bg_02"});
@@ -54,6 +56,7 @@ protected:
             tick();
         }
         engine::NotificationCenter::getInstance().removeAllObservers(owner);
+        owner->release();
         ASSERT_TRUE(done) << "the map's texture groups never loaded";
     }
 
