@@ -24,13 +24,17 @@ engine::Node* PlaceholderPage::create(const std::string& title,
                                       Release onRelease)
 {
     const engine::Size visible = engine::Director::getInstance().getVisibleSize();
-    engine::LayerColor* page = engine::LayerColor::create(engine::Color4B(20, 24, 40, DIM_OPACITY));
+    // The dimming is a sibling of the rest: a layer's colour and opacity would tint its children.
+    engine::Node* page = engine::Node::create();
+    engine::LayerColor* dim = engine::LayerColor::create(engine::Color4B(20, 24, 40, DIM_OPACITY));
+    page->addChild(dim);
     auto* swallow = engine::EventListenerTouchOneByOne::create();
     swallow->setSwallowTouches(true);
     swallow->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-    engine::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(swallow, page);
+    engine::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(swallow, dim);
 
     engine::Text* text = engine::Text::create(title, UIHelper::getTextFont(), TITLE_SIZE);
+    text->setTextColor(engine::Color4B(255, 255, 255, 255));
     text->setName("TitleText");
     text->setMaxLineWidth(visible.width * 0.8f);
     text->setTextHorizontalAlignment(engine::TextHAlignment::CENTER);
@@ -46,6 +50,7 @@ engine::Node* PlaceholderPage::create(const std::string& title,
         button->setTitleText(label);
         button->setTitleFontName(UIHelper::getTextFont());
         button->setTitleFontSize(BUTTON_TITLE_SIZE);
+        button->setTitleColor(engine::Color3B::WHITE);
         button->setPosition(engine::Vec2(visible.width / 2, y));
         button->addTouchEventListener([onRelease](engine::Ref* sender, engine::Widget::TouchEventType type) {
             if (type == engine::Widget::TouchEventType::ENDED)
