@@ -103,7 +103,7 @@ protected:
         ASSERT_NE(story, nullptr);
         ASSERT_EQ(story->getCfg().Sid, sid);
         tapPageButton(story, "EnterBT");
-        winStage();
+        ASSERT_NO_FATAL_FAILURE(winStage());
         ASSERT_TRUE(waitFor([] { return mapRunning(); }, 12)) << "no map after the win";
         ASSERT_TRUE(waitFor([] { return map()->isCanTouch(); }, 8)) << "the map never gave touch back";
         EXPECT_TRUE(button(revealed, fork)->isVisible());
@@ -112,7 +112,7 @@ protected:
     // A fork's choice, branch n, and the map once the branch is revealed.
     void chooseBranch(int fork, int n, int branch)
     {
-        tapOnMap(button(fork, true));
+        ASSERT_NO_FATAL_FAILURE(tapOnMap(button(fork, true)));
         advance(0.8 + 2.0 / 60);
         ForksChoiceUI* choice = overlay<ForksChoiceUI>();
         ASSERT_NE(choice, nullptr);
@@ -130,11 +130,11 @@ TEST_F(MapRoadTest, FromANewSaveStageOneIsWonFromTheMapAndStageTwoIsRevealed)
     advance(0.4);
     test::TouchDriver::tap(button(1)->getParent()->convertToWorldSpace(button(1)->getPosition()));
     advance(0.8 + 2.0 / 60);
-    playFromStoryPage(1, 2, false);
+    ASSERT_NO_FATAL_FAILURE(playFromStoryPage(1, 2, false));
     EXPECT_TRUE(save()->isStageComplete(1));
     EXPECT_FALSE(save()->isNewUnlock());
 
-    tapOnMap(button(2));
+    ASSERT_NO_FATAL_FAILURE(tapOnMap(button(2)));
     advance(0.8 + 2.0 / 60);
     ASSERT_NE(overlay<StoryUI>(), nullptr);
     EXPECT_EQ(overlay<StoryUI>()->getCfg().Sid, 2);
@@ -145,19 +145,20 @@ TEST_F(MapRoadTest, AWonForkIsRevealedAndEachOfItsBranchesOpensFromItsChoice)
     playedUpTo(15);
     runScene(LoadingUI::createScene(2, 0, false));
     ASSERT_TRUE(waitFor([] { return mapRunning() && map()->isCanTouch(); }, 8));
-    tapOnMap(button(15));
+    ASSERT_NO_FATAL_FAILURE(tapOnMap(button(15)));
     advance(0.8 + 2.0 / 60);
-    playFromStoryPage(15, 15, true);
+    ASSERT_NO_FATAL_FAILURE(playFromStoryPage(15, 15, true));
     EXPECT_EQ(save()->getLastForksChoiceSid(), 0);
 
-    chooseBranch(15, 1, 16);
+    ASSERT_NO_FATAL_FAILURE(chooseBranch(15, 1, 16));
     EXPECT_FALSE(button(26)->isVisible());
-    chooseBranch(15, 2, 26);
+    ASSERT_NO_FATAL_FAILURE(chooseBranch(15, 2, 26));
     EXPECT_TRUE(button(16)->isVisible());
 
     // An open branch leads to its story page.
-    tapOnMap(button(15, true));
+    ASSERT_NO_FATAL_FAILURE(tapOnMap(button(15, true)));
     advance(0.8 + 2.0 / 60);
+    ASSERT_NE(overlay<ForksChoiceUI>(), nullptr);
     tapPageButton(overlay<ForksChoiceUI>(), "ChoiceBT_1");
     tick();
     ASSERT_NE(overlay<StoryUI>(), nullptr);
