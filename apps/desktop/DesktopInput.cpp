@@ -4,11 +4,15 @@
 #include "engine/scene/Application.h"
 #include "engine/scene/InputQueue.h"
 
+#include <cstdlib>
+
 namespace desktop {
 
 namespace {
 
 constexpr int TOUCH_ID = 0;
+constexpr int PINCH_LEFT_ID = 1;
+constexpr int PINCH_RIGHT_ID = 2;
 
 bool isBackKey(const SDL_KeyboardEvent& key)
 {
@@ -31,10 +35,14 @@ bool DesktopInput::handle(const SDL_Event& event)
         }
         break;
     case SDL_MOUSEMOTION:
+        m_pointer = m_view.windowToDesign({float(event.motion.x), float(event.motion.y)});
         if (m_touchDown) {
-            m_lastTouch = m_view.windowToDesign({float(event.motion.x), float(event.motion.y)});
+            m_lastTouch = m_pointer;
             input.touchMoved(TOUCH_ID, m_lastTouch);
         }
+        break;
+    case SDL_MOUSEWHEEL:
+        handleWheel(event.wheel);
         break;
     case SDL_MOUSEBUTTONUP:
         if (event.button.button == SDL_BUTTON_LEFT && m_touchDown) {
@@ -61,6 +69,44 @@ bool DesktopInput::handle(const SDL_Event& event)
     return true;
 }
 
+void DesktopInput::handleWheel(const SDL_MouseWheelEvent& event)
+{
+    const int notches = event.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.y : event.y;
+    if (notches == 0) {
+        return;
+    }
+    engine::InputQueue& input = engine::InputQueue::getInstance();
+    if (!m_pinching) {
+        m_pinching = true;
+        m_pinchSpan = PINCH_START_SPAN;
+        const engine::Vec2 start(m_pinchSpan / 2, 0);
+        input.touchBegan(PINCH_LEFT_ID, m_pointer - start);
+        input.touchBegan(PINCH_RIGHT_ID, m_pointer + start);
+    }
+    // Up spreads the fingers (zoom in), down closes them.
+    for (int i = 0; i < std::abs(notches); ++i) {
+        m_pinchSpan = notches > 0 ? m_pinchSpan * PINCH_NOTCH_FACTOR : m_pinchSpan / PINCH_NOTCH_FACTOR;
+    }
+    const engine::Vec2 spread(m_pinchSpan / 2, 0);
+    input.touchesMoved({{PINCH_LEFT_ID, m_pointer - spread}, {PINCH_RIGHT_ID, m_pointer + spread}});
+    m_lastWheelMs = event.timestamp;
+}
+
+void DesktopInput::update(Uint32 nowMs)
+{
+    if (m_pinching && nowMs - m_lastWheelMs >= PINCH_REST_MS) {
+        endPinch();
+    }
+}
+
+void DesktopInput::endPinch()
+{
+    m_pinching = false;
+    const engine::Vec2 spread(m_pinchSpan / 2, 0);
+    engine::InputQueue::getInstance().touchCancelled(PINCH_LEFT_ID, m_pointer - spread);
+    engine::InputQueue::getInstance().touchCancelled(PINCH_RIGHT_ID, m_pointer + spread);
+}
+
 void DesktopInput::handleWindow(const SDL_WindowEvent& event)
 {
     switch (event.event) {
@@ -76,6 +122,9 @@ void DesktopInput::handleWindow(const SDL_WindowEvent& event)
         if (m_touchDown) {
             m_touchDown = false;
             engine::InputQueue::getInstance().touchCancelled(TOUCH_ID, m_lastTouch);
+        }
+        if (m_pinching) {
+            endPinch();
         }
         m_app.enterBackground();
         break;

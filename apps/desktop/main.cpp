@@ -151,6 +151,7 @@ int main(int argc, char** argv)
                     director.end();
                 }
             }
+            input.update(SDL_GetTicks());
             if (director.isEnded()) {
                 break;
             }

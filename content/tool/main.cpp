@@ -3,6 +3,7 @@
 //     content_tool <content dir> <res dir> --font <ttf> [--preview <dir>]
 
 #include "content/tool/Files.h"
+#include "content/tool/MapGen.h"
 #include "content/tool/Pictures.h"
 #include "content/tool/StageGen.h"
 #include "content/tool/Tables.h"
@@ -190,7 +191,8 @@ int main(int argc, char** argv)
                     install(src + "/layouts", ".json", res + "/layout/ui", ".csb", error) &&
                     install(src + "/particles", ".json", res + "/layout/particle", ".plist", error) &&
                     install(src + "/json", ".json", res + "/json", ".json", error) &&
-                    joinJson(src + "/pictures", {"pictures", "sheets"}, pictures, error) && buildPictures(pictures, sources, res, error) &&
+                    joinJson(src + "/pictures", {"pictures", "sheets"}, pictures, error) &&
+                    buildMap(src, res + "/layout/ui", pictures, error) && buildPictures(pictures, sources, res, error) &&
                     buildSounds(src, res, error) && buildStages(src, res, preview, error) &&
                     makeDirs(res + "/json/tips", error) && (font.empty() || copyFonts(font, res, error));
     if (!ok) {

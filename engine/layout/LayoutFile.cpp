@@ -42,6 +42,18 @@ std::shared_ptr<const LayoutFile> LayoutFileCache::load(const std::string& name)
         ENGINE_LOG("layout", "%s: \"node\" should be an object; ignored", path.c_str());
         file->node = Json::Value();
     }
+    const Json::Value& sheets = json["sheets"];
+    if (sheets.isArray()) {
+        for (const Json::Value& sheet : sheets) {
+            if (sheet.isString()) {
+                file->sheets.push_back(sheet.asString());
+            } else {
+                ENGINE_LOG("layout", "%s: a sheet is named by a string; one is ignored", path.c_str());
+            }
+        }
+    } else if (!sheets.isNull()) {
+        ENGINE_LOG("layout", "%s: \"sheets\" should be an array; ignored", path.c_str());
+    }
     file->timeline = std::make_shared<const TimelineData>(parseTimeline(json["timeline"], path));
     m_files.emplace(path, file);
     return file;

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -17,6 +18,8 @@ struct LayoutFile {
     // The "node" member; null when the file has none.
     Json::Value node;
     std::shared_ptr<const TimelineData> timeline;
+    // Frame lists (the "sheets" member) that the node tree's pictures come from.
+    std::vector<std::string> sheets;
 };
 
 // Layout files by full path, each read once until purged.

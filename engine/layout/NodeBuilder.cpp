@@ -4,6 +4,7 @@
 #include "engine/layout/LayoutRoot.h"
 #include "engine/layout/NodeKinds.h"
 #include "engine/platform/Log.h"
+#include "engine/texture/SpriteFrameCache.h"
 
 #include <algorithm>
 
@@ -56,6 +57,10 @@ LayoutRoot* NodeBuilder::buildRoot(const LayoutFile& file, const Json::Value* en
         return nullptr;
     }
     m_building.push_back(file.path);
+    // The frames must be in before the pictures that name them are set.
+    for (const std::string& sheet : file.sheets) {
+        SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
+    }
 
     // The nesting node's settings override the file root's own.
     Json::Value settings = file.node;

@@ -45,6 +45,13 @@ void InputQueue::touchCancelled(int id, const Vec2& location)
     push({Kind::TOUCH_CANCELLED, id, location});
 }
 
+void InputQueue::touchesMoved(const std::vector<std::pair<int, Vec2>>& moves)
+{
+    Item item{Kind::TOUCHES_MOVED};
+    item.moves = moves;
+    push(item);
+}
+
 void InputQueue::keyPressed(EventKeyboard::KeyCode keyCode)
 {
     push({Kind::KEY_PRESSED, 0, Vec2::ZERO, keyCode});
@@ -93,6 +100,21 @@ void InputQueue::deliver(const Item& item)
     case Kind::KEY_RELEASED: {
         EventKeyboard event(item.keyCode, item.kind == Kind::KEY_PRESSED);
         dispatcher.dispatchEvent(&event);
+        return;
+    }
+    case Kind::TOUCHES_MOVED: {
+        std::vector<Touch*> touches;
+        for (const auto& [id, location] : item.moves) {
+            auto it = m_active.find(id);
+            if (it != m_active.end()) {
+                it->second->moveTo(location);
+                touches.push_back(it->second);
+            }
+        }
+        if (!touches.empty()) {
+            EventTouch event(EventTouch::EventCode::MOVED, touches);
+            dispatcher.dispatchEvent(&event);
+        }
         return;
     }
     case Kind::TOUCH_BEGAN: {

@@ -4,6 +4,7 @@
 #include "engine/scene/EventKeyboard.h"
 
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -29,6 +30,9 @@ public:
     void touchMoved(int id, const Vec2& location);
     void touchEnded(int id, const Vec2& location);
     void touchCancelled(int id, const Vec2& location);
+    // Moves of several touches in one event, as a screen reports the fingers of a pinch;
+    // ids that are not down are left out of it.
+    void touchesMoved(const std::vector<std::pair<int, Vec2>>& moves);
     void keyPressed(EventKeyboard::KeyCode keyCode);
     void keyReleased(EventKeyboard::KeyCode keyCode);
 
@@ -41,12 +45,18 @@ public:
     Touch* getActiveTouch(int id) const;
 
 private:
-    enum class Kind { TOUCH_BEGAN, TOUCH_MOVED, TOUCH_ENDED, TOUCH_CANCELLED, KEY_PRESSED, KEY_RELEASED };
+    enum class Kind { TOUCH_BEGAN, TOUCH_MOVED, TOUCH_ENDED, TOUCH_CANCELLED, TOUCHES_MOVED, KEY_PRESSED, KEY_RELEASED };
     struct Item {
+        Item(Kind kind, int id = 0, const Vec2& location = Vec2::ZERO,
+             EventKeyboard::KeyCode keyCode = EventKeyboard::KeyCode::KEY_NONE)
+            : kind(kind), id(id), location(location), keyCode(keyCode)
+        {
+        }
         Kind kind;
-        int id = 0;
+        int id;
         Vec2 location;
-        EventKeyboard::KeyCode keyCode = EventKeyboard::KeyCode::KEY_NONE;
+        EventKeyboard::KeyCode keyCode;
+        std::vector<std::pair<int, Vec2>> moves; // TOUCHES_MOVED
     };
 
     InputQueue() = default;

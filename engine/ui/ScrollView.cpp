@@ -401,6 +401,7 @@ void ScrollView::handlePress(Touch* touch, bool direct)
     m_pressLocation = touch->getLocation();
     m_dragging = direct;
     m_dragUnresisted = m_inner->getPosition();
+    m_dragShown = m_dragUnresisted;
     m_samples.clear();
     m_samples.push_back({Clock::getInstance().monotonicSeconds(), convertToNodeSpace(m_pressLocation)});
     if (direct) {
@@ -469,10 +470,15 @@ void ScrollView::dragBy(const Vec2& delta)
         scrollTo(clampToRange(m_inner->getPosition() + step));
         return;
     }
+    // Moved by someone else since the last step (a pinch zoom): the drag goes on from there.
+    if (m_inner->getPosition() != m_dragShown) {
+        m_dragUnresisted = m_inner->getPosition();
+    }
     // Past an end the container follows at half the finger's speed.
     m_dragUnresisted += step;
     const Vec2 inRange = clampToRange(m_dragUnresisted);
     scrollTo(inRange + (m_dragUnresisted - inRange) * 0.5f);
+    m_dragShown = m_inner->getPosition();
 }
 
 void ScrollView::onDragReleased(const Vec2& velocity)

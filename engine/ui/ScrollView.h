@@ -170,6 +170,8 @@ private:
     Vec2 m_pressLocation; // world
     // Where the container would be without the half-speed pull past the ends.
     Vec2 m_dragUnresisted;
+    // Where the last drag step put the container.
+    Vec2 m_dragShown;
     std::deque<Sample> m_samples;
 
     Motion m_motion = Motion::NONE;

@@ -1,6 +1,8 @@
 #include "game/map/SelectScene.h"
 
 #include "engine/scene/Scene.h"
+#include "game/map/SelectLayer.h"
+#include "game/map/StartLayer.h"
 
 engine::Scene* SelectScene::createScene(bool withTitle)
 {
@@ -16,7 +18,14 @@ bool SelectScene::init(bool withTitle)
 {
     if (!engine::Layer::init())
         return false;
-    m_withTitle = withTitle;
     setName("SelectScene");
+    SelectLayer* map = SelectLayer::create(withTitle);
+    if (!map)
+        return true;
+    addChild(map);
+    if (withTitle) {
+        if (StartLayer* title = StartLayer::create(map))
+            addChild(title);
+    }
     return true;
 }

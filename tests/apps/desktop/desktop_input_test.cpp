@@ -3,6 +3,7 @@
 #include "engine/scene/Application.h"
 #include "engine/scene/EventDispatcher.h"
 #include "engine/scene/EventListenerKeyboard.h"
+#include "engine/scene/EventListenerTouchAllAtOnce.h"
 #include "engine/scene/EventListenerTouchOneByOne.h"
 #include "engine/scene/Touch.h"
 
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -116,6 +118,15 @@ protected:
         event.motion.y = y;
         return input.handle(event);
     }
+    bool wheel(int y, Uint32 timestamp, bool flipped = false)
+    {
+        SDL_Event event{};
+        event.type = SDL_MOUSEWHEEL;
+        event.wheel.y = y;
+        event.wheel.timestamp = timestamp;
+        event.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
+        return input.handle(event);
+    }
     bool key(Uint32 type, SDL_Keycode code, Uint8 repeat = 0)
     {
         SDL_Event event{};
@@ -163,6 +174,39 @@ TEST_F(DesktopInputTest, LeftButtonIsTouchZeroInDesignCoordinates)
     EXPECT_TRUE(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 100));
     EXPECT_TRUE(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 100, 100));
     EXPECT_EQ(frame(), (std::vector<std::string>{"began 0 100,1036", "ended 0 100,1036"}));
+}
+
+// The wheel pinches two fingers about the pointer: one event moves both, each notch spreads
+// (up) or closes (down) them by the notch factor, and they are lifted as cancelled once the
+// wheel has rested.
+TEST_F(DesktopInputTest, TheWheelPinchesAboutThePointer)
+{
+    auto* pinch = engine::EventListenerTouchAllAtOnce::create();
+    pinch->onTouchesMoved = [this](const std::vector<engine::Touch*>& touches, engine::Event*) {
+        ASSERT_EQ(touches.size(), 2u);
+        char line[80];
+        std::snprintf(line, sizeof line, "pinch %.1f -> %.1f", touches[0]->getPreviousLocation().distance(touches[1]->getPreviousLocation()),
+                      touches[0]->getLocation().distance(touches[1]->getLocation()));
+        seen.push_back(line);
+    };
+    engine::EventDispatcher::getInstance().addEventListenerWithFixedPriority(pinch, 1);
+
+    EXPECT_TRUE(motion(250, 250)); // the canvas centre, no button down
+    EXPECT_TRUE(wheel(1, 1000));
+    EXPECT_EQ(frame(), (std::vector<std::string>{"began 1 300,568", "began 2 340,568", "moved 1 298,568",
+                                                 "moved 2 342,568", "pinch 40.0 -> 44.0"}));
+    EXPECT_TRUE(wheel(-1, 1100, true)); // flipped: spreads again
+    EXPECT_TRUE(wheel(-2, 1150));
+    input.update(1150 + DesktopInput::PINCH_REST_MS - 1);
+    const std::vector<std::string> steps = frame();
+    ASSERT_EQ(steps.size(), 6u);
+    EXPECT_EQ(steps[2], "pinch 44.0 -> 48.4");
+    EXPECT_EQ(steps[5], "pinch 48.4 -> 40.0");
+
+    input.update(1150 + DesktopInput::PINCH_REST_MS);
+    EXPECT_EQ(frame(), (std::vector<std::string>{"cancelled 1 300,568", "cancelled 2 340,568"}));
+    input.update(5000); // nothing more to lift
+    EXPECT_TRUE(frame().empty());
 }
 
 TEST_F(DesktopInputTest, EscapeAndTheBackKeyAreBackWithoutRepeats)

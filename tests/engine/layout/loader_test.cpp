@@ -266,6 +266,30 @@ TEST_F(LoaderTest, NestedLayoutFiles)
     EXPECT_EQ(hp->getOpacity(), 128);
 }
 
+// A file names the frame lists its pictures come from; they are in the cache before the
+// pictures are set, for a nested file too, and a list that is missing leaves the rest built.
+TEST_F(LayoutTest, ALayoutBringsTheSheetsItsPicturesUse)
+{
+    loadSheet();
+    engine::SpriteFrameCache::getInstance().removeSpriteFrames();
+    write("own.plist", R"({"texture": "sheet.png", "frames": {"own.png": {"x": 0, "y": 0, "w": 2, "h": 2}}})");
+    write("inner.plist", R"({"texture": "sheet.png", "frames": {"inner.png": {"x": 2, "y": 0, "w": 2, "h": 2}}})");
+    write("layouts/inner.csb", R"({"sheets": ["inner.plist"],
+        "node": {"children": [{"kind": "Sprite", "name": "InnerPic", "picture": "inner.png"}]}})");
+    write("layouts/outer.csb", R"({"sheets": ["own.plist", "missing.plist", 7],
+        "node": {"children": [{"kind": "Sprite", "name": "Pic", "picture": "own.png"},
+                              {"kind": "File", "file": "inner.csb", "name": "Inner"}]}})");
+    Node* root = show("outer.csb");
+    ASSERT_NE(root, nullptr);
+    auto* pic = dynamic_cast<engine::Sprite*>(findNode(root, "Pic"));
+    auto* inner = dynamic_cast<engine::Sprite*>(findNode(root, "InnerPic"));
+    ASSERT_TRUE(pic && inner);
+    EXPECT_EQ(pic->getSpriteFrame(), frame("own.png"));
+    EXPECT_EQ(inner->getSpriteFrame(), frame("inner.png"));
+    EXPECT_NE(frame("inner.png"), nullptr);
+    EXPECT_TRUE(engine::SpriteFrameCache::getInstance().isSpriteFramesWithFileLoaded("own.plist"));
+}
+
 TEST_F(LoaderTest, AFileThatNestsItselfIsCut)
 {
     write("a.csb", R"({"node": {"name": "A", "children": [{"kind": "File", "file": "b.csb", "name": "B"}]}})");

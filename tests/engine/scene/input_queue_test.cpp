@@ -63,6 +63,24 @@ TEST_F(InputQueueTest, InjectedTouchesWaitForTheNextFrameAndArriveInOrder)
     EXPECT_EQ(queue().getPendingCount(), 0u);
 }
 
+// The fingers of a pinch move in one event, which an all-at-once listener hears as one.
+TEST_F(InputQueueTest, SeveralTouchesMoveInOneEvent)
+{
+    auto* pinch = engine::EventListenerTouchAllAtOnce::create();
+    pinch->onTouchesMoved = [this](const std::vector<Touch*>& touches, Event*) {
+        std::string line = "moved";
+        for (const Touch* touch : touches)
+            line += " | " + format("", touch);
+        log.push_back(line);
+    };
+    dispatcher().addEventListenerWithSceneGraphPriority(pinch, scene);
+    queue().touchBegan(1, Vec2(100, 100));
+    queue().touchBegan(2, Vec2(200, 100));
+    queue().touchesMoved({{1, Vec2(90, 100)}, {7, Vec2(0, 0)}, {2, Vec2(210, 100)}});
+    TouchDriver::tick();
+    EXPECT_EQ(log, (Strings{"moved |  1 at 90,100 from 100,100 start 100,100 |  2 at 210,100 from 200,100 start 200,100"}));
+}
+
 TEST_F(InputQueueTest, FadeDropsInputAndCancelsHeldTouchesOnce)
 {
     dispatcher().addEventListenerWithSceneGraphPriority(locator("out"), scene);

@@ -194,6 +194,27 @@ TEST_F(ScrollViewTest, PastTheEndsBounceSpringsBackAndNoBounceStops)
     }
 }
 
+// Code that moves the container during a drag (a pinch zoom does) is kept: the next step of
+// the finger goes on from there, with bounce on and off.
+TEST_F(ScrollViewTest, ADragGoesOnFromWhereCodeMovedTheContainer)
+{
+    for (bool bounce : {true, false}) {
+        view->setBounceEnabled(bounce);
+        view->jumpToPercentVertical(50);
+        InputQueue::getInstance().touchBegan(0, Vec2(150, 500));
+        TouchDriver::tick();
+        InputQueue::getInstance().touchMoved(0, Vec2(150, 510));
+        TouchDriver::tick();
+        EXPECT_FLOAT_EQ(y(), -390) << bounce;
+        view->setInnerContainerPosition(Vec2(0, -200));
+        InputQueue::getInstance().touchMoved(0, Vec2(150, 530));
+        TouchDriver::tick();
+        EXPECT_FLOAT_EQ(y(), -180) << bounce;
+        InputQueue::getInstance().touchEnded(0, Vec2(150, 530));
+        advance(1);
+    }
+}
+
 TEST_F(ScrollViewTest, InertiaGlidesAfterAFlickOnlyWhenOn)
 {
     for (bool inertia : {false, true}) {

@@ -63,7 +63,7 @@ TEST_P(LoadingKindTest, LoadsTheGroupsOfTheKindThenFadesIntoItsScene)
         break;
     case 2:
         ASSERT_NE(layerOf<SelectScene>(running), nullptr);
-        EXPECT_EQ(layerOf<SelectScene>(running)->isWithTitle(), c.fromStart);
+        EXPECT_EQ(layerOf<SelectScene>(running)->getChildByName("StartLayer") != nullptr, c.fromStart);
         break;
     case 3:
         ASSERT_NE(layerOf<Stage1>(running), nullptr);
