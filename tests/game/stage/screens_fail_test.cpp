@@ -161,6 +161,15 @@ TEST_F(FailTest, WithoutHeartsRestartShowsTheTipThenTheShopAndSpendsNothing)
     advance(0.1);
     EXPECT_TRUE(fail->isCanTouch()) << "2.75 s after the press";
     EXPECT_EQ(DataMgr::getInstance()->getHeart(), 0);
+
+    // Back from the shop: the fail screen is as the shop found it, and the stage stays locked.
+    advance(0.3);
+    test::TouchDriver::pressBack();
+    advance(ShopUI::EXIT_SECONDS + 1.0 / 60);
+    EXPECT_EQ(stage->getChildByName("ShopUI"), nullptr);
+    EXPECT_EQ(stage->getChildByName("FailUI"), fail);
+    EXPECT_TRUE(fail->isCanTouch());
+    EXPECT_FALSE(stage->isCanTouch());
 }
 
 TEST_F(FailTest, MapSpendsNoHeart)
