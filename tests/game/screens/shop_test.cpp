@@ -98,7 +98,7 @@ TEST_F(ShopTest, ShareSuccessesGiveAHeartEachAndTheCountBlocksTheNextTap)
     EXPECT_TRUE(shares().empty());
     advance(2 * TICK);
     ASSERT_EQ(shares().size(), 1u);
-    const engine::JavaArgs& share = shares().front();
+    const engine::JavaArgs share = shares().front();
     EXPECT_EQ(std::get<std::string>(share[0]), "Colour Blocks");
     EXPECT_NE(std::get<std::string>(share[1]).find("Colour Blocks"), std::string::npos);
     EXPECT_NE(std::get<std::string>(share[2]).find("/store/apps/details?id="), std::string::npos);
