@@ -31,10 +31,8 @@
 namespace {
 
 constexpr const char* LAST_NOTICE_TIME_KEY = "LAST_NOTICE_TIME";
-constexpr const char* IS_FOLLOWING_KEY = "is_following";
 constexpr int64_t NOTICE_PERIOD = 259200; // three days, in seconds
 constexpr int64_t FOLLOW_LEAVE_WINDOW = 10;
-constexpr const char* FOLLOW_GIFT_KEY = "is_promotion_follow_gift";
 constexpr const char* DOWNING_HUB_APP_KEY = "KEY_IS_DOWNING_QUELMAPP";
 // A follow visit must last this long to earn the gift.
 constexpr int64_t FOLLOW_VISIT_CN = 10;

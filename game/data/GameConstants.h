@@ -37,3 +37,7 @@ inline constexpr const char FONT_ARIAL[] = "Arial";
 // Stored setting and node name shared by several screens.
 inline constexpr const char IS_CAN_TOUCH_TO_START_KEY[] = "is_can_touch_to_start";
 inline constexpr const char TIPS_LAYER_COLOR_NAME[] = "TipsLayerColor";
+
+// The follow prompt's state, read and cleared when the app returns to the foreground.
+inline constexpr const char IS_FOLLOWING_KEY[] = "is_following";
+inline constexpr const char FOLLOW_GIFT_KEY[] = "is_promotion_follow_gift";

@@ -70,6 +70,7 @@ void SelectLayer::fadeAction(float seconds, bool out)
 
 void SelectLayer::addOtherUIsAction()
 {
+    UIHelper::doPromotionUIOut(this);
     setIsCanTouch(false);
     fadeAction(OPEN_FADE_SECONDS, true);
     m_selectBTsUI->doAction("StroyOut", false);

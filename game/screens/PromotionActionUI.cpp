@@ -1,5 +1,131 @@
 #include "game/screens/PromotionActionUI.h"
 
+#include "engine/action/Actions.h"
+#include "engine/layout/ActionTimeline.h"
+#include "engine/layout/LayoutLoader.h"
+#include "engine/platform/NotificationCenter.h"
+#include "engine/platform/Random.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/EventDispatcher.h"
+#include "engine/scene/EventListenerTouchOneByOne.h"
+#include "game/map/SelectLayer.h"
+#include "game/resources/GameSound.h"
+#include "game/screens/ShowAdsUI.h"
+#include "game/services/AdsMgr.h"
+#include "game/stage/Stage.h"
+#include "game/ui/UIHelper.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr const char* OUT_KEY = "uiOut";
+
+} // namespace
+
+PromotionActionUI::~PromotionActionUI()
+{
+    if (m_touchListener)
+        engine::EventDispatcher::getInstance().removeEventListener(m_touchListener);
+    engine::NotificationCenter::getInstance().removeAllObservers(this);
+}
+
 void PromotionActionUI::showPromotionActionUI(engine::Node* /*parent*/, int /*zOrder*/, int /*kind*/)
 {
+}
+
+bool PromotionActionUI::init(engine::Node* opener, int kind)
+{
+    if (!engine::Layer::init())
+        return false;
+    setName("PromotionActionUI");
+    m_opener = OverlayOpener::of(opener, kind);
+    addCsbNode();
+    m_touchListener = engine::EventListenerTouchOneByOne::create();
+    m_touchListener->setSwallowTouches(true);
+    m_touchListener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
+        return onTouchBegan(touch, event);
+    };
+    engine::EventDispatcher::getInstance().addEventListenerWithFixedPriority(m_touchListener, TOUCH_PRIORITY);
+    scheduleOnce([this](float dt) { uiOut(dt); }, STAY_SECONDS, OUT_KEY);
+    return true;
+}
+
+void PromotionActionUI::addCsbNode()
+{
+    engine::Node* csb = engine::LayoutLoader::createNode(LAYOUT_FILE);
+    if (!csb)
+        return;
+    csb->setContentSize(engine::Director::getInstance().getVisibleSize());
+    engine::LayoutLoader::doLayout(csb);
+    UIHelper::setChildTextsFont(csb);
+    addChild(csb);
+    m_timeline = UIHelper::createActionTimeline(LAYOUT_FILE, "In", false);
+    if (!m_timeline)
+        return;
+    csb->runAction(m_timeline);
+    engine::ActionTimeline* timeline = m_timeline;
+    // Once in, the pack floats.
+    m_timeline->setFrameEventCallFunc([timeline](const std::string& eventName, engine::Node*) {
+        if (eventName == "InEndCallBack")
+            timeline->play("Run", false);
+    });
+}
+
+void PromotionActionUI::onExit()
+{
+    engine::Layer::onExit();
+    if (m_touchListener) {
+        engine::EventDispatcher::getInstance().removeEventListener(m_touchListener);
+        m_touchListener = nullptr;
+    }
+    engine::NotificationCenter::getInstance().removeAllObservers(this);
+}
+
+void PromotionActionUI::uiOut(float /*dt*/)
+{
+    m_isCanTouch = false;
+    m_isGoingOut = true;
+    if (m_timeline)
+        m_timeline->play("Out", false);
+    runAction(engine::Sequence::create(engine::DelayTime::create(OUT_SECONDS), engine::RemoveSelf::create()));
+}
+
+bool PromotionActionUI::onTouchBegan(engine::Touch* touch, engine::Event* /*event*/)
+{
+    engine::Node* pack = UIHelper::getChild(this, "PromotionPack");
+    if (!pack || !m_isCanTouch || !pack->getParent())
+        return false;
+    if (!pack->getBoundingBox().containsPoint(pack->getParent()->convertTouchToNodeSpace(touch)))
+        return false;
+    m_isCanTouch = false;
+    GameSound::getInstance()->playEffect("TID_SOUND_PROMOTION_BREAK");
+    const float r = static_cast<float>(engine::Random::getInstance().rand());
+    const bool ready = AdsMgr::getInstance()->isInterstitialReady();
+    UIHelper::m_isMustGiftHp = false;
+    engine::Node* opener = openerNode();
+    if (r * std::ldexp(1.0f, -31) < 0.5f && ready && opener) {
+        auto* offer = new ShowAdsUI();
+        if (offer->init(m_opener.kind))
+            opener->addChild(offer, getLocalZOrder() + 1);
+        offer->release();
+    }
+    unschedule(OUT_KEY);
+    uiOut(0);
+    return true;
+}
+
+void PromotionActionUI::setParentTouch(bool on)
+{
+    if (m_opener.map)
+        m_opener.map->setIsCanTouch(on);
+    else if (m_opener.stage)
+        m_opener.stage->setIsCanTouch(on);
+}
+
+engine::Node* PromotionActionUI::openerNode() const
+{
+    if (m_opener.map)
+        return m_opener.map;
+    return m_opener.stage;
 }

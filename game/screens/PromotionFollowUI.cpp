@@ -1,22 +1,178 @@
 #include "game/screens/PromotionFollowUI.h"
 
-namespace {
+#include "engine/action/Actions.h"
+#include "engine/layout/ActionTimeline.h"
+#include "engine/layout/LayoutLoader.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/Language.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Event.h"
+#include "engine/scene/EventDispatcher.h"
+#include "engine/scene/EventListenerKeyboard.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/data/GameConstants.h"
+#include "game/resources/TextMgr.h"
+#include "game/screens/ConfirmPromotionFollow.h"
+#include "game/screens/FollowNotice.h"
+#include "game/services/ChannelMgr.h"
+#include "game/services/MakerLinks.h"
+#include "game/services/Platform.h"
+#include "game/ui/UIHelper.h"
 
-std::vector<PromotionFollowUI::Request>& requests()
+#include <cmath>
+#include <cstdint>
+
+void PromotionFollowUI::showUI(engine::Node* parent, int zOrder)
 {
-    static std::vector<PromotionFollowUI::Request> list;
-    return list;
+    engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
+    if (!parent || !ChannelMgr::getInstance()->isKTEnabled() || store.getBool(FOLLOW_GIFT_KEY, false) ||
+        UIHelper::getChild(parent, NODE_NAME))
+        return;
+    const double current = engine::Clock::getInstance().nowSeconds();
+    const auto now = static_cast<int64_t>(std::floor(current));
+    const auto last = static_cast<int64_t>(store.getDouble(LAST_FOLLOW_TIME_KEY, current));
+    const bool shown = store.getBool(IS_SHOW_FOLLOWED_KEY, false);
+    // The first due occasion only starts the clock; the prompt shows from the next one on.
+    if (now == last)
+        store.setDouble(LAST_FOLLOW_TIME_KEY, current);
+    const int64_t waited = now - last;
+    if (!(waited > SHOW_INTERVAL || (waited > 0 && !shown)))
+        return;
+    auto* prompt = new PromotionFollowUI();
+    if (prompt->init(parent)) {
+        prompt->setName(NODE_NAME);
+        parent->addChild(prompt, zOrder);
+        store.setDouble(LAST_FOLLOW_TIME_KEY, static_cast<double>(now));
+        store.setBool(IS_SHOW_FOLLOWED_KEY, true);
+        store.flush();
+    }
+    prompt->release();
 }
 
-} // namespace
-
-bool PromotionFollowUI::showUI(engine::Node* parent, int zOrder)
+void PromotionFollowUI::setFollowState()
 {
-    requests().push_back({parent, zOrder});
-    return false;
+    UIHelper::m_inFollowTime = static_cast<time_t>(std::floor(engine::Clock::getInstance().nowSeconds()));
+    engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
+    store.setBool(IS_FOLLOWING_KEY, true);
+    store.flush();
 }
 
-const std::vector<PromotionFollowUI::Request>& PromotionFollowUI::getRequests()
+bool PromotionFollowUI::init(engine::Node* /*unused*/)
 {
-    return requests();
+    if (!engine::Layer::init())
+        return false;
+    addCsbNode();
+    runAction(engine::Sequence::create(engine::DelayTime::create(TOUCH_ON_DELAY),
+                                       engine::CallFunc::create([this] { m_isCanTouch = true; })));
+    setText();
+    setBTEvents();
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) {
+        onKeyReleased(code, event);
+    };
+    engine::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(keys, this);
+    return true;
+}
+
+void PromotionFollowUI::addCsbNode()
+{
+    engine::Node* csb = engine::LayoutLoader::createNode(LAYOUT_FILE);
+    if (!csb)
+        return;
+    csb->setContentSize(engine::Director::getInstance().getVisibleSize());
+    engine::LayoutLoader::doLayout(csb);
+    UIHelper::setChildTextsFont(csb);
+    addChild(csb);
+    m_timeline = engine::LayoutLoader::createTimeline(LAYOUT_FILE);
+    if (m_timeline) {
+        csb->runAction(m_timeline);
+        m_timeline->play("In", false);
+    }
+}
+
+void PromotionFollowUI::setText()
+{
+    if (auto* title = dynamic_cast<engine::Text*>(UIHelper::getChild(this, "FollowTitleText")))
+        title->setString(TextMgr::VALUE("PROMOTION_TEXT_FOLLOWTITLE"));
+    if (auto* text = dynamic_cast<engine::Text*>(UIHelper::getChild(this, "FollowText")))
+        text->setString(TextMgr::VALUE("PROMOTION_TEXT_FOLLOW"));
+    if (auto* follow = dynamic_cast<engine::Button*>(UIHelper::getChild(this, "FollowBT")))
+        follow->setTitleText(TextMgr::VALUE("PROMOTION_BT_FOLLOW"));
+    if (auto* back = dynamic_cast<engine::Button*>(UIHelper::getChild(this, "BackBT")))
+        back->setTitleText(TextMgr::VALUE("PROMOTION_BT_BACK"));
+}
+
+void PromotionFollowUI::setBTEvents()
+{
+    auto handler = [this](engine::Ref* sender, engine::Widget::TouchEventType type) { onButtonTouch(sender, type); };
+    for (const char* name : {"FollowBT", "BackBT"}) {
+        if (auto* button = dynamic_cast<engine::Widget*>(UIHelper::getChild(this, name)))
+            button->addTouchEventListener(handler);
+    }
+}
+
+void PromotionFollowUI::onButtonTouch(engine::Ref* sender, engine::Widget::TouchEventType type)
+{
+    if (!m_isCanTouch)
+        return;
+    doBTEffect(sender, type, true, BT_SOUND_CLICK);
+    if (type != engine::Widget::TouchEventType::ENDED)
+        return;
+    const std::string name = static_cast<engine::Widget*>(sender)->getName();
+    if (name == "FollowBT") {
+        m_isCanTouch = false;
+        runAction(engine::Sequence::create(engine::DelayTime::create(FOLLOW_DELAY),
+                                           engine::CallFunc::create([this] { doFollow(); })));
+    } else if (name == "BackBT") {
+        doBack();
+    }
+}
+
+void PromotionFollowUI::doFollow()
+{
+    if (engine::Language::getInstance().current() != engine::LanguageType::Chinese) {
+        setFollowState();
+        doBack();
+        __Platform::openUrl(MakerLinks::facebookPage());
+        return;
+    }
+    m_isCanTouch = false;
+    doUIExit(m_timeline, engine::CallFunc::create([this] {
+                 if (engine::Node* parent = getParent()) {
+                     auto* confirm = new ConfirmPromotionFollow();
+                     if (confirm->init(nullptr))
+                         parent->addChild(confirm, UIHelper::POPUP_Z);
+                     confirm->release();
+                 }
+                 removeFromParentAndCleanup(true);
+             }),
+             "Out", EXIT_SECONDS);
+}
+
+void PromotionFollowUI::doSuccessFollow()
+{
+    setFollowState();
+}
+
+void PromotionFollowUI::doFailFollow()
+{
+    setTouch(m_isCanTouch, false, true, FAIL_LOCK_SECONDS);
+    FollowNotice::show(getParent());
+}
+
+void PromotionFollowUI::doBack()
+{
+    m_isCanTouch = false;
+    doUIExit(m_timeline, engine::RemoveSelf::create(), "Out", EXIT_SECONDS);
+}
+
+void PromotionFollowUI::onKeyReleased(engine::EventKeyboard::KeyCode code, engine::Event* event)
+{
+    if (code != engine::EventKeyboard::KeyCode::KEY_BACK || !m_isCanTouch)
+        return;
+    event->stopPropagation();
+    doNormalBTSound();
+    doBack();
 }

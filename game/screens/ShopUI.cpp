@@ -1,7 +1,51 @@
 #include "game/screens/ShopUI.h"
 
+#include "engine/action/Actions.h"
+#include "engine/layout/ActionTimeline.h"
+#include "engine/layout/LayoutLoader.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/Language.h"
+#include "engine/platform/NotificationCenter.h"
+#include "engine/platform/Random.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Event.h"
+#include "engine/scene/EventDispatcher.h"
+#include "engine/scene/EventListenerKeyboard.h"
+#include "engine/scene/EventListenerTouchOneByOne.h"
+#include "engine/ui/PageView.h"
+#include "game/data/GameConstants.h"
+#include "game/data/StringUtil.h"
 #include "game/resources/GameSound.h"
-#include "game/stage/Stage.h"
+#include "game/resources/TextMgr.h"
+#include "game/services/MakerLinks.h"
+#include "game/services/Share.h"
+#include "game/services/UmengConfigMgr.h"
+#include "game/ui/UIHelper.h"
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+namespace {
+
+int64_t nowWholeSeconds()
+{
+    return static_cast<int64_t>(std::floor(engine::Clock::getInstance().nowSeconds()));
+}
+
+engine::Size visibleSize()
+{
+    return engine::Director::getInstance().getVisibleSize();
+}
+
+} // namespace
+
+ShopUI::~ShopUI()
+{
+    engine::NotificationCenter::getInstance().removeAllObservers(this);
+}
 
 ShopUI* ShopUI::create()
 {
@@ -19,7 +63,7 @@ bool ShopUI::init()
     if (!engine::Layer::init())
         return false;
     m_isStandalone = true;
-    setName("ShopUI");
+    initShop();
     return true;
 }
 
@@ -28,19 +72,248 @@ bool ShopUI::init(engine::Node* opener, int kind)
     if (!engine::Layer::init())
         return false;
     GameSound::getInstance()->playMusic("TID_SOUND_PURCHASE_BGM", true);
-    m_kind = kind;
-    if (kind == 3)
-        m_stage = dynamic_cast<Stage*>(opener);
-    setName("ShopUI");
+    m_opener = OverlayOpener::of(opener, kind);
+    initShop();
     return true;
+}
+
+void ShopUI::onExit()
+{
+    engine::Layer::onExit();
+    UIHelper::m_isMustGiftHp = false;
+    if (m_touchListener) {
+        engine::EventDispatcher::getInstance().removeEventListener(m_touchListener);
+        m_touchListener = nullptr;
+    }
+    engine::NotificationCenter::getInstance().removeAllObservers(this);
+}
+
+void ShopUI::initShop()
+{
+    setName("ShopUI");
+    const engine::Size visible = visibleSize();
+    engine::Node* csb = engine::LayoutLoader::createNode(LAYOUT_FILE);
+    if (csb) {
+        csb->setContentSize(visible);
+        engine::LayoutLoader::doLayout(csb);
+        UIHelper::setChildTextsFont(csb);
+        addChild(csb);
+        UIHelper::reorder(csb);
+    }
+    refreshAdsBT(0);
+    if (engine::Node* background = UIHelper::getChild(this, "Purchase_bg")) {
+        const float width = background->getContentSize().width;
+        if (width > 0)
+            background->setScale(visible.width / width);
+    }
+    m_timeline = csb ? UIHelper::createActionTimeline(LAYOUT_FILE, "", false) : nullptr;
+    if (m_timeline) {
+        csb->runAction(m_timeline);
+        m_timeline->gotoFrameAndPause(m_timeline->getData().startFrame);
+        m_timeline->play("In", false);
+    }
+    m_pageView = dynamic_cast<engine::PageView*>(UIHelper::getChild(this, "ShopPageView"));
+
+    runAction(engine::Sequence::create(engine::DelayTime::create(TOUCH_ON_DELAY), engine::CallFunc::create([this] {
+                                           m_isCanTouch = true;
+                                           if (!m_pageView)
+                                               return;
+                                           m_pageView->setEnabled(true);
+                                           m_pageView->scrollToPage(0);
+                                           const float r = static_cast<float>(engine::Random::getInstance().rand());
+                                           if (r * std::ldexp(1.0f, -31) < 0.5f && m_pageView->getPageCount() >= 2)
+                                               m_pageView->scrollToPage(1);
+                                       })));
+    setBTEvents();
+    schedule([this](float dt) { refreshPagePoint(dt); }, "refreshPagePoint", PAGE_POINT_INTERVAL);
+    schedule([this](float dt) { refreshAdsBT(dt); }, "refreshAdsBT", ADS_BT_INTERVAL);
+
+    engine::EventDispatcher& dispatcher = engine::EventDispatcher::getInstance();
+    m_touchListener = engine::EventListenerTouchOneByOne::create();
+    m_touchListener->setSwallowTouches(false);
+    m_touchListener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
+        return onTouchBegan(touch, event);
+    };
+    m_touchListener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) { onTouchMoved(touch, event); };
+    m_touchListener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); };
+    m_touchListener->onTouchCancelled = [this](engine::Touch* touch, engine::Event* event) {
+        onTouchCancelled(touch, event);
+    };
+    dispatcher.addEventListenerWithFixedPriority(m_touchListener, TOUCH_PRIORITY);
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) {
+        onKeyReleased(code, event);
+    };
+    dispatcher.addEventListenerWithSceneGraphPriority(keys, this);
+    engine::NotificationCenter::getInstance().addObserver(
+        this, [this](engine::Ref* object) { shareGiftCallback(object); }, NOTIFICATION_SHARE_SUCCESSFUL);
+}
+
+void ShopUI::refreshPagePoint(float /*dt*/)
+{
+    if (!m_pageView)
+        return;
+    const int pages = static_cast<int>(m_pageView->getPageCount());
+    if (engine::Node* second = UIHelper::getChild(this, "PagePoint_1"))
+        second->setVisible(pages > 1);
+    const int current = m_pageView->getCurrentPageIndex();
+    for (int i = 0; i < pages; ++i) {
+        engine::Node* point = UIHelper::getChild(this, formatString("PagePoint_%d", i));
+        if (!point)
+            continue;
+        point->setVisible(pages > 1);
+        point->setOpacity(i == current ? CURRENT_POINT_OPACITY : OTHER_POINT_OPACITY);
+    }
+}
+
+void ShopUI::refreshAdsBT(float /*dt*/)
+{
+    // A layout that names a "VideoText" offers no gift: the button stays hidden.
+    engine::Node* button = UIHelper::getChild(this, "VideoBT");
+    if (button && UIHelper::getChild(this, "VideoText"))
+        button->setVisible(false);
+}
+
+int ShopUI::getGiftType()
+{
+    engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
+    const int64_t now = nowWholeSeconds();
+    const auto last = static_cast<int64_t>(store.getDouble(SHARE_LAST_TIME_KEY, 0));
+    if (last == 0) {
+        store.setDouble(SHARE_LAST_TIME_KEY, static_cast<double>(now));
+        return GIFT_READY;
+    }
+    const int count = store.getInt(SHARE_COUNTS_KEY, 0);
+    if (now - last > SHARE_WINDOW_LAST_SECOND) {
+        store.setDouble(SHARE_LAST_TIME_KEY, static_cast<double>(now));
+        store.setInt(SHARE_COUNTS_KEY, 0);
+        return GIFT_READY;
+    }
+    return count != 0 ? GIFT_TAKEN : GIFT_READY;
+}
+
+void ShopUI::doShare()
+{
+    if (!UmengConfigMgr::getInstance()->isADEnabled())
+        return;
+    const bool chinese = engine::Language::getInstance().current() == engine::LanguageType::Chinese;
+    engine::Sprite* picture = engine::Sprite::create(chinese ? "shareGift_cn.png" : "shareGift_en.png");
+    const std::string title = TextMgr::VALUE("TID_APP_NAME");
+    const int number = static_cast<int>(engine::Random::getInstance().rand32() % SHARE_TEXTS) + 1;
+    const std::string message = TextMgr::VALUE(formatString("TID_UI_SHARE_WORDS%d", number));
+    BaseUI::saveToFile(picture, SHARE_FILE, [title, message](engine::RenderTexture*, const std::string&) {
+        __Share::shareToFacebook(title, message, MakerLinks::shareLink(), SHARE_FILE);
+    });
+}
+
+void ShopUI::shareGiftCallback(engine::Ref* /*object*/)
+{
+    const int code = UIHelper::doHPGift(1);
+    runAction(engine::Sequence::create(engine::DelayTime::create(GIFT_UI_DELAY), engine::CallFunc::create([this, code] {
+                                           engine::Node* parent = getParent();
+                                           engine::Node* gift = UIHelper::createCsbNode("gift_ui.csb", "", false);
+                                           if (gift && parent) {
+                                               parent->addChild(gift, UIHelper::POPUP_Z);
+                                               UIHelper::setGiftUI(gift, code, 1);
+                                           }
+                                           engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
+                                           store.setInt(SHARE_COUNTS_KEY, store.getInt(SHARE_COUNTS_KEY, 0) + 1);
+                                       })));
+}
+
+void ShopUI::setBTEvents()
+{
+    auto handler = [this](engine::Ref* sender, engine::Widget::TouchEventType type) { onButtonTouch(sender, type); };
+    for (const char* name : {"BackBT", "VideoBT"}) {
+        if (auto* button = dynamic_cast<engine::Widget*>(UIHelper::getChild(this, name)))
+            button->addTouchEventListener(handler);
+    }
+}
+
+void ShopUI::onButtonTouch(engine::Ref* sender, engine::Widget::TouchEventType type)
+{
+    if (!m_isCanTouch)
+        return;
+    doBTEffect(sender, type, false, BT_SOUND_CLICK);
+    if (type != engine::Widget::TouchEventType::ENDED)
+        return;
+    const std::string name = static_cast<engine::Widget*>(sender)->getName();
+    if (name == "BackBT")
+        doBack();
+    else if (name == "VideoBT" && getGiftType() == GIFT_READY)
+        doShare();
 }
 
 void ShopUI::doBack()
 {
-    if (!m_isStandalone && m_kind == 3 && m_stage) {
-        GameSound::getInstance()->playMusic("TID_SOUND_GAME_BGM", true);
-        m_stage->gamesFadeAction(0.3f, false);
-        m_stage->setIsCanTouch(true);
+    m_isCanTouch = false;
+    if (m_pageView) {
+        m_pageView->setEnabled(false);
+        m_pageView->scrollToPage(0);
     }
-    removeFromParent();
+    doUIExit(m_timeline, engine::CallFunc::create([this] {
+                 if (!m_isStandalone) {
+                     if (m_opener.kind == SCENE_KIND_STAGE)
+                         GameSound::getInstance()->playMusic("TID_SOUND_GAME_BGM", true);
+                     else if (m_opener.kind == SCENE_KIND_MAP)
+                         GameSound::getInstance()->playMusic("TID_SOUND_CHOOSE_BGM", true);
+                     m_opener.giveBack();
+                 }
+                 removeFromParentAndCleanup(true);
+             }),
+             "Out", EXIT_SECONDS);
+}
+
+bool ShopUI::onTouchBegan(engine::Touch* touch, engine::Event* /*event*/)
+{
+    if (!m_isCanTouch || !m_pageView)
+        return false;
+    m_dragPage = m_pageView->getCurrentPageIndex();
+    m_dragX = convertTouchToNodeSpace(touch).x;
+    return true;
+}
+
+void ShopUI::onTouchMoved(engine::Touch* touch, engine::Event* /*event*/)
+{
+    if (!m_pageView)
+        return;
+    const float x = convertTouchToNodeSpace(touch).x;
+    const float w = visibleSize().width;
+    const int last = static_cast<int>(m_pageView->getPageCount()) - 1;
+    // Past either end the view follows the finger at half its travel.
+    if (m_dragPage == 0 && x > m_dragX)
+        m_pageView->setPositionX(w * 0.5f + (x - m_dragX) * 0.5f);
+    else if (m_dragPage == last && x < m_dragX)
+        m_pageView->setPositionX(w * 0.5f - (m_dragX - x) * 0.5f);
+}
+
+void ShopUI::onTouchEnded(engine::Touch* /*touch*/, engine::Event* /*event*/)
+{
+    springBack();
+}
+
+void ShopUI::onTouchCancelled(engine::Touch* /*touch*/, engine::Event* /*event*/)
+{
+    springBack();
+}
+
+void ShopUI::springBack()
+{
+    if (!m_pageView)
+        return;
+    const engine::Size visible = visibleSize();
+    m_pageView->runAction(engine::EaseIn::create(
+        engine::MoveTo::create(SPRING_SECONDS, engine::Vec2(visible.width / 2, visible.height / 2)), SPRING_EASE_RATE));
+}
+
+void ShopUI::onKeyReleased(engine::EventKeyboard::KeyCode code, engine::Event* event)
+{
+    if (code != engine::EventKeyboard::KeyCode::KEY_BACK)
+        return;
+    // Taken while locked too, so the screen under a standalone shop does not act on it.
+    event->stopPropagation();
+    if (!m_isCanTouch)
+        return;
+    doNormalBTSound();
+    doBack();
 }

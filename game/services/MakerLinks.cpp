@@ -15,6 +15,9 @@
 #ifndef MAKER_FACEBOOK_PAGE
 #define MAKER_FACEBOOK_PAGE "https://www.facebook.com/"
 #endif
+#ifndef MAKER_PUBLIC_ACCOUNT
+#define MAKER_PUBLIC_ACCOUNT ""
+#endif
 
 namespace {
 
@@ -36,4 +39,14 @@ std::string MakerLinks::shareLink()
 std::string MakerLinks::socialPage()
 {
     return isChinese() ? MAKER_WEIBO_PAGE : MAKER_FACEBOOK_PAGE;
+}
+
+std::string MakerLinks::facebookPage()
+{
+    return MAKER_FACEBOOK_PAGE;
+}
+
+std::string MakerLinks::publicAccount()
+{
+    return MAKER_PUBLIC_ACCOUNT;
 }

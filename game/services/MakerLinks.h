@@ -11,4 +11,7 @@ public:
     static std::string shareLink();
     // The maker's microblog page on a Chinese device, its social-network page elsewhere.
     static std::string socialPage();
+    static std::string facebookPage();
+    // The maker's public account in the WeChat messaging app.
+    static std::string publicAccount();
 };

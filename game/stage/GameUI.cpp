@@ -218,10 +218,12 @@ void GameUI::onButtonTouch(engine::Ref* sender, engine::Widget::TouchEventType t
     if (type != engine::Widget::TouchEventType::ENDED)
         return;
     if (name == "RestartBT") {
+        UIHelper::doPromotionUIOut(m_stage);
         doRestart(button);
         return;
     }
     if (name == "StopBT") {
+        UIHelper::doPromotionUIOut(m_stage);
         doStop();
         return;
     }

@@ -143,6 +143,7 @@ void Stage::doFail()
         restart();
         return;
     }
+    UIHelper::doPromotionUIOut(this);
     m_gameUI->doAction("FillOut");
     GameSound::getInstance()->playEffect("TID_SOUND_GAME_FAIL");
     runAction(engine::Sequence::create(engine::DelayTime::create(1), engine::CallFunc::create([this] {

@@ -57,6 +57,9 @@ public:
     // its timeline running as createActionTimeline gives it. Null when the file is missing.
     static engine::Node* createCsbNode(const std::string& file, const std::string& animationName, bool loop);
     static engine::Sprite* getQRCodeSprite();
+    // Sends away a floating gift pack ("PromotionActionUI") under node that is not already
+    // leaving; screens call it as they close over the map or a stage.
+    static void doPromotionUIOut(engine::Node* node);
 
     // --- gifts ---------------------------------------------------------------------------
     // "hints_prop_key" once stage 3 is unlocked, "dye_prop_key" once stage 13 is completed,

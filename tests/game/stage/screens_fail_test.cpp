@@ -1,6 +1,7 @@
 #include "engine/layout/ActionTimeline.h"
 #include "engine/platform/Clock.h"
 #include "engine/render/ClippingNode.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/ui/LoadingBar.h"
 #include "game/data/DataMgr.h"
 #include "game/screens/PromotionFollowUI.h"
@@ -160,6 +161,15 @@ TEST_F(FailTest, WithoutHeartsRestartShowsTheTipThenTheShopAndSpendsNothing)
     advance(0.1);
     EXPECT_TRUE(fail->isCanTouch()) << "2.75 s after the press";
     EXPECT_EQ(DataMgr::getInstance()->getHeart(), 0);
+
+    // Back from the shop: the fail screen is as the shop found it, and the stage stays locked.
+    advance(0.3);
+    test::TouchDriver::pressBack();
+    advance(ShopUI::EXIT_SECONDS + 1.0 / 60);
+    EXPECT_EQ(stage->getChildByName("ShopUI"), nullptr);
+    EXPECT_EQ(stage->getChildByName("FailUI"), fail);
+    EXPECT_TRUE(fail->isCanTouch());
+    EXPECT_FALSE(stage->isCanTouch());
 }
 
 TEST_F(FailTest, MapSpendsNoHeart)
@@ -184,20 +194,24 @@ TEST_F(FailTest, MapSpendsNoHeart)
     EXPECT_EQ(DataMgr::getInstance()->getHeart(), hearts);
 }
 
+// The third fail screen of a run asks the follow prompt 0.4 s after it is built; the first
+// asking only starts the prompt's clock, so the fourth screen shows it on the stage.
 TEST_F(FailTest, FollowPromptIsAskedFromTheThirdScreenOfARun)
 {
+    engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
     for (int nth = 1; nth <= 4; ++nth) {
         SCOPED_TRACE(nth);
         FailUI* fail = lose();
         ASSERT_NE(fail, nullptr);
-        const std::size_t before = PromotionFollowUI::getRequests().size();
+        Stage* stage = fail->getStage();
         advance(0.35);
-        EXPECT_EQ(PromotionFollowUI::getRequests().size(), before) << "not before 0.4 s";
+        EXPECT_EQ(store.has(PromotionFollowUI::LAST_FOLLOW_TIME_KEY), nth > 3) << "not before 0.4 s";
         advance(0.1);
-        ASSERT_EQ(PromotionFollowUI::getRequests().size(), before + (nth > 2 ? 1 : 0));
-        if (nth > 2) {
-            EXPECT_EQ(PromotionFollowUI::getRequests().back().parent, fail->getStage());
-            EXPECT_EQ(PromotionFollowUI::getRequests().back().zOrder, 10000);
+        EXPECT_EQ(store.has(PromotionFollowUI::LAST_FOLLOW_TIME_KEY), nth > 2);
+        engine::Node* prompt = stage->getChildByName(PromotionFollowUI::NODE_NAME);
+        ASSERT_EQ(prompt != nullptr, nth == 4);
+        if (prompt) {
+            EXPECT_EQ(prompt->getLocalZOrder(), 10000);
         }
     }
 }

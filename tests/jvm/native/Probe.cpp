@@ -5,16 +5,23 @@
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/Language.h"
 #include "engine/platform/MainThreadQueue.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/platform/NotificationCenter.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/InputQueue.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
 #include "engine/texture/TextureCache.h"
+#include "game/data/DataMgr.h"
 #include "game/data/GameConstants.h"
+#include "game/screens/ShopUI.h"
 #include "game/services/AdsBridge.h"
 #include "game/services/JavaCall.h"
 #include "game/services/PackageUtil.h"
 #include "game/services/Share.h"
+#include "game/ui/UIHelper.h"
 
 #include <jni.h>
 
@@ -50,6 +57,7 @@ struct ShareObserver : engine::Ref {
 };
 ShareObserver* g_shares = nullptr;
 
+engine::Layer* g_shopLayer = nullptr;
 } // namespace
 
 extern "C" {
@@ -137,6 +145,54 @@ JNIEXPORT jint JNICALL Java_jvmtest_Probe_versionCodeOnNativeThread(JNIEnv*, jcl
     int code = 0;
     std::thread([&code] { code = PackageUtil::versionCode(); }).join();
     return code;
+}
+
+// A scene of its own with a shop on it, as the no-hearts paths open one: it runs from the next
+// frame on.
+JNIEXPORT jboolean JNICALL Java_jvmtest_Probe_openShop(JNIEnv*, jclass)
+{
+    ShopUI* shop = ShopUI::create();
+    if (!shop) {
+        return JNI_FALSE;
+    }
+    engine::Scene* scene = engine::Scene::create();
+    g_shopLayer = engine::Layer::create();
+    scene->addChild(g_shopLayer);
+    g_shopLayer->addChild(shop, UIHelper::POPUP_Z);
+    engine::Director::getInstance().replaceScene(scene);
+    return JNI_TRUE;
+}
+
+// A finger on the shop's gift button, down in one frame and up in the next.
+JNIEXPORT jboolean JNICALL Java_jvmtest_Probe_tapGift(JNIEnv*, jclass)
+{
+    engine::Node* shop = g_shopLayer ? g_shopLayer->getChildByName("ShopUI") : nullptr;
+    engine::Node* button = shop ? UIHelper::getChild(shop, "VideoBT") : nullptr;
+    if (!button) {
+        return JNI_FALSE;
+    }
+    const engine::Size size = button->getContentSize();
+    const engine::Vec2 at = button->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+    engine::InputQueue::getInstance().touchBegan(0, at);
+    frame();
+    engine::InputQueue::getInstance().touchEnded(0, at);
+    frame();
+    return JNI_TRUE;
+}
+
+JNIEXPORT jint JNICALL Java_jvmtest_Probe_hearts(JNIEnv*, jclass)
+{
+    return DataMgr::getInstance()->getHeart();
+}
+
+JNIEXPORT void JNICALL Java_jvmtest_Probe_loseHeart(JNIEnv*, jclass)
+{
+    DataMgr::getInstance()->lostHeart();
+}
+
+JNIEXPORT jint JNICALL Java_jvmtest_Probe_shareGiftCount(JNIEnv*, jclass)
+{
+    return engine::KeyValueStore::getInstance().getInt(ShopUI::SHARE_COUNTS_KEY, 0);
 }
 
 JNIEXPORT jint JNICALL Java_jvmtest_Probe_callInt(JNIEnv* env, jclass, jstring classPath, jstring method,

@@ -101,6 +101,27 @@ public final class Main {
             }
         });
 
+        group("a share success gives the shop's gift", () -> {
+            // Ads on: the app's version is below the remote one.
+            JavaSide.setAnswer("PackageUtil.versionCode", -1);
+            check("a shop opens", Probe.openShop());
+            Probe.loseHeart();
+            int hearts = Probe.hearts();
+            Probe.frames(80); // the shop takes touches after 1.2 s
+            JavaSide.clear();
+            check("the gift button is there", Probe.tapGift());
+            Probe.frames(60); // the gift picture is saved 0.8 s later, then shared
+            List<JavaSide.Call> shares = JavaSide.callsOf("Share.systemShare");
+            checkEquals("one share of the gift", 1, shares.size());
+            if (shares.size() == 1) {
+                checkEquals("the gift picture", "screenshoot_vnk2.png", shares.get(0).args.get(3));
+            }
+            Share.nativeShareSuccessNotification();
+            checkEquals("a heart more", hearts + 1, Probe.hearts());
+            Probe.frames(20);
+            checkEquals("the gift counted", 1, Probe.shareGiftCount());
+        });
+
         group("a banner", () -> {
             JavaSide.clear();
             Probe.showBanner(true, "gdt");

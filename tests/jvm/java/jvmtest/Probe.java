@@ -17,5 +17,10 @@ final class Probe {
     static native String packageName();
     static native int versionCode();
     static native int versionCodeOnNativeThread();
+    static native boolean openShop();
+    static native boolean tapGift();
+    static native int hearts();
+    static native void loseHeart();
+    static native int shareGiftCount();
     static native int callInt(String classPath, String method, String signature, int missing);
 }

@@ -1,0 +1,122 @@
+#include "game/screens/ConfirmPromotionFollow.h"
+
+#include "engine/action/Actions.h"
+#include "engine/layout/ActionTimeline.h"
+#include "engine/layout/LayoutLoader.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Event.h"
+#include "engine/scene/EventDispatcher.h"
+#include "engine/scene/EventListenerKeyboard.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/resources/TextMgr.h"
+#include "game/screens/FollowNotice.h"
+#include "game/screens/PromotionFollowUI.h"
+#include "game/services/MakerLinks.h"
+#include "game/services/Share.h"
+#include "game/ui/UIHelper.h"
+
+bool ConfirmPromotionFollow::init(engine::Node* /*unused*/)
+{
+    if (!engine::Layer::init())
+        return false;
+    setName("ConfirmPromotionFollow");
+    addCsbNode();
+    setText();
+    setBTEvents();
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) {
+        onKeyReleased(code, event);
+    };
+    engine::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(keys, this);
+    return true;
+}
+
+void ConfirmPromotionFollow::addCsbNode()
+{
+    engine::Node* csb = engine::LayoutLoader::createNode(LAYOUT_FILE);
+    if (!csb)
+        return;
+    csb->setContentSize(engine::Director::getInstance().getVisibleSize());
+    engine::LayoutLoader::doLayout(csb);
+    UIHelper::setChildTextsFont(csb);
+    addChild(csb);
+    m_timeline = engine::LayoutLoader::createTimeline(LAYOUT_FILE);
+    if (m_timeline) {
+        csb->runAction(m_timeline);
+        m_timeline->gotoFrameAndPause(m_timeline->getData().startFrame);
+        m_timeline->play("In", false);
+    }
+}
+
+void ConfirmPromotionFollow::setText()
+{
+    if (auto* text = dynamic_cast<engine::Text*>(UIHelper::getChild(this, "GoWeixinText")))
+        text->setString(TextMgr::VALUE("JUMP_WEIXIN_TEXT"));
+    if (auto* back = dynamic_cast<engine::Button*>(UIHelper::getChild(this, "BackBT")))
+        back->setTitleText(TextMgr::VALUE("CONTACT_BT_BACK"));
+    if (auto* go = dynamic_cast<engine::Button*>(UIHelper::getChild(this, "GoWeixinBT")))
+        go->setTitleText(TextMgr::VALUE("JUMP_WEIXIN_BT"));
+}
+
+void ConfirmPromotionFollow::setBTEvents()
+{
+    auto handler = [this](engine::Ref* sender, engine::Widget::TouchEventType type) { onButtonTouch(sender, type); };
+    for (const char* name : {"BackBT", "GoWeixinBT"}) {
+        if (auto* button = dynamic_cast<engine::Widget*>(UIHelper::getChild(this, name)))
+            button->addTouchEventListener(handler);
+    }
+}
+
+void ConfirmPromotionFollow::onButtonTouch(engine::Ref* sender, engine::Widget::TouchEventType type)
+{
+    if (!m_isCanTouch)
+        return;
+    doBTEffect(sender, type, true, BT_SOUND_CLICK);
+    if (type != engine::Widget::TouchEventType::ENDED)
+        return;
+    const std::string name = static_cast<engine::Widget*>(sender)->getName();
+    if (name == "BackBT") {
+        doBack();
+    } else if (name == "GoWeixinBT") {
+        m_isCanTouch = false;
+        runAction(engine::Sequence::create(engine::DelayTime::create(FOLLOW_DELAY),
+                                           engine::CallFunc::create([this] { doFollow(); })));
+    }
+}
+
+void ConfirmPromotionFollow::doFollow()
+{
+    if (!__Share::followWecaht(MakerLinks::publicAccount())) {
+        doFailFollow();
+        return;
+    }
+    PromotionFollowUI::setFollowState();
+    doBack();
+}
+
+void ConfirmPromotionFollow::doSuccessFollow()
+{
+    PromotionFollowUI::setFollowState();
+}
+
+void ConfirmPromotionFollow::doFailFollow()
+{
+    setTouch(m_isCanTouch, false, true, FAIL_LOCK_SECONDS);
+    FollowNotice::show(getParent());
+}
+
+void ConfirmPromotionFollow::doBack()
+{
+    m_isCanTouch = false;
+    doUIExit(m_timeline, engine::RemoveSelf::create(), "Out", EXIT_SECONDS);
+}
+
+void ConfirmPromotionFollow::onKeyReleased(engine::EventKeyboard::KeyCode code, engine::Event* event)
+{
+    if (code != engine::EventKeyboard::KeyCode::KEY_BACK || !m_isCanTouch)
+        return;
+    event->stopPropagation();
+    doNormalBTSound();
+    doBack();
+}

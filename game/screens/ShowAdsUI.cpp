@@ -1,0 +1,135 @@
+#include "game/screens/ShowAdsUI.h"
+
+#include "engine/action/Actions.h"
+#include "engine/layout/ActionTimeline.h"
+#include "engine/layout/LayoutLoader.h"
+#include "engine/platform/NotificationCenter.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Event.h"
+#include "engine/scene/EventDispatcher.h"
+#include "engine/scene/EventListenerKeyboard.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/data/GameConstants.h"
+#include "game/map/SelectBTsUI.h"
+#include "game/map/SelectLayer.h"
+#include "game/resources/SoundMgr.h"
+#include "game/resources/TextMgr.h"
+#include "game/services/AdsMgr.h"
+#include "game/stage/GameUI.h"
+#include "game/stage/Stage.h"
+#include "game/ui/UIHelper.h"
+
+bool ShowAdsUI::init(int kind)
+{
+    if (!engine::Layer::init())
+        return false;
+    setName("ShowAdsUI");
+    m_opener.kind = kind;
+    return true;
+}
+
+void ShowAdsUI::onEnter()
+{
+    engine::Layer::onEnter();
+    if (m_csbNode)
+        return;
+    m_opener = OverlayOpener::of(getParent(), m_opener.kind);
+    dimOpener();
+    addCsbNode();
+}
+
+void ShowAdsUI::onExit()
+{
+    engine::Layer::onExit();
+    engine::NotificationCenter::getInstance().post(NOTIFICATION_SHOW_ADSUI_EXIT, nullptr);
+}
+
+void ShowAdsUI::dimOpener()
+{
+    if (m_opener.stage) {
+        m_opener.stage->gamesFadeAction(FADE_SECONDS, true);
+        if (GameUI* display = m_opener.stage->getGameUI())
+            display->doAction("FillOut");
+    } else if (m_opener.map) {
+        m_opener.map->fadeAction(FADE_SECONDS, true);
+        if (m_opener.map->m_selectBTsUI)
+            m_opener.map->m_selectBTsUI->doAction("Out", false);
+    }
+}
+
+void ShowAdsUI::addCsbNode()
+{
+    m_csbNode = engine::LayoutLoader::createNode(LAYOUT_FILE);
+    if (m_csbNode) {
+        m_csbNode->setContentSize(engine::Director::getInstance().getVisibleSize());
+        engine::LayoutLoader::doLayout(m_csbNode);
+        UIHelper::setChildTextsFont(m_csbNode);
+        addChild(m_csbNode);
+        m_timeline = engine::LayoutLoader::createTimeline(LAYOUT_FILE);
+        if (m_timeline) {
+            m_csbNode->runAction(m_timeline);
+            m_timeline->gotoFrameAndPause(m_timeline->getData().startFrame);
+            m_timeline->play("In", false);
+        }
+    }
+    auto handler = [this](engine::Ref* sender, engine::Widget::TouchEventType type) { onButtonTouch(sender, type); };
+    const std::pair<const char*, const char*> buttons[] = {{"ShowBT", "PROMOTION_BT_WATCHADS"},
+                                                           {"BackBT", "PROMOTION_BT_BACK"}};
+    for (const auto& [name, title] : buttons) {
+        if (auto* button = dynamic_cast<engine::Button*>(UIHelper::getChild(this, name))) {
+            button->setTitleText(TextMgr::VALUE(title));
+            button->addTouchEventListener(handler);
+        }
+    }
+    if (auto* text = dynamic_cast<engine::Text*>(UIHelper::getChild(this, "WatchText")))
+        text->setString(TextMgr::VALUE("PROMOTION_TEXT_WATCHADS"));
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) {
+        onKeyReleased(code, event);
+    };
+    engine::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(keys, this);
+}
+
+void ShowAdsUI::onButtonTouch(engine::Ref* sender, engine::Widget::TouchEventType type)
+{
+    if (!m_isCanTouch)
+        return;
+    doBTEffect(sender, type, true, BT_SOUND_CLICK);
+    if (type != engine::Widget::TouchEventType::ENDED)
+        return;
+    const std::string name = static_cast<engine::Widget*>(sender)->getName();
+    if (name == "ShowBT") {
+        SoundMgr* sound = SoundMgr::getInstance();
+        sound->pauseEffect(sound->getMusicID());
+        AdsMgr::getInstance()->showInterstitial();
+        doBack();
+    } else if (name == "BackBT") {
+        doBack();
+    }
+}
+
+void ShowAdsUI::doBack()
+{
+    m_isCanTouch = false;
+    doUIExit(m_timeline, engine::CallFunc::create([this] {
+                 if (m_opener.stage) {
+                     m_opener.stage->gamesFadeAction(FADE_SECONDS, false);
+                 } else if (m_opener.map) {
+                     m_opener.map->fadeAction(FADE_SECONDS, false);
+                     if (m_opener.map->m_selectBTsUI)
+                         m_opener.map->m_selectBTsUI->doAction("In", true);
+                 }
+                 removeFromParentAndCleanup(true);
+             }),
+             "Out", EXIT_SECONDS);
+}
+
+void ShowAdsUI::onKeyReleased(engine::EventKeyboard::KeyCode code, engine::Event* event)
+{
+    if (code != engine::EventKeyboard::KeyCode::KEY_BACK || !m_isCanTouch)
+        return;
+    event->stopPropagation();
+    doNormalBTSound();
+    doBack();
+}
