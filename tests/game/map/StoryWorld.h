@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/data/DataMgr.h"
 #include "game/map/ForksChoiceUI.h"
 #include "game/map/LoadingUI.h"
 #include "game/map/StoryOverUI.h"
@@ -87,6 +88,12 @@ protected:
         EXPECT_NE(page, nullptr);
         advance(0.4);
         return page;
+    }
+
+    static void spendHeartsDownTo(int hearts)
+    {
+        while (DataMgr::getInstance()->getHeart() > hearts)
+            DataMgr::getInstance()->lostHeart();
     }
 
     // STORY_SHOTS=<folder> keeps a picture of the frame, to look at.
