@@ -6,6 +6,7 @@
 #include "game/map/PictureUI.h"
 #include "game/resources/TextMgr.h"
 #include "game/screens/ShopUI.h"
+#include "game/ui/Retained.h"
 #include "tests/game/map/StoryWorld.h"
 
 namespace {
@@ -199,6 +200,8 @@ TEST_F(StoryPageTest, APictureIsCollectedAndItsCardFlippedOnEveryEntry)
         for (engine::Node* child : page->getChildren())
             card = card ? card : dynamic_cast<engine::Sprite*>(child);
         ASSERT_NE(card, nullptr);
+        // Held, to see it go.
+        auto heldCard = retainShared(card);
         EXPECT_EQ(card->getSpriteFrame(), engine::SpriteFrameCache::getInstance().getSpriteFrameByName("common_collection_back.png"));
         EXPECT_FLOAT_EQ(card->getScale(), 0.3f);
         soundsPlayed();
