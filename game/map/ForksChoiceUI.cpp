@@ -1,20 +1,30 @@
 #include "game/map/ForksChoiceUI.h"
 
+#include "engine/action/Actions.h"
+#include "engine/layout/ActionTimeline.h"
+#include "engine/layout/LayoutLoader.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Event.h"
 #include "engine/scene/EventDispatcher.h"
 #include "engine/scene/EventListenerKeyboard.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/Text.h"
+#include "game/data/DataMgr.h"
 #include "game/data/DynamicData.h"
 #include "game/data/StageMgr.h"
+#include "game/data/StringUtil.h"
 #include "game/map/SelectBTsUI.h"
 #include "game/map/SelectLayer.h"
+#include "game/map/StoryHearts.h"
 #include "game/map/StoryUI.h"
 #include "game/resources/TextMgr.h"
-#include "game/ui/PlaceholderPage.h"
 #include "game/ui/UIHelper.h"
 
 namespace {
 
-constexpr float MAP_FADE_SECONDS = 0.5f;
+constexpr const char* LAYOUT_FILE = "story_fork_ui.csb";
+constexpr const char* REFRESH_KEY = "refreshHp";
 
 } // namespace
 
@@ -37,19 +47,7 @@ bool ForksChoiceUI::init(SelectLayer* map, const StageCfg& fork)
     m_selectLayer = map;
     m_cfg = fork;
     m_chosen = 1;
-    addChild(PlaceholderPage::create(TextMgr::VALUE("STORY_BT_FORK_TITLE"),
-                                     {{"ChoiceBT_1", TextMgr::VALUE("STORY_BT_FORK_1")},
-                                      {"ChoiceBT_2", TextMgr::VALUE("STORY_BT_FORK_2")},
-                                      {"BackBT", "Back"}},
-                                     [this](const std::string& name) {
-                                         if (!m_isCanTouch)
-                                             return;
-                                         doNormalBTSound();
-                                         if (name == "BackBT")
-                                             doBack(0);
-                                         else
-                                             chooseBranch(name == "ChoiceBT_1" ? 1 : 2);
-                                     }));
+    addcsbNode();
     auto* keys = engine::EventListenerKeyboard::create();
     keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) {
         onKeyReleased(code, event);
@@ -58,11 +56,107 @@ bool ForksChoiceUI::init(SelectLayer* map, const StageCfg& fork)
     return true;
 }
 
-void ForksChoiceUI::chooseBranch(int n)
+void ForksChoiceUI::addcsbNode()
 {
-    if (n < 1 || n > static_cast<int>(m_cfg.Next.size()))
+    m_root = engine::LayoutLoader::createNode(LAYOUT_FILE);
+    if (m_root) {
+        m_root->setContentSize(engine::Director::getInstance().getVisibleSize());
+        engine::LayoutLoader::doLayout(m_root);
+        UIHelper::setChildTextsFont(m_root);
+        addChild(m_root);
+        m_timeline = UIHelper::createActionTimeline(LAYOUT_FILE, "In", false);
+        if (m_timeline)
+            m_root->runAction(m_timeline);
+    }
+    setBTsOpacity();
+    setText();
+    setBTsEvent();
+    initHPNode();
+    schedule([this](float dt) { refreshHp(dt); }, REFRESH_KEY, StoryHearts::REFRESH_SECONDS);
+}
+
+void ForksChoiceUI::setBTsOpacity()
+{
+    if (!m_cfg.IsForks)
         return;
-    m_chosen = m_cfg.Next[static_cast<std::size_t>(n - 1)];
+    DynamicData* progress = DynamicData::getInstance();
+    // Only the first two branches have a button.
+    for (int n = 1; n <= BRANCH_BUTTONS && n <= static_cast<int>(m_cfg.Next.size()); ++n) {
+        if (!progress->isStageUnlock(getNextSid(n - 1)))
+            continue;
+        if (engine::Node* button = UIHelper::getChild(m_root, formatString("ChoiceBT_%d", n)))
+            button->setOpacity(OPEN_BRANCH_OPACITY);
+    }
+}
+
+void ForksChoiceUI::setText()
+{
+    if (auto* title = dynamic_cast<engine::Text*>(UIHelper::getChild(m_root, "TitleText")))
+        title->setString(TextMgr::VALUE("STORY_BT_FORK_TITLE"));
+}
+
+void ForksChoiceUI::setBTsEvent()
+{
+    const std::pair<const char*, const char*> buttons[] = {
+        {"ChoiceBT_1", "STORY_BT_FORK_1"}, {"ChoiceBT_2", "STORY_BT_FORK_2"}, {"BackBT", nullptr}};
+    for (const auto& [name, title] : buttons) {
+        auto* button = dynamic_cast<engine::Button*>(UIHelper::getChild(m_root, name));
+        if (!button)
+            continue;
+        if (title)
+            button->setTitleText(TextMgr::VALUE(title));
+        button->addTouchEventListener(
+            [this](engine::Ref* sender, engine::Widget::TouchEventType type) { onButton(sender, type); });
+    }
+}
+
+void ForksChoiceUI::initHPNode()
+{
+    StoryHearts::attach(m_root);
+}
+
+void ForksChoiceUI::refreshHp(float /*dt*/)
+{
+    StoryHearts::showCount(m_root);
+    DataMgr* inventory = DataMgr::getInstance();
+    if (engine::LoadingBar* bar = StoryHearts::getBar(m_root))
+        bar->setPercent(inventory->isFullHeart() ? 100.0f : inventory->heartRestoredPercent());
+}
+
+int ForksChoiceUI::getNextSid(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(m_cfg.Next.size()))
+        return 0;
+    return m_cfg.Next[static_cast<std::size_t>(index)];
+}
+
+void ForksChoiceUI::onButton(engine::Ref* sender, engine::Widget::TouchEventType type)
+{
+    if (!m_isCanTouch)
+        return;
+    auto* button = static_cast<engine::Node*>(sender);
+    const std::string& name = button->getName();
+    if (name == "BackBT") {
+        button->stopAllActions();
+        if (type == engine::Widget::TouchEventType::BEGAN) {
+            doNormalBTSound();
+            button->setScale(BT_PRESSED_SCALE);
+        } else if (type != engine::Widget::TouchEventType::MOVED) {
+            button->runAction(engine::ScaleTo::create(BT_EFFECT_SECONDS, 1.0f));
+        }
+    } else {
+        doBTEffect(sender, type, true, BT_SOUND_CLICK);
+    }
+    if (type != engine::Widget::TouchEventType::ENDED)
+        return;
+    if (name == "BackBT") {
+        doBack(0);
+        return;
+    }
+    const int branch = getNextSid(name == "ChoiceBT_1" ? 0 : 1);
+    if (branch == 0)
+        return;
+    m_chosen = branch;
     doBack(DynamicData::getInstance()->isStageUnlock(m_chosen) ? 1 : 2);
 }
 
@@ -70,16 +164,19 @@ void ForksChoiceUI::doBack(int kind)
 {
     m_isCanTouch = false;
     SelectLayer* map = m_selectLayer;
-    if (kind == 1) {
-        if (StoryUI* story = StoryUI::create(map, StageMgr::getInstance()->getCFG(m_chosen)))
-            map->addChild(story, UIHelper::POPUP_Z);
-    } else {
-        map->fadeAction(MAP_FADE_SECONDS, false);
-        map->m_selectBTsUI->doAction("StroyIn", false);
-        if (kind == 2)
-            map->doForksUnclokNext(m_cfg.Sid, m_chosen);
-    }
-    removeFromParentAndCleanup(true);
+    doUIExit(m_timeline, engine::CallFunc::create([this, map, kind] {
+                 if (kind == 1) {
+                     if (StoryUI* story = StoryUI::create(map, StageMgr::getInstance()->getCFG(m_chosen)))
+                         map->addChild(story, UIHelper::POPUP_Z);
+                 } else {
+                     map->fadeAction(MAP_FADE_SECONDS, false);
+                     map->m_selectBTsUI->doAction("StroyIn", false);
+                     if (kind == 2)
+                         map->doForksUnclokNext(m_cfg.Sid, m_chosen);
+                 }
+                 removeFromParentAndCleanup(true);
+             }),
+             "Out", EXIT_SECONDS);
 }
 
 void ForksChoiceUI::onKeyReleased(engine::EventKeyboard::KeyCode code, engine::Event* event)

@@ -1,15 +1,37 @@
 #include "game/map/SelectBTsUI.h"
 
 #include "engine/action/Actions.h"
+#include "engine/layout/ActionTimeline.h"
+#include "engine/layout/LayoutLoader.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/NotificationCenter.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/TransitionFade.h"
+#include "engine/ui/Button.h"
+#include "game/data/GameConstants.h"
 #include "game/map/LoadingUI.h"
+#include "game/map/SelectLayer.h"
 #include "game/resources/GameSound.h"
+#include "game/resources/SoundMgr.h"
+#include "game/screens/PromotionActionUI.h"
+#include "game/screens/RateUI.h"
+#include "game/screens/SetUI.h"
+#include "game/screens/ShopUI.h"
+#include "game/services/ChannelMgr.h"
+#include "game/ui/UIHelper.h"
 
 namespace {
 
-constexpr float TO_COLLECT_DELAY = 1.0f;
-constexpr float FADE_SECONDS = 1.5f;
+constexpr const char* LAYOUT_FILE = "choose_bt_ui.csb";
+constexpr const char* IN_RETRY_KEY = "doInAtion";
+constexpr int PROMOTION_Z = 10001;
+constexpr int MAP_KIND = 2;
+
+bool endsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
 
 } // namespace
 
@@ -24,30 +46,277 @@ SelectBTsUI* SelectBTsUI::create(SelectLayer* map)
     return bar;
 }
 
+SelectBTsUI::~SelectBTsUI()
+{
+    // A bar that never entered the scene still observes.
+    engine::NotificationCenter::getInstance().removeAllObservers(this);
+}
+
 bool SelectBTsUI::init(SelectLayer* map)
 {
     if (!engine::Layer::init())
         return false;
     setName("SelectBTsUI");
     m_selectLayer = map;
+    m_root = engine::LayoutLoader::createNode(LAYOUT_FILE);
+    if (m_root) {
+        m_root->setContentSize(engine::Director::getInstance().getVisibleSize());
+        engine::LayoutLoader::doLayout(m_root);
+        UIHelper::setChildTextsFont(m_root);
+        addChild(m_root);
+    }
+    setBTsEvent();
+    PromotionActionUI::showPromotionActionUI(map, PROMOTION_Z, MAP_KIND);
+
+    engine::NotificationCenter& center = engine::NotificationCenter::getInstance();
+    center.addObserver(this, [this](engine::Ref* object) { promotionCallback(object); }, NOTIFICATION_VIDEO_COMPLETED);
+    center.addObserver(this, [this](engine::Ref* object) { interstitialClose(object); }, NOTIFICATION_INTERSTITIAL_CLOSE);
+    center.addObserver(this, [this](engine::Ref* object) { adsUIExit(object); }, NOTIFICATION_SHOW_ADSUI_EXIT);
     return true;
+}
+
+void SelectBTsUI::onExit()
+{
+    engine::Layer::onExit();
+    engine::NotificationCenter::getInstance().removeAllObservers(this);
+}
+
+void SelectBTsUI::setBTsEvent()
+{
+    auto listen = [this](const char* name) {
+        auto* button = dynamic_cast<engine::Widget*>(UIHelper::getChild(m_root, name));
+        if (button)
+            button->addTouchEventListener(
+                [this](engine::Ref* sender, engine::Widget::TouchEventType type) { onButton(sender, type); });
+        return button;
+    };
+    listen("CollectBT");
+    listen("ShopBT");
+    if (ChannelMgr::getInstance()->isKTEnabled()) {
+        if (engine::Widget* set = listen("SetBT"))
+            set->setVisible(true);
+    } else if (engine::Node* set = UIHelper::getChild(m_root, "SetBT")) {
+        set->setVisible(false);
+    }
 }
 
 void SelectBTsUI::doTimeLine()
 {
-    m_isTimeLineReady = true;
+    m_timeline = m_root ? engine::LayoutLoader::createTimeline(LAYOUT_FILE) : nullptr;
+    if (!m_timeline)
+        return;
+    m_root->runAction(m_timeline);
+    m_timeline->gotoFrameAndPause(m_timeline->getData().startFrame);
+    m_timeline->setFrameEventCallFunc([this](const std::string& event, engine::Node*) { onFrameEvent(event); });
+    m_timeline->setLastFrameCallFunc([this] { onAnimationEnd(); });
 }
 
-void SelectBTsUI::doAction(const std::string& name, bool /*delayed*/)
+void SelectBTsUI::play(const std::string& name)
 {
-    m_actions.push_back(name);
+    if (!m_timeline)
+        return;
+    m_playing = name;
+    m_timeline->play(name, false);
+}
+
+void SelectBTsUI::onFrameEvent(const std::string& event)
+{
+    engine::NotificationCenter::getInstance().post(NOTIFACATION_TIMELINE_ACTION, engine::StringObject::create(event));
+    if (event == "InOverCallBack")
+        inOver(true);
+    else if (event == "OutOverCallBack")
+        outOver();
+}
+
+// "In" and "Out" keep their books at their end events. The other animations that take the bar
+// out or bring it back ("StroyOut", "ShopOut", "StroyIn", ...) count the same at their last
+// frame: the screens that follow them call "In", which would find the bar still shown, and one
+// started over "In" or "Out" cuts off that animation's end event.
+void SelectBTsUI::onAnimationEnd()
+{
+    if (m_playing == "In" || m_playing == "Out")
+        return;
+    if (endsWith(m_playing, "Out"))
+        outOver();
+    else if (endsWith(m_playing, "In"))
+        inOver(false);
+}
+
+void SelectBTsUI::inOver(bool rate)
+{
+    m_isShown = true;
+    m_isHidden = false;
+    if (rate && addRateUI())
+        return;
+    if (m_isOutPending)
+        doAction("Out", true);
+}
+
+void SelectBTsUI::outOver()
+{
+    m_isShown = false;
+    m_isHidden = true;
+    if (m_isInPending)
+        doAction("In", true);
+}
+
+void SelectBTsUI::doInAtion(float /*dt*/)
+{
+    m_isOutPending = false;
+    if (m_isHidden) {
+        m_isHidden = false;
+        m_isInPending = false;
+        play("In");
+    } else if (!m_isShown) {
+        m_isInPending = true;
+    }
+}
+
+void SelectBTsUI::doOutAction()
+{
+    m_isInPending = false;
+    if (m_isShown) {
+        m_isShown = false;
+        m_isOutPending = false;
+        play("Out");
+    } else if (!m_isHidden) {
+        m_isOutPending = true;
+    }
+}
+
+void SelectBTsUI::doAction(const std::string& name, bool delayed)
+{
+    if (name == "In") {
+        if (delayed) {
+            unschedule(IN_RETRY_KEY);
+            schedule([this](float dt) { doInAtion(dt); }, IN_RETRY_KEY, IN_RETRY_SECONDS);
+        } else {
+            doInAtion(0);
+        }
+    } else if (name == "Out") {
+        if (!delayed)
+            unschedule(IN_RETRY_KEY);
+        doOutAction();
+    } else {
+        unschedule(IN_RETRY_KEY);
+        play(name);
+    }
+}
+
+bool SelectBTsUI::addRateUI()
+{
+    if (UIHelper::m_successNums <= 0)
+        return false;
+    engine::LayerColor* backdrop = engine::LayerColor::create(engine::Color4B(0, 0, 0, RATE_BACKDROP_OPACITY));
+    if (!RateUI::show(this, backdrop, UIHelper::POPUP_Z))
+        return false;
+    doAction("Out", false);
+    if (m_selectLayer)
+        m_selectLayer->fadeAction(MAP_FADE_SECONDS, true);
+    return true;
+}
+
+void SelectBTsUI::onButton(engine::Ref* sender, engine::Widget::TouchEventType type)
+{
+    if (!m_selectLayer || !m_selectLayer->isCanTouch())
+        return;
+    auto* button = static_cast<engine::Node*>(sender);
+    button->stopAllActions();
+    switch (type) {
+    case engine::Widget::TouchEventType::BEGAN:
+        doNormalBTSound();
+        button->setScale(BT_PRESSED_SCALE);
+        return;
+    case engine::Widget::TouchEventType::MOVED:
+        return;
+    case engine::Widget::TouchEventType::CANCELED:
+        button->runAction(engine::ScaleTo::create(BT_EFFECT_SECONDS, 1.0f));
+        return;
+    case engine::Widget::TouchEventType::ENDED:
+        button->runAction(engine::ScaleTo::create(BT_EFFECT_SECONDS, 1.0f));
+        break;
+    }
+    m_selectLayer->setIsCanTouch(false);
+    m_selectLayer->fadeAction(MAP_FADE_SECONDS, true);
+    unschedule(IN_RETRY_KEY);
+    const std::string& name = button->getName();
+    if (name == "CollectBT")
+        toCollect();
+    else if (name == "ShopBT")
+        addShopUI();
+    else if (name == "SetBT")
+        addSetUI();
 }
 
 void SelectBTsUI::toCollect()
 {
-    runAction(engine::Sequence::create(engine::DelayTime::create(TO_COLLECT_DELAY), engine::CallFunc::create([] {
-        GameSound::getInstance()->playEffect("TID_SOUND_SCENE_CHANGE");
-        engine::Director::getInstance().replaceScene(
-            engine::TransitionFade::create(FADE_SECONDS, LoadingUI::createScene(1, 0, false), engine::Color3B::WHITE));
-    })));
+    play("CollectOut");
+    doUIExit(nullptr, engine::CallFunc::create([] {
+                 GameSound::getInstance()->playEffect("TID_SOUND_SCENE_CHANGE");
+                 engine::Director::getInstance().replaceScene(engine::TransitionFade::create(
+                     SCENE_FADE_SECONDS, LoadingUI::createScene(1, 0, false), engine::Color3B::WHITE));
+             }),
+             "", EXIT_SECONDS);
+}
+
+void SelectBTsUI::addShopUI()
+{
+    play("ShopOut");
+    SelectLayer* map = m_selectLayer;
+    doUIExit(nullptr, engine::CallFunc::create([map] {
+                 auto* shop = new ShopUI();
+                 if (shop->init(map, MAP_KIND))
+                     map->addChild(shop, UIHelper::POPUP_Z);
+                 shop->release();
+             }),
+             "", EXIT_SECONDS);
+}
+
+void SelectBTsUI::addSetUI()
+{
+    play("SetOut");
+    SelectLayer* map = m_selectLayer;
+    doUIExit(nullptr, engine::CallFunc::create([this, map] {
+                 auto* set = new SetUI();
+                 if (set->init(map))
+                     addChild(set, UIHelper::POPUP_Z);
+                 set->release();
+             }),
+             "", EXIT_SECONDS);
+}
+
+void SelectBTsUI::interstitialClose(engine::Ref* /*object*/)
+{
+    engine::logLine("SelectBTsUI", "----------------adsUIExit");
+    SoundMgr* sound = SoundMgr::getInstance();
+    sound->resumeEffect(sound->getMusicID());
+}
+
+void SelectBTsUI::adsUIExit(engine::Ref* /*object*/)
+{
+    if (m_selectLayer)
+        m_selectLayer->setIsCanTouch(true);
+}
+
+void SelectBTsUI::promotionCallback(engine::Ref* /*object*/)
+{
+    SoundMgr* sound = SoundMgr::getInstance();
+    sound->resumeEffect(sound->getMusicID());
+    int gift;
+    if (UIHelper::m_isMustGiftHp) {
+        UIHelper::m_isMustGiftHp = false;
+        gift = UIHelper::doHPGift(1);
+    } else {
+        if (m_selectLayer)
+            m_selectLayer->fadeAction(GIFT_MAP_FADE_SECONDS, false);
+        gift = UIHelper::hpAndPropGift();
+    }
+    SelectLayer* map = m_selectLayer;
+    runAction(engine::Sequence::create(engine::DelayTime::create(GIFT_DELAY), engine::CallFunc::create([map, gift] {
+                                           engine::Node* popup = UIHelper::createCsbNode("gift_ui.csb", "", false);
+                                           if (!popup || !map)
+                                               return;
+                                           map->addChild(popup, UIHelper::POPUP_Z);
+                                           UIHelper::setGiftUI(popup, gift, 1);
+                                       })));
 }

@@ -166,4 +166,6 @@ private:
     int m_newComplete = 1;
     int m_lastCompleted = 1;
     bool m_isNewCompleteForks = false;
+    // From the start of a reveal to its end, which alone gives touch back.
+    bool m_isRevealing = false;
 };

@@ -23,6 +23,7 @@ void SelectLayer::doNewStage(bool fork)
 {
     DynamicData* progress = DynamicData::getInstance();
     const int sid = fork ? progress->getNewCompleteForksStage() : progress->getNewStage();
+    m_isRevealing = true;
     doLineAction(getLine(sid, fork));
     runAction(engine::Sequence::create(engine::DelayTime::create(REVEAL_LINE_SECONDS),
                                        engine::CallFunc::create([this, sid, fork] {
@@ -87,6 +88,7 @@ void SelectLayer::StageBTsAction(engine::Button* button, engine::Text* title)
 void SelectLayer::endReveal(engine::Button* button, int sid)
 {
     DynamicData* progress = DynamicData::getInstance();
+    m_isRevealing = false;
     progress->setNewUnlock(false);
     addCurrentEffect(button);
     progress->setLastStageSid(sid);

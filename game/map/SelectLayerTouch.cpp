@@ -59,8 +59,9 @@ void SelectLayer::fadeAction(float seconds, bool out)
         fade = engine::FadeOut::create(seconds);
         setIsCanTouch(false);
     } else {
+        // A reveal that began meanwhile (a fork's branch) keeps the map locked until it ends.
         fade = engine::Sequence::create(engine::FadeIn::create(seconds), engine::CallFunc::create([this] {
-                                            if (!addGuideUI())
+                                            if (!m_isRevealing && !addGuideUI())
                                                 setIsCanTouch(true);
                                         }));
     }

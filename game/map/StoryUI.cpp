@@ -1,22 +1,54 @@
 #include "game/map/StoryUI.h"
 
+#include "engine/action/Actions.h"
+#include "engine/layout/ActionTimeline.h"
+#include "engine/layout/LayoutLoader.h"
+#include "engine/platform/Language.h"
+#include "engine/platform/NotificationCenter.h"
+#include "engine/render/Label.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteActions.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Event.h"
 #include "engine/scene/EventDispatcher.h"
 #include "engine/scene/EventListenerKeyboard.h"
 #include "engine/scene/TransitionFade.h"
+#include "engine/texture/SpriteFrameCache.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/data/DataMgr.h"
+#include "game/data/DynamicData.h"
+#include "game/data/GameConstants.h"
 #include "game/data/StringUtil.h"
+#include "game/map/CollectMgr.h"
 #include "game/map/LoadingUI.h"
+#include "game/map/PictureUI.h"
 #include "game/map/SelectBTsUI.h"
 #include "game/map/SelectLayer.h"
+#include "game/map/StoryHearts.h"
 #include "game/resources/GameSound.h"
 #include "game/resources/TextMgr.h"
-#include "game/ui/PlaceholderPage.h"
+#include "game/screens/ShopUI.h"
+#include "game/stage/Burst.h"
+#include "game/stage/HeartBar.h"
+#include "game/ui/Retained.h"
+#include "game/ui/UIHelper.h"
+
+#include <algorithm>
 
 namespace {
 
-constexpr float MAP_FADE_SECONDS = 0.5f;
-constexpr float SCENE_FADE_SECONDS = 1.5f;
+constexpr const char* LAYOUT_FILE = "story_ui.csb";
+constexpr const char* REFRESH_KEY = "refreshHp";
+constexpr const char* HP_DOWN_BURST = "VNK2_hpdown.plist";
+constexpr const char* CARD_BACK = "common_collection_back.png";
+const engine::Color4B TEXT_COLOUR(229, 229, 190, 255);
+constexpr float ORBIT_RADIUS = 0.1f;
+constexpr float ORBIT_TURN = 180;
+// The flipped card shows the picture as the picture screen does: risen by (its height - 32) / 2
+// per unit of zoom above 1.
+constexpr float PICTURE_MARGIN = 32;
 
 } // namespace
 
@@ -31,6 +63,13 @@ StoryUI* StoryUI::create(SelectLayer* map, const StageCfg& row)
     return page;
 }
 
+StoryUI::~StoryUI()
+{
+    engine::NotificationCenter::getInstance().removeAllObservers(this);
+    for (engine::Label* label : m_labels)
+        label->release();
+}
+
 bool StoryUI::init(SelectLayer* map, const StageCfg& row)
 {
     if (!engine::Layer::init())
@@ -38,28 +77,224 @@ bool StoryUI::init(SelectLayer* map, const StageCfg& row)
     setName("StoryUI");
     m_selectLayer = map;
     m_cfg = row;
-    addChild(PlaceholderPage::create(TextMgr::VALUE(formatString("TITLE_TEXT_%d", row.Sid)),
-                                     {{"EnterBT", TextMgr::VALUE("STORY_BT")}, {"BackBT", "Back"}},
-                                     [this](const std::string& name) {
-                                         if (!m_isCanTouch)
-                                             return;
-                                         doNormalBTSound();
-                                         if (name == "EnterBT")
-                                             chgToGame();
-                                         else
-                                             doBack();
-                                     }));
+    addStoryNode();
     auto* keys = engine::EventListenerKeyboard::create();
     keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) {
         onKeyReleased(code, event);
     };
     engine::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(keys, this);
+    engine::NotificationCenter::getInstance().addObserver(
+        this, [this](engine::Ref* object) { chgToGame(object); }, NOTIFACATION_PICTURE_UI_REMOVE);
     return true;
 }
 
-void StoryUI::chgToGame()
+void StoryUI::onExit()
+{
+    engine::Layer::onExit();
+    engine::NotificationCenter::getInstance().removeAllObservers(this);
+}
+
+void StoryUI::addStoryNode()
+{
+    m_root = engine::LayoutLoader::createNode(LAYOUT_FILE);
+    if (m_root) {
+        m_root->setContentSize(engine::Director::getInstance().getVisibleSize());
+        engine::LayoutLoader::doLayout(m_root);
+        UIHelper::setChildTextsFont(m_root);
+        addChild(m_root);
+        m_timeline = UIHelper::createActionTimeline(LAYOUT_FILE, "In", false);
+        if (m_timeline)
+            m_root->runAction(m_timeline);
+    }
+    setText();
+    setBTsEvent();
+    initHPNode();
+    scheduleRefreshHp();
+}
+
+float StoryUI::textTop(float titleY, float buttonsY, float titleHeight, float lineHeight, int lines)
+{
+    const float gap = std::max(titleY - buttonsY - lineHeight * static_cast<float>(lines), MIN_GAP_TITLES * titleHeight);
+    return titleY - gap / 2;
+}
+
+void StoryUI::setText()
+{
+    auto* title = dynamic_cast<engine::Text*>(UIHelper::getChild(m_root, "TitleText"));
+    if (title)
+        title->setString(TextMgr::VALUE(formatString("TITLE_TEXT_%d", m_cfg.Sid)));
+    engine::Node* parent = title ? title->getParent() : nullptr;
+    if (!parent)
+        return;
+    engine::Node* background = UIHelper::getChild(m_root, "bgSprite");
+    const float width = background ? background->getContentSize().width : 0;
+    const float size =
+        engine::Language::getInstance().current() == engine::LanguageType::Chinese ? FONT_SIZE_CHINESE : FONT_SIZE;
+    const float lineHeight = LINE_HEIGHT * size;
+
+    for (int n = 0;; ++n) {
+        const std::string text = TextMgr::VALUE(formatString("STORY_TEXT_%d_%d", m_cfg.Sid, n));
+        if (text.empty())
+            break;
+        engine::Label* label = engine::Label::createWithTTF(text, UIHelper::getTextFont(), size);
+        label->setOpacity(0);
+        label->setTextColor(TEXT_COLOUR);
+        label->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::TOP);
+        label->setAnchorPoint(engine::Vec2(0.5f, 1));
+        label->setAdditionalKerning(TEXT_KERNING);
+        label->setLineHeight(lineHeight);
+        label->setMaxLineWidth(TEXT_WIDTH * width);
+        label->retain();
+        m_labels.push_back(label);
+        m_lineNums += label->getStringNumLines();
+        parent->addChild(label, TEXT_Z);
+        label->runAction(engine::Sequence::create(
+            engine::DelayTime::create(LINE_INTERVAL * static_cast<float>(n) + FIRST_LINE_DELAY),
+            engine::FadeIn::create(LINE_FADE_SECONDS)));
+    }
+
+    engine::Node* buttons = UIHelper::getChild(m_root, "BtNode");
+    const float top = textTop(title->getPositionY(), buttons ? buttons->getPositionY() : 0,
+                              title->getContentSize().height, lineHeight, m_lineNums);
+    int linesBefore = 0;
+    for (engine::Label* label : m_labels) {
+        label->setPosition(engine::Vec2(title->getPositionX(), top - lineHeight * static_cast<float>(linesBefore)));
+        linesBefore += label->getStringNumLines();
+    }
+}
+
+void StoryUI::setBTsEvent()
+{
+    for (const char* name : {"EnterBT", "BackBT"}) {
+        auto* button = dynamic_cast<engine::Button*>(UIHelper::getChild(m_root, name));
+        if (!button)
+            continue;
+        if (button->getName() == "EnterBT")
+            button->setTitleText(TextMgr::VALUE("STORY_BT"));
+        button->addTouchEventListener(
+            [this](engine::Ref* sender, engine::Widget::TouchEventType type) { onButton(sender, type); });
+    }
+}
+
+void StoryUI::onButton(engine::Ref* sender, engine::Widget::TouchEventType type)
+{
+    if (!m_isCanTouch)
+        return;
+    auto* button = static_cast<engine::Node*>(sender);
+    const bool enter = button->getName() == "EnterBT";
+    if (enter) {
+        doBTEffect(sender, type, true, BT_SOUND_CLICK);
+    } else {
+        button->stopAllActions();
+        if (type == engine::Widget::TouchEventType::BEGAN) {
+            doNormalBTSound();
+            button->setScale(BT_PRESSED_SCALE);
+        } else if (type != engine::Widget::TouchEventType::MOVED) {
+            button->runAction(engine::ScaleTo::create(BT_EFFECT_SECONDS, 1.0f));
+        }
+    }
+    if (type != engine::Widget::TouchEventType::ENDED)
+        return;
+    if (enter)
+        doChoiceBT();
+    else
+        doBack();
+}
+
+void StoryUI::initHPNode()
+{
+    m_hpTimeline = StoryHearts::attach(m_root);
+}
+
+void StoryUI::scheduleRefreshHp()
+{
+    schedule([this](float dt) { refreshHp(dt); }, REFRESH_KEY, StoryHearts::REFRESH_SECONDS);
+}
+
+void StoryUI::refreshHp(float /*dt*/)
+{
+    StoryHearts::showCount(m_root);
+    if (engine::LoadingBar* bar = StoryHearts::getBar(m_root))
+        HeartBar::follow(this, bar, REFRESH_KEY, [this] { scheduleRefreshHp(); });
+}
+
+void StoryUI::doChoiceBT()
 {
     m_isCanTouch = false;
+    SelectLayer* map = m_selectLayer;
+    if (DataMgr::getInstance()->getHeart() == 0) {
+        auto self = retainShared(this);
+        UIHelper::addNoGiftUI(map, TextMgr::VALUE("TID_NO_HP_TIPS"), engine::CallFunc::create([self, map] {
+                                  self->setTouch(self->m_isCanTouch, false, true, RETOUCH_SECONDS);
+                                  if (ShopUI* shop = ShopUI::create())
+                                      map->addChild(shop, UIHelper::POPUP_Z);
+                              }));
+        return;
+    }
+    DataMgr::getInstance()->lostHeart();
+    if (m_hpTimeline)
+        m_hpTimeline->play("HpDown", false);
+    engine::Node* hpNode = UIHelper::getChild(m_root, StoryHearts::NODE);
+    if (hpNode && hpNode->getParent()) {
+        if (engine::ParticleSystem* burst = Burst::create(HP_DOWN_BURST)) {
+            burst->setPosition(hpNode->getPosition());
+            hpNode->getParent()->addChild(burst);
+        }
+    }
+    runAction(engine::Sequence::create(engine::DelayTime::create(OUT_DELAY), engine::CallFunc::create([this] {
+                                           if (m_timeline)
+                                               m_timeline->play("Out", false);
+                                       }),
+                                       engine::DelayTime::create(AFTER_OUT), engine::CallFunc::create([this] {
+                                           if (CollectMgr::getInstance()->isCollectSid(m_cfg.Sid))
+                                               flopActionToPicture();
+                                           else
+                                               chgToGame(nullptr);
+                                       })));
+}
+
+void StoryUI::flopActionToPicture()
+{
+    DynamicData* progress = DynamicData::getInstance();
+    progress->collectPicture(m_cfg.Sid);
+    const CollectCfg row = CollectMgr::getInstance()->getCollectCfg(m_cfg.Sid);
+    engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(formatString("picture_%02d.plist", row.Chapt));
+    if (!progress->haveCollection()) {
+        progress->setHaveCollection();
+        progress->setShowCollectGuide(true);
+    }
+
+    const engine::Size visible = engine::Director::getInstance().getVisibleSize();
+    engine::Sprite* card = engine::Sprite::createWithSpriteFrameName(CARD_BACK);
+    if (card) {
+        card->setScale(CARD_SCALE);
+        card->setPosition(engine::Vec2(visible.width / 2, visible.height / 2));
+        addChild(card);
+        const float scale = visible.width / engine::Director::DESIGN_WIDTH;
+        const float rise = (scale - 1) * (card->getContentSize().height - PICTURE_MARGIN) / 2;
+        const std::string face = row.PictureRes;
+        card->runAction(engine::Sequence::create(
+            engine::DelayTime::create(FLIP_DELAY),
+            engine::Spawn::create(
+                engine::CallFunc::create([this] { doFlopSound(); }),
+                engine::OrbitCamera::create(FLIP_SECONDS, ORBIT_RADIUS, 0, 0, ORBIT_TURN, 0, 0),
+                engine::Sequence::create(engine::DelayTime::create(FLIP_SECONDS / 2), engine::FlipX::create(true),
+                                         engine::CallFunc::create([card, face] { card->setSpriteFrame(face); })),
+                engine::ScaleTo::create(FLIP_SECONDS, scale),
+                engine::MoveTo::create(FLIP_SECONDS, engine::Vec2(visible.width / 2, visible.height / 2 + rise)))));
+    }
+    auto heldCard = retainShared(card);
+    runAction(engine::Sequence::create(engine::DelayTime::create(FLIP_DELAY + PICTURE_AFTER_FLIP),
+                                       engine::CallFunc::create([this, heldCard] {
+                                           if (heldCard)
+                                               heldCard->removeFromParent();
+                                           if (PictureUI* picture = PictureUI::create(this, m_cfg.Sid))
+                                               addChild(picture, UIHelper::POPUP_Z);
+                                       })));
+}
+
+void StoryUI::chgToGame(engine::Ref* /*object*/)
+{
     GameSound::getInstance()->playEffect("TID_SOUND_SCENE_CHANGE");
     engine::Director::getInstance().replaceScene(engine::TransitionFade::create(
         SCENE_FADE_SECONDS, LoadingUI::createScene(3, m_cfg.Sid, false), engine::Color3B::WHITE));
@@ -68,9 +303,13 @@ void StoryUI::chgToGame()
 void StoryUI::doBack()
 {
     m_isCanTouch = false;
-    m_selectLayer->fadeAction(MAP_FADE_SECONDS, false);
-    m_selectLayer->m_selectBTsUI->doAction("StroyIn", false);
-    removeFromParentAndCleanup(true);
+    SelectLayer* map = m_selectLayer;
+    doUIExit(m_timeline, engine::CallFunc::create([this, map] {
+                 map->fadeAction(MAP_FADE_SECONDS, false);
+                 map->m_selectBTsUI->doAction("StroyIn", false);
+                 removeFromParentAndCleanup(true);
+             }),
+             "Out", EXIT_SECONDS);
 }
 
 void StoryUI::onKeyReleased(engine::EventKeyboard::KeyCode code, engine::Event* event)

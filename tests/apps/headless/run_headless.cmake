@@ -1,5 +1,5 @@
 # Runs the headless runner as a user would and checks what it leaves behind.
-#   cmake -DRUNNER=... -DRES=... -DWORK=... -DSCRIPTS=... -DCASE=<smoke|bad-script|missed-frame|stage1> -P run_headless.cmake
+#   cmake -DRUNNER=... -DRES=... -DWORK=... -DSCRIPTS=... -DCASE=<smoke|bad-script|missed-frame|stage1|story> -P run_headless.cmake
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 
@@ -75,6 +75,18 @@ elseif(CASE STREQUAL "stage1")
   if(NOT settings MATCHES "\"is_can_touch_to_start\" *: *true")
     message(FATAL_ERROR "the opening was not left\n${settings}\n${run_output}\n${run_errors}")
   endif()
+elseif(CASE STREQUAL "story")
+  # A new install on to the first story page and through its Enter, at the frames the script's
+  # header names, each showing the scene's pictures.
+  run(0 --frames 1700 --script "${SCRIPTS}/story.txt" --screenshot-at 1290 "${WORK}/map.png"
+      --screenshot-at 1440 "${WORK}/story_page.png" --screenshot-at 1560 "${WORK}/story_enter.png")
+  foreach(shot map story_page story_enter)
+    check_frame_png("${WORK}/${shot}.png")
+    file(SIZE "${WORK}/${shot}.png" bytes)
+    if(bytes LESS 12000)
+      message(FATAL_ERROR "${shot}.png looks blank: ${bytes} bytes")
+    endif()
+  endforeach()
 else()
   message(FATAL_ERROR "unknown CASE ${CASE}")
 endif()

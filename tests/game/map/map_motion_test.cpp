@@ -77,8 +77,8 @@ TEST_F(MapMotionTest, TheOpeningScrollBringsTheCurrentStageUpAndThenGivesTouch)
     EXPECT_TRUE(map()->getPinchListener()->isEnabled());
     EXPECT_NEAR(onScreen(button(9)).y, 0.3f * H, 1.0f) << "the current stage 0.7 of the screen from the top";
     EXPECT_NEAR(onScreen(button(9)).x, W / 2, 1.0f);
-    EXPECT_EQ(map()->m_selectBTsUI->getActions(), std::vector<std::string>{"In"});
-    EXPECT_TRUE(map()->m_selectBTsUI->isTimeLineReady());
+    EXPECT_EQ(map()->m_selectBTsUI->getPlaying(), "In");
+    EXPECT_NE(map()->m_selectBTsUI->getTimeline(), nullptr);
 }
 
 // The reveal of a stage a first win unlocked: the line from 1.5 s to 3.5 s, then the button

@@ -1,7 +1,11 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Touch.h"
 #include "game/map/ForksChoiceUI.h"
+#include "game/data/DataMgr.h"
+#include "game/map/CollectMgr.h"
 #include "game/map/LoadingUI.h"
+#include "game/map/PictureUI.h"
+#include "game/map/StoryOverUI.h"
 #include "game/map/StoryUI.h"
 #include "game/stage/BlockObj.h"
 #include "game/stage/Stage1.h"
@@ -14,8 +18,9 @@ namespace {
 using maptest::MapWorld;
 using engine::Vec2;
 
-// The game as a player meets it, through the engine's input only: the map's own taps, the
-// placeholder pages' buttons, the stage played by its stored solution, and back to the map.
+// The game as a player meets it, through the engine's input only: the map's own taps, the story
+// page's and the fork choice's buttons, the stage played by its stored solution, and back to
+// the map.
 class MapRoadTest : public MapWorld {
 protected:
     // Ticks (pictures decoded as they go) until ready() or the time is up.
@@ -34,6 +39,16 @@ protected:
     {
         engine::Scene* running = engine::Director::getInstance().getRunningScene();
         return running && !dynamic_cast<engine::TransitionFade*>(running) && map();
+    }
+    static LoadingUI* loading()
+    {
+        engine::Scene* running = engine::Director::getInstance().getRunningScene();
+        if (auto* fade = dynamic_cast<engine::TransitionFade*>(running))
+            running = fade->getInScene();
+        for (engine::Node* child : running ? running->getChildren() : std::vector<engine::Node*>())
+            if (auto* found = dynamic_cast<LoadingUI*>(child))
+                return found;
+        return nullptr;
     }
     static Stage1* stage()
     {
@@ -96,13 +111,30 @@ protected:
         }
         ASSERT_TRUE(s->isWin());
     }
-    // From a story page: Enter, the stage won, and the map again, built and its reveal over.
-    void playFromStoryPage(int sid, int revealed, bool fork)
+    // From a story page: Enter (a heart spent; a collection picture flipped open and closed),
+    // the stage through its loading screen.
+    void enterFromStoryPage(int sid)
     {
         StoryUI* story = overlay<StoryUI>();
         ASSERT_NE(story, nullptr);
         ASSERT_EQ(story->getCfg().Sid, sid);
+        const int hearts = DataMgr::getInstance()->getHeart();
         tapPageButton(story, "EnterBT");
+        EXPECT_EQ(DataMgr::getInstance()->getHeart(), hearts - 1);
+        if (CollectMgr::getInstance()->isCollectSid(sid)) {
+            ASSERT_TRUE(waitFor([story] { return UIHelper::getChild(story, "PictureUI") != nullptr; }, 4));
+            auto* picture = static_cast<PictureUI*>(UIHelper::getChild(story, "PictureUI"));
+            ASSERT_TRUE(waitFor([picture] { return picture->isCanClose(); }, 3));
+            test::TouchDriver::tap(Vec2(320, 1000));
+        }
+        ASSERT_TRUE(waitFor([] { return loading() != nullptr; }, 3)) << "no loading screen";
+        EXPECT_EQ(loading()->getKind(), 3);
+        EXPECT_EQ(loading()->getStageId(), sid);
+    }
+    // From a story page: Enter, the stage won, and the map again, built and its reveal over.
+    void playFromStoryPage(int sid, int revealed, bool fork)
+    {
+        ASSERT_NO_FATAL_FAILURE(enterFromStoryPage(sid));
         ASSERT_NO_FATAL_FAILURE(winStage());
         ASSERT_TRUE(waitFor([] { return mapRunning(); }, 12)) << "no map after the win";
         ASSERT_TRUE(waitFor([] { return map()->isCanTouch(); }, 8)) << "the map never gave touch back";
@@ -160,9 +192,29 @@ TEST_F(MapRoadTest, AWonForkIsRevealedAndEachOfItsBranchesOpensFromItsChoice)
     advance(0.8 + 2.0 / 60);
     ASSERT_NE(overlay<ForksChoiceUI>(), nullptr);
     tapPageButton(overlay<ForksChoiceUI>(), "ChoiceBT_1");
-    tick();
-    ASSERT_NE(overlay<StoryUI>(), nullptr);
+    ASSERT_TRUE(waitFor([] { return overlay<StoryUI>() != nullptr; }, 1.2));
     EXPECT_EQ(overlay<StoryUI>()->getCfg().Sid, 16);
+}
+
+// The last stage of a road: ending 23 won from its story page (its picture flipped on the way
+// in) shows the end-of-story screen over the stage, and its tap goes back to the map. Played
+// again, so that its first play's prop tutorial does not stand between the moves.
+TEST_F(MapRoadTest, AWonEndingShowsItsEndOfStoryAndThenTheMap)
+{
+    playedUpTo(23);
+    complete({23});
+    runScene(LoadingUI::createScene(2, 0, false));
+    ASSERT_TRUE(waitFor([] { return mapRunning() && map()->isCanTouch(); }, 8));
+    ASSERT_NO_FATAL_FAILURE(tapOnMap(button(23)));
+    advance(0.8 + 2.0 / 60);
+    ASSERT_NO_FATAL_FAILURE(enterFromStoryPage(23));
+    ASSERT_NO_FATAL_FAILURE(winStage());
+    ASSERT_TRUE(waitFor([] { return stage()->getChildByName("StoryOverUI") != nullptr; }, 4));
+    auto* ending = static_cast<StoryOverUI*>(stage()->getChildByName("StoryOverUI"));
+    ASSERT_TRUE(waitFor([ending] { return ending->isTapAllowed(); }, 2.1));
+    test::TouchDriver::tap(Vec2(320, 150));
+    ASSERT_TRUE(waitFor([] { return mapRunning(); }, 8)) << "no map after the ending";
+    EXPECT_TRUE(save()->isStageComplete(23));
 }
 
 } // namespace

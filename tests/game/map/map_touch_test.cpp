@@ -50,7 +50,7 @@ TEST_F(MapTouchTest, ATapOpensTheStoryPageOnceAndMakesTheStageCurrentAtOnce)
     EXPECT_EQ(save()->getLastStageSid(), 3);
     EXPECT_FALSE(map()->isCanTouch());
     EXPECT_NE(UIHelper::getChild(button(3), "particle_stage.plist"), nullptr);
-    EXPECT_EQ(map()->m_selectBTsUI->getActions().back(), "StroyOut");
+    EXPECT_EQ(map()->m_selectBTsUI->getPlaying(), "StroyOut");
     const double tapped = 2 + 2.0 / 60;
     until(tapped + 0.8 - TICK);
     EXPECT_EQ(overlay<StoryUI>(), nullptr);
@@ -66,9 +66,10 @@ TEST_F(MapTouchTest, ATapOpensTheStoryPageOnceAndMakesTheStageCurrentAtOnce)
         stories += dynamic_cast<StoryUI*>(child) != nullptr;
     EXPECT_EQ(stories, 1) << "the second tap found the map locked";
 
-    // Back: the page gives the map back by the contract.
+    // Back: the page gives the map back by the contract once its "Out" has played.
     story->doBack();
-    EXPECT_EQ(map()->m_selectBTsUI->getActions().back(), "StroyIn");
+    advance(1 + TICK);
+    EXPECT_EQ(map()->m_selectBTsUI->getPlaying(), "StroyIn");
     advance(0.5 + TICK);
     EXPECT_EQ(map()->getSelectScroll()->getOpacity(), 255);
     EXPECT_TRUE(map()->isCanTouch());
@@ -94,7 +95,7 @@ TEST_F(MapTouchTest, AStageWithNothingAfterItOpensToBeContinued)
     EXPECT_EQ(overlay<StoryUI>(), nullptr);
     continued->doBack();
     EXPECT_TRUE(map()->isCanTouch()) << "touch comes back before the fade";
-    EXPECT_EQ(map()->m_selectBTsUI->getActions().back(), "In");
+    EXPECT_EQ(map()->m_selectBTsUI->getPlaying(), "In");
     tick();
     EXPECT_EQ(overlay<StageContinueUI>(), nullptr);
 }
@@ -131,7 +132,7 @@ TEST_F(MapTouchTest, ANewGameShowsTheFirstTutorialOverStageOne)
     EXPECT_EQ(map()->getGuideKind(), 1);
     EXPECT_EQ(first->getLocalZOrder(), UIHelper::POPUP_Z);
     EXPECT_LT(hole(first).distance(worldOf(button(1))), 2.0f);
-    EXPECT_EQ(map()->m_selectBTsUI->getActions(), std::vector<std::string>{"In"});
+    EXPECT_EQ(map()->m_selectBTsUI->getPlaying(), "In");
     until(2.0);
     test::TouchDriver::tap(Vec2(40, 1100)); // outside the hole
     advance(1);

@@ -106,7 +106,7 @@ TEST_F(TitleTest, StartSlidesTheTitleAwayAndBringsTheMapDown)
     EXPECT_EQ(map()->getPosition(), Vec2(0, 0));
     EXPECT_NEAR(title()->getPositionY(), 20 - d - H, 0.5f);
     EXPECT_NE(engine::SpriteFrameCache::getInstance().getSpriteFrameByName("about_title.png"), nullptr);
-    EXPECT_TRUE(map()->m_selectBTsUI->isTimeLineReady());
+    EXPECT_NE(map()->m_selectBTsUI->getTimeline(), nullptr);
     until(start + t + 1 + 0.6 - TICK);
     EXPECT_FALSE(map()->isCanTouch());
     until(start + t + 1 + 0.6 + 3 * TICK);

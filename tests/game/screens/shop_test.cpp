@@ -205,10 +205,13 @@ TEST_F(ShopTest, OverTheMapGivesTheMapBackAndStandaloneGivesNothing)
     ASSERT_NE(layer, nullptr);
     for (bool standalone : {false, true}) {
         SCOPED_TRACE(standalone);
+        // As the bar's shop button leaves it: out of sight, the map faded and locked.
+        SelectBTsUI* bar = layer->m_selectBTsUI;
+        bar->doAction("Out", false);
         layer->setIsCanTouch(false);
         layer->fadeAction(0.3f, true);
-        advance(0.3);
-        const std::size_t barActions = layer->m_selectBTsUI->getActions().size();
+        advance(2.0);
+        ASSERT_TRUE(bar->isHidden());
         soundsPlayed();
         ShopUI* shop = addShop(layer, standalone ? nullptr : layer, 2);
         EXPECT_EQ(shop->isStandalone(), standalone);
@@ -219,15 +222,14 @@ TEST_F(ShopTest, OverTheMapGivesTheMapBackAndStandaloneGivesNothing)
         advance(ShopUI::EXIT_SECONDS + TICK);
         EXPECT_EQ(shopOn(layer), nullptr);
         const std::vector<std::string> played = soundsPlayed();
-        const std::vector<std::string>& actions = layer->m_selectBTsUI->getActions();
         if (standalone) {
             EXPECT_EQ(countSound(played, "choose_bgm.wav"), 0);
-            EXPECT_EQ(actions.size(), barActions);
+            EXPECT_TRUE(bar->isHidden());
+            EXPECT_NE(bar->getPlaying(), "In");
             EXPECT_FALSE(layer->isCanTouch());
         } else {
             EXPECT_EQ(countSound(played, "choose_bgm.wav"), 1);
-            ASSERT_EQ(actions.size(), barActions + 1);
-            EXPECT_EQ(actions.back(), "In");
+            EXPECT_EQ(bar->getPlaying(), "In");
             EXPECT_TRUE(layer->isCanTouch());
             advance(0.3 + TICK);
             EXPECT_EQ(layer->getSelectScroll()->getOpacity(), 255);
@@ -348,6 +350,7 @@ TEST_F(ShopTest, BackKeyWhileLockedDoesNotReachTheStoryPage)
     EXPECT_EQ(shopOn(layer), nullptr);
     EXPECT_EQ(overlay<StoryUI>(), story) << "the page stays";
     TouchDriver::pressBack();
+    advance(StoryUI::EXIT_SECONDS + TICK);
     EXPECT_EQ(overlay<StoryUI>(), nullptr);
 }
 

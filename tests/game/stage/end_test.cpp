@@ -242,8 +242,10 @@ TEST_F(EndTest, AnEndingShowsTheEndOfStoryScreen)
     ASSERT_NE(story, nullptr) << "3 s after the win";
     EXPECT_EQ(story->getLocalZOrder(), 10000);
     EXPECT_EQ(fade(), nullptr) << "no way to the map by itself";
-    story->doClose();
-    tick();
+    // This pack has no layout and no text for it: a tap after 2 s still leaves it.
+    advance(2 + 1.0 / 60);
+    test::TouchDriver::tap(engine::Vec2(320, 200));
+    advance(0.5 + 2.0 / 60);
     ASSERT_NE(fade(), nullptr);
     advance(1.6);
     ASSERT_NE(loadingScreen(), nullptr);
