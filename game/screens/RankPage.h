@@ -37,7 +37,7 @@ public:
     void cellHighlighted(engine::TableView*, engine::TableCell*) override {}
     void cellUnhighlighted(engine::TableView*, engine::TableCell*) override {}
 
-    long getPosition() const { return m_position; }
+    long getShownPosition() const { return m_position; }
     engine::Label* getTitleLabel() const { return m_titleLabel; }
     engine::TableView* getTableView() const { return m_tableView; }
 
