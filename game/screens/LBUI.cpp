@@ -24,7 +24,7 @@ constexpr float CLOSE_X = 0.6f;
 constexpr float CLOSE_Y = 0.95f;
 const engine::Color3B BACKGROUND(235, 233, 218);
 const engine::Color3B HEADER(199, 57, 58);
-const engine::Color3B FOOTER(46, 58, 76);
+const engine::Color3B UNDER_HEADER(46, 58, 76);
 
 engine::ImageView* band(const char* picture, const engine::Size& size, const engine::Color3B& colour)
 {
@@ -112,18 +112,19 @@ void LBUI::initRoot()
 
     const engine::Size root = m_root->getContentSize();
     const float bandHeight = BAND_HEIGHT * root.height;
+    // From the bottom: the background under the pages' tables, the dark band that carries the
+    // own rank or the login, the header with the title.
     engine::ImageView* background =
         band("rate_bt.png", engine::Size(root.width, root.height - 2 * bandHeight), BACKGROUND);
-    background->setPosition(root.width / 2, root.height / 2);
+    background->setPosition(root.width / 2, (root.height - 2 * bandHeight) / 2);
     m_root->addChild(background, -1);
     engine::ImageView* header = band("square.png", engine::Size(root.width, bandHeight), HEADER);
     header->setPosition(root.width / 2, root.height - bandHeight / 2);
     m_root->addChild(header);
-    // The header's mirror: the same band at the other end of the background, upside down.
-    engine::ImageView* footer = band("rate_bt.png", engine::Size(root.width, bandHeight), FOOTER);
-    footer->setScaleY(-1);
-    footer->setPosition(header->getPositionX(), header->getPositionY() - (root.height - bandHeight));
-    m_root->addChild(footer);
+    engine::ImageView* under = band("rate_bt.png", engine::Size(root.width, bandHeight), UNDER_HEADER);
+    under->setScaleY(-1);
+    under->setPosition(header->getPositionX(), header->getPositionY() - bandHeight);
+    m_root->addChild(under);
 }
 
 void LBUI::showAction()

@@ -15,7 +15,7 @@ class LBUI : public BaseLayer {
 public:
     static constexpr float ROOT_WIDTH = 0.88f;
     static constexpr float ROOT_HEIGHT = 0.85f;
-    // Of the root's height, each of the header and footer bands.
+    // Of the root's height, each of the header and the band under it.
     static constexpr float BAND_HEIGHT = 0.09f;
     static constexpr float OPEN_SECONDS = 0.25f;
     static constexpr float CLOSE_SECONDS = 0.3f;
