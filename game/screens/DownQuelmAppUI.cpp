@@ -1,16 +1,30 @@
 #include "game/screens/DownQuelmAppUI.h"
 
+#include "engine/action/Actions.h"
+#include "engine/layout/ActionTimeline.h"
+#include "engine/layout/LayoutLoader.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Event.h"
+#include "engine/scene/EventDispatcher.h"
+#include "engine/scene/EventListenerKeyboard.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/map/SelectBTsUI.h"
 #include "game/map/SelectLayer.h"
+#include "game/resources/SoundMgr.h"
 #include "game/resources/TextMgr.h"
 #include "game/services/UmengConfigMgr.h"
-#include "game/ui/PlaceholderPage.h"
 #include "game/ui/UIHelper.h"
+
+#include <utility>
 
 namespace {
 
-constexpr int EVERY_NTH_MAP = 5;
-constexpr float MAP_FADE_SECONDS = 0.5f;
+const std::pair<const char*, const char*> TEXTS[] = {
+    {"AppdownTitleText", "TID_APPDOWN_TITLE"}, {"AppGiftbText", "TID_APPDOWN_NUM"}, {"AppDownText", "TID_APPDOWN_TEXT"}};
+const std::pair<const char*, const char*> BUTTON_TITLES[] = {{"AppDownBT", "TID_APPDOWN_BT_YES"},
+                                                             {"BackBT", "TID_APPDOWN_BT_NO"}};
 
 } // namespace
 
@@ -28,25 +42,100 @@ bool DownQuelmAppUI::show(engine::Node* parent)
     return true;
 }
 
+bool DownQuelmAppUI::init()
+{
+    return engine::Layer::init();
+}
+
 void DownQuelmAppUI::onEnter()
 {
     engine::Layer::onEnter();
+    setName("DownQuelmAppUI");
     m_selectLayer = dynamic_cast<SelectLayer*>(getParent());
     m_isCanTouch = true;
-    setName("DownQuelmAppUI");
-    addChild(PlaceholderPage::create(TextMgr::VALUE("TID_APPDOWN_TITLE"), {{"BackBT", TextMgr::VALUE("TID_APPDOWN_BT_NO")}},
-                                     [this](const std::string&) {
-                                         if (m_isCanTouch)
-                                             doExitLayer();
-                                     }));
+    addCsbNode();
+    setText();
+    setBTsEvet();
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) {
+        onKeyReleased(code, event);
+    };
+    engine::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(keys, this);
+}
+
+void DownQuelmAppUI::addCsbNode()
+{
+    m_csbNode = engine::LayoutLoader::createNode(LAYOUT_FILE);
+    if (!m_csbNode)
+        return;
+    m_csbNode->setContentSize(engine::Director::getInstance().getVisibleSize());
+    engine::LayoutLoader::doLayout(m_csbNode);
+    UIHelper::setChildTextsFont(m_csbNode);
+    addChild(m_csbNode, 1);
+    m_timeline = UIHelper::createActionTimeline(LAYOUT_FILE, "In", false);
+    if (m_timeline)
+        m_csbNode->runAction(m_timeline);
+}
+
+void DownQuelmAppUI::setText()
+{
+    for (const auto& [name, id] : TEXTS) {
+        if (auto* text = dynamic_cast<engine::Text*>(UIHelper::getChild(m_csbNode, name)))
+            text->setString(TextMgr::VALUE(id));
+    }
+    for (const auto& [name, id] : BUTTON_TITLES) {
+        if (auto* button = dynamic_cast<engine::Button*>(UIHelper::getChild(m_csbNode, name)))
+            button->setTitleText(TextMgr::VALUE(id));
+    }
+}
+
+void DownQuelmAppUI::setBTsEvet()
+{
+    auto handler = [this](engine::Ref* sender, engine::Widget::TouchEventType type) { onButtonTouch(sender, type); };
+    for (const auto& [name, id] : BUTTON_TITLES) {
+        if (auto* button = dynamic_cast<engine::Widget*>(UIHelper::getChild(m_csbNode, name)))
+            button->addTouchEventListener(handler);
+    }
+}
+
+void DownQuelmAppUI::onButtonTouch(engine::Ref* sender, engine::Widget::TouchEventType type)
+{
+    if (!m_isCanTouch)
+        return;
+    doBTEffect(sender, type, false, BT_SOUND_CLICK);
+    if (type != engine::Widget::TouchEventType::ENDED)
+        return;
+    const std::string name = static_cast<engine::Node*>(sender)->getName();
+    if (name == "AppDownBT") {
+        engine::KeyValueStore& settings = engine::KeyValueStore::getInstance();
+        settings.setBool(DOWNING_KEY, true);
+        settings.flush();
+        UmengConfigMgr::getInstance()->toDownloadQuelmApp();
+        doExitLayer();
+    } else if (name == "BackBT") {
+        doExitLayer();
+    }
 }
 
 void DownQuelmAppUI::doExitLayer()
 {
     m_isCanTouch = false;
-    if (m_selectLayer) {
-        m_selectLayer->fadeAction(MAP_FADE_SECONDS, false);
-        m_selectLayer->m_selectBTsUI->doAction("In", false);
-    }
-    removeFromParentAndCleanup(true);
+    SelectLayer* map = m_selectLayer;
+    doUIExit(m_timeline, engine::CallFunc::create([this, map] {
+                 if (map) {
+                     map->fadeAction(MAP_FADE_SECONDS, false);
+                     map->m_selectBTsUI->doAction("In", false);
+                 }
+                 removeFromParentAndCleanup(true);
+             }),
+             "Out", CLOSE_SECONDS);
+}
+
+void DownQuelmAppUI::onKeyReleased(engine::EventKeyboard::KeyCode code, engine::Event* event)
+{
+    if (code != engine::EventKeyboard::KeyCode::KEY_BACK || !m_isCanTouch)
+        return;
+    event->stopPropagation();
+    SoundMgr::getInstance()->playEffect("click.mp3", false);
+    doExitLayer();
 }

@@ -3,26 +3,44 @@
 #include "engine/scene/EventKeyboard.h"
 #include "game/ui/BaseLayer.h"
 
+#include <string>
+
 namespace engine {
+class ActionTimeline;
 class Event;
 }
 class SelectLayer;
 
-// Placeholder of the to-be-continued pop-up until it is built: it keeps the map that opened it,
-// shows "CONTINUE_TEXT" with Back, and closes the way the pop-up does: map touch on, the map
-// faded back in over 0.3 s, the bar's "In", the pop-up removed.
+// The pop-up over the map after the last stage the story has so far: the store's page to rate
+// the game, the maker's other games and its page for opinions, and Back, which gives the map
+// back (touch on before the fade in, then the bar's "In").
 class StageContinueUI : public BaseLayer {
 public:
+    static constexpr const char* LAYOUT_FILE = "continue_ui.csb";
+    static constexpr float LINK_DELAY = 0.3f;
+    static constexpr float LINK_LOCK_SECONDS = 1.0f;
+    static constexpr float CLOSE_SECONDS = 1.0f;
+    static constexpr float MAP_FADE_SECONDS = 0.3f;
+
     StageContinueUI() = default;
 
     bool init(SelectLayer* map);
+    void addCsbNode();
+    void setText();
+    void setBTEvents();
+    void openUrl(const std::string& url);
     void doBack();
-
-    SelectLayer* getSelectLayer() const { return m_selectLayer; }
-
-private:
     void onKeyReleased(engine::EventKeyboard::KeyCode code, engine::Event* event);
 
-    SelectLayer* m_selectLayer = nullptr;
+    SelectLayer* getSelectLayer() const { return m_selectLayer; }
+    bool isCanTouch() const { return m_isCanTouch; }
+    engine::ActionTimeline* getTimeline() const { return m_timeline; }
+
+private:
+    void onButtonTouch(engine::Ref* sender, engine::Widget::TouchEventType type);
+
     bool m_isCanTouch = true;
+    SelectLayer* m_selectLayer = nullptr;
+    engine::Node* m_csbNode = nullptr;
+    engine::ActionTimeline* m_timeline = nullptr;
 };

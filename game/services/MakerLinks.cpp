@@ -15,8 +15,20 @@
 #ifndef MAKER_FACEBOOK_PAGE
 #define MAKER_FACEBOOK_PAGE "https://www.facebook.com/"
 #endif
+#ifndef MAKER_TWITTER_PAGE
+#define MAKER_TWITTER_PAGE "https://twitter.com/"
+#endif
+#ifndef MAKER_WEB_SITE
+#define MAKER_WEB_SITE "https://colourblocks.example"
+#endif
+#ifndef MAKER_DEVELOPER_ID
+#define MAKER_DEVELOPER_ID "Colour+Blocks"
+#endif
 #ifndef MAKER_PUBLIC_ACCOUNT
-#define MAKER_PUBLIC_ACCOUNT ""
+#define MAKER_PUBLIC_ACCOUNT "彩色方块"
+#endif
+#ifndef MAKER_CHAT_GROUP
+#define MAKER_CHAT_GROUP "100000000"
 #endif
 
 namespace {
@@ -41,12 +53,47 @@ std::string MakerLinks::socialPage()
     return isChinese() ? MAKER_WEIBO_PAGE : MAKER_FACEBOOK_PAGE;
 }
 
+std::string MakerLinks::storePage()
+{
+    return "market://details?id=" + PackageUtil::packageName();
+}
+
+std::string MakerLinks::moreGamesPage()
+{
+    return isChinese() ? gamesPage() : developerPage();
+}
+
+std::string MakerLinks::gamesPage()
+{
+    return std::string(MAKER_WEB_SITE) + "/games/";
+}
+
+std::string MakerLinks::developerPage()
+{
+    return std::string(SHARE_STORE_HOST) + "/store/apps/dev?id=" + MAKER_DEVELOPER_ID;
+}
+
 std::string MakerLinks::facebookPage()
 {
     return MAKER_FACEBOOK_PAGE;
 }
 
+std::string MakerLinks::weiboPage()
+{
+    return MAKER_WEIBO_PAGE;
+}
+
+std::string MakerLinks::twitterPage()
+{
+    return MAKER_TWITTER_PAGE;
+}
+
 std::string MakerLinks::publicAccount()
 {
     return MAKER_PUBLIC_ACCOUNT;
+}
+
+std::string MakerLinks::chatGroup()
+{
+    return MAKER_CHAT_GROUP;
 }

@@ -11,7 +11,18 @@ public:
     static std::string shareLink();
     // The maker's microblog page on a Chinese device, its social-network page elsewhere.
     static std::string socialPage();
+
+    // The app's own page in the store app ("market" scheme).
+    static std::string storePage();
+    // The maker's web page of its games on a Chinese device, its developer page in the store
+    // elsewhere.
+    static std::string moreGamesPage();
+    static std::string gamesPage();
+    static std::string developerPage();
     static std::string facebookPage();
-    // The maker's public account in the WeChat messaging app.
+    static std::string weiboPage();
+    static std::string twitterPage();
+    // The maker's public account in the messaging app, and its chat group's number.
     static std::string publicAccount();
+    static std::string chatGroup();
 };

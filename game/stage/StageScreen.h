@@ -10,7 +10,8 @@ class ActionTimeline;
 class Node;
 }
 
-// The layout and the way back to the map that the pause and fail screens share.
+// The layout that the pause, fail and map overlay screens share, and the pause and fail
+// screens' way back to the map.
 class StageScreen {
 public:
     static constexpr float MAP_FADE_SECONDS = 1.5f;

@@ -131,16 +131,20 @@ TEST_F(PackTest, ShopAndPromotionLayoutsHoldWhatTheirScreensLookUp)
     EXPECT_EQ(eventFrame(notice, "NoFollowRunEndCallBack"), notice->getAnimationInfo("Run").endIndex);
 }
 
-// Their pictures are frames of the purchase sheet, which both the stage and the map load, or
-// files of the pack; the shop's event frames play sounds; the texts and sounds they name exist.
+// Their pictures are frames of the purchase sheet, which both the stage and the map load, of a
+// sheet the layout names, or files of the pack; the shop's event frames play sounds; the texts and sounds they name exist.
 TEST_F(PackTest, ShopAndPromotionPicturesTextsAndSoundsResolve)
 {
     engine::SpriteFrameCache& frames = engine::SpriteFrameCache::getInstance();
     frames.removeSpriteFrames();
     frames.addSpriteFramesWithFile("purchase.plist");
     for (const Screen& screen : screens()) {
+        const Json::Value json = layoutJson(screen.file);
+        // A layout whose pictures live in another sheet names it, and the loader adds it.
+        for (const Json::Value& sheet : json["sheets"])
+            frames.addSpriteFramesWithFile(sheet.asString());
         std::vector<std::string> pictures;
-        collectFrames(layoutJson(screen.file), pictures);
+        collectFrames(json, pictures);
         for (const std::string& picture : pictures)
             EXPECT_NE(frames.getSpriteFrameByName(picture), nullptr) << screen.file << ": " << picture;
     }

@@ -110,6 +110,7 @@ TEST_F(PackTest, FormatTextsTakeWhatTheirCallersPass)
     const std::vector<std::pair<std::string, std::string>> formats = {
         {"GIFT_TEXT", "%d"},          {"STORY_HP_TEXT", "%d%d"},       {"TID_RATE_ARE_YOU_HAPPY", "%s"},
         {"TID_RATE_RATE_TITLE", "%s"}, {"TID_KTPLAY_LB_NUM", "%d"},
+        {"TID_KTPLAY_ALL_PLAYERS", "%d"}, {"TID_KTPLAY_MY_RANK", "%d"}, {"TID_KTPLAY_MY_BEST", "%d%s"},
     };
     const TableReader t = table("Texts.csv");
     std::set<std::string> checked;

@@ -1,7 +1,9 @@
 #include "engine/java/JavaBridge.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/KeyValueStore.h"
+#include "engine/ui/Button.h"
 #include "game/data/DataMgr.h"
+#include "game/resources/TextMgr.h"
 #include "game/screens/RateUI.h"
 #include "game/screens/SetUI.h"
 #include "game/screens/ShopUI.h"
@@ -169,8 +171,19 @@ TEST_F(BarTest, TheRatingHookAsksAfterAWinAndTheBarMakesWayForThePrompt)
         EXPECT_TRUE(bar()->isHidden());
         EXPECT_EQ(map()->getSelectScroll()->getOpacity(), 0);
 
-        tapOn(prompt, "LaterBT");
-        advance(0.5 + 2 * TICK);
+        // "Yes", then "Later": the prompt closes and gives the map back.
+        for (const char* answer : {"TID_RATE_HAPPY", "TID_RATE_LATER"}) {
+            std::vector<engine::Node*> all;
+            UIHelper::getChildren(prompt, all);
+            engine::Node* button = nullptr;
+            for (engine::Node* node : all)
+                if (auto* b = dynamic_cast<engine::Button*>(node); b && b->isVisible() && b->getParent()->isVisible() &&
+                                                                   b->getTitleText() == TextMgr::VALUE(answer))
+                    button = b;
+            ASSERT_NE(button, nullptr) << answer;
+            test::TouchDriver::tapNode(button);
+        }
+        advance(RateUI::MAP_FADE_SECONDS + 2 * TICK);
         EXPECT_TRUE(bar()->isShown());
         EXPECT_TRUE(map()->isCanTouch());
         EXPECT_EQ(map()->getSelectScroll()->getOpacity(), 255);
@@ -233,8 +246,10 @@ TEST_F(BarTest, TheSettingsAndTheCollectionButtons)
     ASSERT_NE(settings, nullptr);
     EXPECT_EQ(settings->getLocalZOrder(), UIHelper::POPUP_Z);
     EXPECT_EQ(settings->getSelectLayer(), map());
+    advance(SetUI::TOUCH_ON_DELAY + TICK);
+    ASSERT_TRUE(settings->isCanTouch());
     tapOn(settings, "BackBT");
-    advance(0.5);
+    advance(SetUI::CLOSE_SECONDS + 0.5);
     EXPECT_TRUE(map()->isCanTouch());
     EXPECT_TRUE(bar()->isShown());
     EXPECT_FLOAT_EQ(barY(), 0);

@@ -94,6 +94,7 @@ TEST_F(MapTouchTest, AStageWithNothingAfterItOpensToBeContinued)
     ASSERT_NE(continued, nullptr);
     EXPECT_EQ(overlay<StoryUI>(), nullptr);
     continued->doBack();
+    advance(StageContinueUI::CLOSE_SECONDS + TICK);
     EXPECT_TRUE(map()->isCanTouch()) << "touch comes back before the fade";
     EXPECT_EQ(map()->m_selectBTsUI->getPlaying(), "In");
     tick();

@@ -1,3 +1,5 @@
+#include "engine/layout/ActionTimeline.h"
+#include "engine/layout/LayoutLoader.h"
 #include "engine/platform/Clock.h"
 #include "engine/ui/Text.h"
 #include "game/screens/ConfirmPromotionFollow.h"
@@ -157,7 +159,8 @@ TEST_F(FollowTest, ChineseDeviceConfirmsThenTheMessagingAppOrItsNotice)
     EXPECT_FALSE(following());
     advance(ConfirmPromotionFollow::FAIL_LOCK_SECONDS);
     EXPECT_TRUE(confirm->isCanTouch());
-    advance(0.6);
+    const engine::AnimationInfo run = engine::LayoutLoader::createTimeline("noweixin.csb")->getAnimationInfo("Run");
+    advance((run.endIndex - run.startIndex) / 60.0 - ConfirmPromotionFollow::FAIL_LOCK_SECONDS + 2 * TICK);
     EXPECT_EQ(m_parent->getChildByName("NoweixinUI"), nullptr) << "gone at its run's end";
     EXPECT_EQ(confirmation(), confirm);
 

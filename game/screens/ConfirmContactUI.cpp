@@ -1,0 +1,133 @@
+#include "game/screens/ConfirmContactUI.h"
+
+#include "engine/action/Actions.h"
+#include "engine/layout/ActionTimeline.h"
+#include "engine/layout/LayoutLoader.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Event.h"
+#include "engine/scene/EventDispatcher.h"
+#include "engine/scene/EventListenerKeyboard.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/map/SelectLayer.h"
+#include "game/resources/TextMgr.h"
+#include "game/screens/SetUI.h"
+#include "game/services/MakerLinks.h"
+#include "game/services/Share.h"
+#include "game/stage/StageScreen.h"
+#include "game/ui/UIHelper.h"
+
+ConfirmContactUI* ConfirmContactUI::create(SelectLayer* map, ContactType type)
+{
+    auto* panel = new ConfirmContactUI();
+    if (!panel->init(map, type)) {
+        delete panel;
+        return nullptr;
+    }
+    panel->autorelease();
+    return panel;
+}
+
+bool ConfirmContactUI::init(SelectLayer* map, ContactType type)
+{
+    if (!engine::Layer::init())
+        return false;
+    setName("ConfirmContactUI");
+    m_selectLayer = map;
+    m_contactType = type;
+    StageScreen::addLayout(this, LAYOUT_FILE, m_csbNode, m_timeline);
+    const bool wechat = type == CONTACT_WECHAT;
+    if (auto* text = dynamic_cast<engine::Text*>(UIHelper::getChild(m_csbNode, "GoWeixinText")))
+        text->setString(TextMgr::VALUE(wechat ? "JUMP_WEIXIN_TEXT" : "JUMP_QQ_TEXT"));
+    auto handler = [this](engine::Ref* sender, engine::Widget::TouchEventType t) { onButtonTouch(sender, t); };
+    if (auto* back = dynamic_cast<engine::Button*>(UIHelper::getChild(m_csbNode, "BackBT"))) {
+        back->setTitleText(TextMgr::VALUE("CONTACT_BT_BACK"));
+        back->addTouchEventListener(handler);
+    }
+    if (auto* go = dynamic_cast<engine::Button*>(UIHelper::getChild(m_csbNode, "GoWeixinBT"))) {
+        go->setTitleText(TextMgr::VALUE(wechat ? "JUMP_WEIXIN_BT" : "JUMP_QQ_BT"));
+        go->addTouchEventListener(handler);
+    }
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) {
+        onKeyReleased(code, event);
+    };
+    engine::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(keys, this);
+    return true;
+}
+
+void ConfirmContactUI::onButtonTouch(engine::Ref* sender, engine::Widget::TouchEventType type)
+{
+    if (!m_isCanTouch)
+        return;
+    doBTEffect(sender, type, true, BT_SOUND_CLICK);
+    if (type != engine::Widget::TouchEventType::ENDED)
+        return;
+    const std::string name = static_cast<engine::Node*>(sender)->getName();
+    if (name == "BackBT") {
+        doBack();
+    } else if (name == "GoWeixinBT") {
+        setTouch(m_isCanTouch, false, true, BUTTON_LOCK_SECONDS);
+        runAction(engine::Sequence::create(engine::DelayTime::create(CALL_DELAY), engine::CallFunc::create([this] {
+                                               if (m_contactType == CONTACT_WECHAT)
+                                                   doContactWechat();
+                                               else
+                                                   doContactQQ();
+                                           })));
+    }
+}
+
+void ConfirmContactUI::doContactWechat()
+{
+    if (!__Share::followWecaht(MakerLinks::publicAccount()))
+        doContactFail(CONTACT_WECHAT);
+}
+
+void ConfirmContactUI::doContactQQ()
+{
+    if (!__Share::addQQGroup(MakerLinks::chatGroup()))
+        doContactFail(CONTACT_QQ);
+}
+
+void ConfirmContactUI::doContactFail(int type)
+{
+    engine::Node* notice = engine::LayoutLoader::createNode(NOTICE_FILE);
+    if (!notice || !m_selectLayer)
+        return;
+    notice->setContentSize(engine::Director::getInstance().getVisibleSize());
+    engine::LayoutLoader::doLayout(notice);
+    UIHelper::setChildTextsFont(notice);
+    m_selectLayer->addChild(notice, UIHelper::POPUP_Z);
+    if (auto* text = dynamic_cast<engine::Text*>(UIHelper::getChild(notice, "NoweixinText")))
+        text->setString(TextMgr::VALUE(type == CONTACT_WECHAT ? "NOWEIXIN_TEXT" : "NOQQ_TEXT"));
+    engine::ActionTimeline* timeline = engine::LayoutLoader::createTimeline(NOTICE_FILE);
+    if (!timeline)
+        return;
+    notice->runAction(timeline);
+    timeline->play("Run", false);
+    timeline->setFrameEventCallFunc([](const std::string& event, engine::Node* node) {
+        if (event == NOTICE_END_EVENT)
+            node->removeFromParentAndCleanup(true);
+    });
+}
+
+void ConfirmContactUI::doBack()
+{
+    m_isCanTouch = false;
+    SelectLayer* map = m_selectLayer;
+    doUIExit(m_timeline, engine::CallFunc::create([this, map] {
+                 if (SetUI* settings = SetUI::create(map))
+                     map->addChild(settings, UIHelper::POPUP_Z);
+                 removeFromParentAndCleanup(true);
+             }),
+             "Out", LEAVE_SECONDS);
+}
+
+void ConfirmContactUI::onKeyReleased(engine::EventKeyboard::KeyCode code, engine::Event* event)
+{
+    if (code != engine::EventKeyboard::KeyCode::KEY_BACK || !m_isCanTouch)
+        return;
+    event->stopPropagation();
+    doNormalBTSound();
+    doBack();
+}

@@ -1,0 +1,137 @@
+#include "game/screens/ContactUI.h"
+
+#include "engine/action/Actions.h"
+#include "engine/platform/Language.h"
+#include "engine/scene/Event.h"
+#include "engine/scene/EventDispatcher.h"
+#include "engine/scene/EventListenerKeyboard.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/map/SelectLayer.h"
+#include "game/resources/TextMgr.h"
+#include "game/screens/ConfirmContactUI.h"
+#include "game/screens/SetUI.h"
+#include "game/services/MakerLinks.h"
+#include "game/services/Platform.h"
+#include "game/stage/StageScreen.h"
+#include "game/ui/UIHelper.h"
+
+#include <utility>
+
+namespace {
+
+const std::pair<const char*, const char*> BUTTON_TITLES[] = {
+    {"BackBT", "CONTACT_BT_BACK"}, {"WeixinBT", "CONTACT_BT_WEIXIN"}, {"QQBT", "CONTACT_BT_QQ"}, {"WeiboBT", "CONTACT_BT_WEIBO"}};
+
+bool isChinese()
+{
+    return engine::Language::getInstance().current() == engine::LanguageType::Chinese;
+}
+
+} // namespace
+
+ContactUI* ContactUI::create(SelectLayer* map)
+{
+    auto* panel = new ContactUI();
+    if (!panel->init(map)) {
+        delete panel;
+        return nullptr;
+    }
+    panel->autorelease();
+    return panel;
+}
+
+bool ContactUI::init(SelectLayer* map)
+{
+    if (!engine::Layer::init())
+        return false;
+    setName("ContactUI");
+    m_selectLayer = map;
+    StageScreen::addLayout(this, LAYOUT_FILE, m_csbNode, m_timeline);
+    if (auto* title = dynamic_cast<engine::Text*>(UIHelper::getChild(m_csbNode, "ContactText")))
+        title->setString(TextMgr::VALUE("CONTACT_TEXT_TITLE"));
+    auto handler = [this](engine::Ref* sender, engine::Widget::TouchEventType type) { onButtonTouch(sender, type); };
+    for (const auto& [name, id] : BUTTON_TITLES) {
+        if (auto* button = dynamic_cast<engine::Button*>(UIHelper::getChild(m_csbNode, name))) {
+            button->setTitleText(TextMgr::VALUE(id));
+            button->addTouchEventListener(handler);
+        }
+    }
+    if (engine::Node* qq = UIHelper::getChild(m_csbNode, "QQBT"); qq && !isChinese())
+        qq->setVisible(false);
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) {
+        onKeyReleased(code, event);
+    };
+    engine::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(keys, this);
+    return true;
+}
+
+void ContactUI::onButtonTouch(engine::Ref* sender, engine::Widget::TouchEventType type)
+{
+    if (!m_isCanTouch)
+        return;
+    doBTEffect(sender, type, true, BT_SOUND_CLICK);
+    if (type != engine::Widget::TouchEventType::ENDED)
+        return;
+    const std::string name = static_cast<engine::Node*>(sender)->getName();
+    if (name == "BackBT") {
+        doBack();
+    } else if (name == "WeixinBT") {
+        setTouch(m_isCanTouch, false, true, BUTTON_LOCK_SECONDS);
+        runAction(engine::Sequence::create(engine::DelayTime::create(CALL_DELAY),
+                                           engine::CallFunc::create([this] { doContactWechat(); })));
+    } else if (name == "QQBT") {
+        confirmContact(CONTACT_QQ);
+    } else if (name == "WeiboBT") {
+        openUrl(isChinese() ? MakerLinks::weiboPage() : MakerLinks::twitterPage());
+    }
+}
+
+void ContactUI::doContactWechat()
+{
+    if (isChinese())
+        confirmContact(CONTACT_WECHAT);
+    else
+        openUrl(MakerLinks::facebookPage());
+}
+
+void ContactUI::openUrl(const std::string& url)
+{
+    setTouch(m_isCanTouch, false, true, LINK_LOCK_SECONDS);
+    runAction(engine::Sequence::create(engine::DelayTime::create(CALL_DELAY),
+                                       engine::CallFunc::create([url] { __Platform::openUrl(url); })));
+}
+
+void ContactUI::confirmContact(ContactType type)
+{
+    SelectLayer* map = m_selectLayer;
+    leaveFor([map, type]() -> BaseLayer* { return ConfirmContactUI::create(map, type); });
+}
+
+void ContactUI::doBack()
+{
+    SelectLayer* map = m_selectLayer;
+    leaveFor([map]() -> BaseLayer* { return SetUI::create(map); });
+}
+
+void ContactUI::leaveFor(std::function<BaseLayer*()> next)
+{
+    m_isCanTouch = false;
+    SelectLayer* map = m_selectLayer;
+    doUIExit(m_timeline, engine::CallFunc::create([this, map, next] {
+                 if (BaseLayer* panel = next())
+                     map->addChild(panel, UIHelper::POPUP_Z);
+                 removeFromParentAndCleanup(true);
+             }),
+             "Out", LEAVE_SECONDS);
+}
+
+void ContactUI::onKeyReleased(engine::EventKeyboard::KeyCode code, engine::Event* event)
+{
+    if (code != engine::EventKeyboard::KeyCode::KEY_BACK || !m_isCanTouch)
+        return;
+    event->stopPropagation();
+    doNormalBTSound();
+    doBack();
+}
