@@ -157,7 +157,7 @@ void Sprite::drawPicture(Renderer& renderer, const AffineTransform& world, const
         return;
     }
     if (!m_opaqueKnown) {
-        m_opaque = isOpaque(pixels);
+        m_opaque = isFrameOpaque(m_frame);
         m_opaqueKnown = true;
     }
     pixels.opaque = m_opaque;

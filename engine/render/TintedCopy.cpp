@@ -4,23 +4,6 @@
 
 namespace engine {
 
-bool isOpaque(const PixelView& view)
-{
-    if (view.empty()) {
-        return false;
-    }
-    for (int y = 0; y < view.height; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(view.pixels) +
-                                                            static_cast<std::ptrdiff_t>(y) * view.stride);
-        for (int x = 0; x < view.width; ++x) {
-            if ((row[x] >> 24) != 0xff) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
 const PixelView& TintedCopy::get(const PixelView& source, uint64_t sourceStamp, const Color3B& tint, uint8_t opacity)
 {
     if (tint == Color3B::WHITE && opacity == 255) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "game/data/Csv.h"
 #include "game/data/StageCfg.h"
 #include "game/stage/BlockObj.h"
 #include "game/ui/BaseLayer.h"
@@ -14,7 +13,9 @@ class Node;
 class Ref;
 class Widget;
 }
+class ChildIndex;
 class GameUI;
+class TableReader;
 
 // One playable picture: background, stage layout with its blocks, heads-up display, steps
 // left, the lifted region, and the flags that moves, the end of the stage, the jigsaw and hint
@@ -50,7 +51,8 @@ public:
     void createBG();
     void refreshBlocks();
     void resetObjsSize();
-    void initObj(Csv csv, int row, BlockObj::Obj& obj);
+    // One row of the object table, its sprite looked up in the layout's index.
+    void initObj(const TableReader& table, int row, const ChildIndex& layout, BlockObj::Obj& obj);
 
     // --- observers ---------------------------------------------------------------------
     void timelineCallBack(engine::Ref* obj);

@@ -12,7 +12,7 @@
 #include "game/resources/GameSound.h"
 #include "game/stage/GameUI.h"
 #include "game/stage/TipsMgr.h"
-#include "game/ui/UIHelper.h"
+#include "game/ui/ChildIndex.h"
 
 #include <cstdio>
 
@@ -50,15 +50,14 @@ bool Stage1::init(StageCfg cfg)
     return true;
 }
 
-void Stage::initObj(Csv csv, int row, BlockObj::Obj& obj)
+void Stage::initObj(const TableReader& table, int row, const ChildIndex& layout, BlockObj::Obj& obj)
 {
-    const TableReader table(std::move(csv), objTableName(m_cfg));
     const auto index = static_cast<unsigned>(row);
     obj.ID = table.cell(index, "ID");
     obj.NameInCsb = table.cell(index, "NameInCsb");
     obj.ColorID = table.cell(index, "ColorID");
     obj.adjacents = table.numberedRun(index, "Adjacent%d");
-    obj.node = dynamic_cast<engine::Sprite*>(UIHelper::getChild(m_csbNode, obj.NameInCsb));
+    obj.node = dynamic_cast<engine::Sprite*>(layout.find(obj.NameInCsb));
 }
 
 void Stage1::loadObjs()
@@ -67,11 +66,12 @@ void Stage1::loadObjs()
         block->release();
     m_objs.clear();
     const std::string name = objTableName(m_cfg);
-    const Csv csv = EncryptUtil::loadCsv(name, true, true);
-    const TableReader table(csv, name);
+    const TableReader table(EncryptUtil::loadCsv(name, true, true), name);
+    // The rows add only unnamed shadows to the layout, so one index serves them all.
+    const ChildIndex layout(m_csbNode);
     for (unsigned row = 1; row < table.size(); ++row) {
         BlockObj::Obj obj;
-        initObj(csv, static_cast<int>(row), obj);
+        initObj(table, static_cast<int>(row), layout, obj);
         // A row whose sprite the layout lacks has nothing to show or touch.
         if (!obj.node)
             continue;
