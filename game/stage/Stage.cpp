@@ -217,11 +217,8 @@ void Stage::addColorUI()
 
 BlockObj* Stage::getBlockObj(const std::string& id) const
 {
-    for (BlockObj* block : m_objs) {
-        if (block->getObj().ID == id)
-            return block;
-    }
-    return nullptr;
+    const auto it = m_objsByID.find(id);
+    return it == m_objsByID.end() ? nullptr : it->second;
 }
 
 void Stage::setObjsZorder(int z)

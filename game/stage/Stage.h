@@ -5,6 +5,8 @@
 #include "game/ui/BaseLayer.h"
 
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -125,6 +127,8 @@ protected:
 
     // The dye prop is armed on the display.
     bool isPropDyeArmed() const;
+    // setObjSmameAdjasByColor's walk, with the region's members as a set.
+    void growRegion(std::vector<BlockObj*>& region, std::unordered_set<const BlockObj*>& members, BlockObj* block);
     void onColorBTTouch(engine::Ref* sender, engine::Widget::TouchEventType type);
 
     bool m_isCanTouch = false;
@@ -135,6 +139,8 @@ protected:
     GameUI* m_gameUI = nullptr;
     engine::Node* m_csbNode = nullptr;
     std::vector<BlockObj*> m_objs;
+    // The first block of m_objs with each ID, filled with the list.
+    std::unordered_map<std::string, BlockObj*> m_objsByID;
     BlockObj* m_selectedObj = nullptr;
     int m_soundID = -1;
     bool m_isAutoSuccess = true;

@@ -65,6 +65,7 @@ void Stage1::loadObjs()
     for (BlockObj* block : m_objs)
         block->release();
     m_objs.clear();
+    m_objsByID.clear();
     const std::string name = objTableName(m_cfg);
     const TableReader table(EncryptUtil::loadCsv(name, true, true), name);
     // The rows add only unnamed shadows to the layout, so one index serves them all.
@@ -87,6 +88,7 @@ void Stage1::loadObjs()
         if (!obj.PuzzleName.empty())
             block->setIsPuzzle(true);
         m_objs.push_back(block);
+        m_objsByID.emplace(block->getObj().ID, block);
     }
 }
 
