@@ -39,8 +39,7 @@ bool isIntegerShift(const AffineTransform& t)
 // that would blur it (and cost ten times as much).
 AffineTransform snapped(AffineTransform t)
 {
-    constexpr float eps = 1e-4f;
-    if (std::fabs(t.a - 1) < eps && std::fabs(t.d - 1) < eps && std::fabs(t.b) < eps && std::fabs(t.c) < eps) {
+    if (Painter::isWholePixelShift(t)) {
         t = {1, 0, 0, 1, std::round(t.tx), std::round(t.ty)};
     }
     return t;
@@ -142,6 +141,23 @@ struct Painter::Layer {
         }
     }
 };
+
+bool Painter::isWholePixelShift(const AffineTransform& t)
+{
+    constexpr float eps = 1e-4f;
+    return std::fabs(t.a - 1) < eps && std::fabs(t.d - 1) < eps && std::fabs(t.b) < eps && std::fabs(t.c) < eps;
+}
+
+bool Painter::resample(pixman_image_t* source, const AffineTransform& toTarget, pixman_image_t* target, int width,
+                       int height)
+{
+    int srcX, srcY;
+    if (!placeSource(source, snapped(toTarget), 0, 0, srcX, srcY)) {
+        return false;
+    }
+    pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, target, srcX, srcY, 0, 0, 0, 0, width, height);
+    return true;
+}
 
 Painter::Painter(Canvas& canvas) : m_canvas(canvas)
 {

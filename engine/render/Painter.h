@@ -53,6 +53,14 @@ public:
 
     std::size_t getDepth() const { return m_layers.size(); }
 
+    // Whether drawImage takes a picture under this transform as a plain copy: no scale or
+    // turn (a move that is not a whole number of pixels is rounded).
+    static bool isWholePixelShift(const AffineTransform& toCanvas);
+    // The premultiplied pixels drawImage would lay over (0, 0)-(width, height) of a target with
+    // source under toTarget, written into target (width x height) as they are, not blended.
+    static bool resample(pixman_image_t* source, const AffineTransform& toTarget, pixman_image_t* target, int width,
+                         int height);
+
 private:
     struct Layer;
 

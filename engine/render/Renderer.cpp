@@ -161,6 +161,12 @@ AffineTransform Renderer::toTarget(const AffineTransform& world)
     return flip * world;
 }
 
+AffineTransform Renderer::pixelsToTarget(int width, int height, const AffineTransform& world, const Rect& quad,
+                                         bool flipX, bool flipY)
+{
+    return toTarget(world) * pixelsToQuad(width, height, quad, flipX, flipY);
+}
+
 void Renderer::drawPixels(const PixelView& pixels, const AffineTransform& world, const Rect& quad,
                           const Color3B& tint, uint8_t opacity, bool flipX, bool flipY)
 {
@@ -169,8 +175,17 @@ void Renderer::drawPixels(const PixelView& pixels, const AffineTransform& world,
     }
     Borrowed source(pixels.opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, pixels.width, pixels.height, pixels.pixels, pixels.stride);
     painter().drawImage(source.image, pixels.width, pixels.height,
-                        toTarget(world) * pixelsToQuad(pixels.width, pixels.height, quad, flipX, flipY), tint,
-                        opacity);
+                        pixelsToTarget(pixels.width, pixels.height, world, quad, flipX, flipY), tint, opacity);
+}
+
+void Renderer::drawPixelsAt(const PixelView& pixels, int x, int y)
+{
+    if (pixels.empty()) {
+        return;
+    }
+    Borrowed source(pixels.opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, pixels.width, pixels.height, pixels.pixels, pixels.stride);
+    painter().drawImage(source.image, pixels.width, pixels.height,
+                        AffineTransform{1, 0, 0, 1, static_cast<float>(x), static_cast<float>(y)}, Color3B::WHITE, 255);
 }
 
 void Renderer::drawCoverage(const CoverageView& coverage, const AffineTransform& world, const Rect& quad,

@@ -51,6 +51,12 @@ public:
     // The pixels stretched over quad, times tint, faded by opacity.
     void drawPixels(const PixelView& pixels, const AffineTransform& world, const Rect& quad, const Color3B& tint,
                     uint8_t opacity, bool flipX = false, bool flipY = false);
+    // The transform from the pixel space of a width x height picture (rows top first)
+    // stretched over quad, to the current target's pixels.
+    AffineTransform pixelsToTarget(int width, int height, const AffineTransform& world, const Rect& quad, bool flipX,
+                                   bool flipY);
+    // The pixels, unscaled, with their top-left corner on target pixel (x, y).
+    void drawPixelsAt(const PixelView& pixels, int x, int y);
     // The colour laid over quad where coverage covers.
     void drawCoverage(const CoverageView& coverage, const AffineTransform& world, const Rect& quad,
                       const Color4B& color);
