@@ -29,7 +29,8 @@ public:
 
     // Makes this renderer the director's frame drawer.
     void install();
-    // Clears the frame buffer to opaque black and draws the scene (nothing for null).
+    // Clears the frame buffer to opaque black and draws the scene (nothing for null). The clear
+    // is left out when the first thing drawn is an opaque picture over the whole frame.
     void drawScene(Scene* scene);
     // The last frame drawn.
     Canvas& getFrameBuffer() { return *m_frameBuffer; }
@@ -75,12 +76,17 @@ public:
 private:
     Renderer();
     void drawSelf(Node& node, const AffineTransform& world);
+    // Settles the frame's clear before the first drawing into the frame buffer.
+    void beforeFrameDrawing(bool coversFrame);
+    // Whether pixels drawn under this transform hide every pixel of the target.
+    bool coversTarget(const PixelView& pixels, const AffineTransform& toTargetPixels, uint8_t opacity);
     // World space to the current target's pixels.
     AffineTransform toTarget(const AffineTransform& world);
     Painter& painter() { return *m_painters.back(); }
 
     std::unique_ptr<Canvas> m_frameBuffer;
     std::vector<std::unique_ptr<Painter>> m_painters;
+    bool m_clearPending = false;
 };
 
 } // namespace engine
