@@ -203,15 +203,15 @@ void Renderer::drawPixels(const PixelView& pixels, const AffineTransform& world,
     painter().drawImage(source.image, pixels.width, pixels.height, t, tint, opacity);
 }
 
-void Renderer::drawPixelsAt(const PixelView& pixels, int x, int y)
+void Renderer::drawPixelsAt(const PixelView& pixels, int x, int y, const Color3B& tint, uint8_t opacity)
 {
-    if (pixels.empty()) {
+    if (pixels.empty() || opacity == 0) {
         return;
     }
     const AffineTransform t{1, 0, 0, 1, static_cast<float>(x), static_cast<float>(y)};
-    beforeFrameDrawing(coversTarget(pixels, t, 255));
+    beforeFrameDrawing(coversTarget(pixels, t, opacity));
     Borrowed source(pixels.opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, pixels.width, pixels.height, pixels.pixels, pixels.stride);
-    painter().drawImage(source.image, pixels.width, pixels.height, t, Color3B::WHITE, 255);
+    painter().drawImage(source.image, pixels.width, pixels.height, t, tint, opacity);
 }
 
 void Renderer::drawCoverage(const CoverageView& coverage, const AffineTransform& world, const Rect& quad,

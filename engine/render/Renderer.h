@@ -56,8 +56,10 @@ public:
     // stretched over quad, to the current target's pixels.
     AffineTransform pixelsToTarget(int width, int height, const AffineTransform& world, const Rect& quad, bool flipX,
                                    bool flipY);
-    // The pixels, unscaled, with their top-left corner on target pixel (x, y).
-    void drawPixelsAt(const PixelView& pixels, int x, int y);
+    // The pixels, unscaled, with their top-left corner on target pixel (x, y), times tint,
+    // faded by opacity.
+    void drawPixelsAt(const PixelView& pixels, int x, int y, const Color3B& tint = Color3B::WHITE,
+                      uint8_t opacity = 255);
     // The colour laid over quad where coverage covers.
     void drawCoverage(const CoverageView& coverage, const AffineTransform& world, const Rect& quad,
                       const Color4B& color);

@@ -1,18 +1,25 @@
 #include "engine/render/TransformedCopy.h"
 
+#include "engine/core/Ref.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Painter.h"
 
 #include <pixman.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 
 namespace engine {
 
 namespace {
 
-// Larger copies (a picture zoomed far past the screen) are drawn directly.
-constexpr long MAX_PIXELS = static_cast<long>(Canvas::FRAME_WIDTH) * Canvas::FRAME_HEIGHT;
+// A larger copy (a picture zoomed far past the screen) is drawn directly.
+constexpr long MAX_COPY_PIXELS = static_cast<long>(Canvas::FRAME_WIDTH) * Canvas::FRAME_HEIGHT;
+// The copies of the turns of one picture: a button wobbling through 240 angles fits.
+constexpr std::size_t MAX_TURNS = 256;
+constexpr std::size_t MAX_TURN_BYTES = 16u << 20;
+constexpr std::size_t MAX_SEEN = 2 * MAX_TURNS;
 
 uint64_t nextStamp()
 {
@@ -22,32 +29,110 @@ uint64_t nextStamp()
 
 } // namespace
 
+struct TransformedCopy::Entry {
+    Key key;
+    std::vector<uint32_t> pixels;
+    // The copy's corner from the whole-pixel part of the move.
+    int offsetX = 0;
+    int offsetY = 0;
+    Placed placed;
+    Ref* keepAlive = nullptr;
+
+    Entry() = default;
+    Entry(const Entry&) = delete;
+    Entry& operator=(const Entry&) = delete;
+    ~Entry()
+    {
+        if (keepAlive) {
+            keepAlive->release();
+        }
+    }
+};
+
+std::size_t TransformedCopy::KeyHash::operator()(const Key& key) const
+{
+    std::size_t h = std::hash<const void*>()(key.pixels) ^ std::hash<uint64_t>()(key.stamp);
+    for (float v : {key.a, key.b, key.c, key.d, key.fx, key.fy}) {
+        uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        h = h * 31 + bits;
+    }
+    return h;
+}
+
+TransformedCopy::TransformedCopy() = default;
+TransformedCopy::~TransformedCopy() = default;
+
 const TransformedCopy::Placed* TransformedCopy::get(const PixelView& source, uint64_t sourceStamp,
-                                                    const AffineTransform& toTarget)
+                                                    const AffineTransform& toTarget, Ref* keepAlive)
 {
     if (source.empty()) {
         return nullptr;
     }
     const float wholeX = std::floor(toTarget.tx), wholeY = std::floor(toTarget.ty);
-    const Key key{source.pixels, source.width, source.height,      source.stride,      source.opaque,
-                  sourceStamp,   toTarget.a,   toTarget.b,         toTarget.c,         toTarget.d,
-                  toTarget.tx - wholeX,        toTarget.ty - wholeY};
-    if (!(m_valid && key == m_key)) {
-        const bool steady = m_hasSeen && key == m_seen;
-        m_seen = key;
-        m_hasSeen = true;
-        if (!steady || !build(source, key)) {
+    Key key;
+    key.pixels = source.pixels;
+    key.width = source.width;
+    key.height = source.height;
+    key.stride = source.stride;
+    key.opaque = source.opaque;
+    key.stamp = sourceStamp;
+    key.a = toTarget.a;
+    key.b = toTarget.b;
+    key.c = toTarget.c;
+    key.d = toTarget.d;
+    key.fx = toTarget.tx - wholeX;
+    key.fy = toTarget.ty - wholeY;
+
+    Entry* entry = find(key);
+    if (!entry) {
+        const bool steady = m_hasPrevious && key == m_previous;
+        const bool turned = key.b != 0 || key.c != 0;
+        const bool repeated = turned && m_seen.count(key) != 0;
+        if (turned) {
+            remember(key);
+        }
+        m_previous = key;
+        m_hasPrevious = true;
+        if (repeated) {
+            entry = build(source, key, keepAlive, false);
+        }
+        if (!entry && steady) {
+            entry = build(source, key, keepAlive, true);
+        }
+        if (!entry) {
             return nullptr;
         }
     }
-    m_placed.x = static_cast<int>(wholeX) + m_offsetX;
-    m_placed.y = static_cast<int>(wholeY) + m_offsetY;
-    return &m_placed;
+    m_previous = key;
+    entry->placed.x = static_cast<int>(wholeX) + entry->offsetX;
+    entry->placed.y = static_cast<int>(wholeY) + entry->offsetY;
+    return &entry->placed;
 }
 
-bool TransformedCopy::build(const PixelView& source, const Key& key)
+TransformedCopy::Entry* TransformedCopy::find(const Key& key)
 {
-    m_valid = false;
+    if (m_steady && m_steady->key == key) {
+        return m_steady.get();
+    }
+    const auto it = m_turns.find(key);
+    return it == m_turns.end() ? nullptr : it->second.get();
+}
+
+void TransformedCopy::remember(const Key& key)
+{
+    if (!m_seen.insert(key).second) {
+        return;
+    }
+    m_seenOrder.push_back(key);
+    if (m_seenOrder.size() > MAX_SEEN) {
+        m_seen.erase(m_seenOrder.front());
+        m_seenOrder.pop_front();
+    }
+}
+
+TransformedCopy::Entry* TransformedCopy::build(const PixelView& source, const Key& key, Ref* keepAlive, bool steady)
+{
     const AffineTransform moved{key.a, key.b, key.c, key.d, key.fx, key.fy};
     const float w = static_cast<float>(source.width), h = static_cast<float>(source.height);
     const Vec2 corners[4] = {moved.apply({0, 0}), moved.apply({w, 0}), moved.apply({w, h}), moved.apply({0, h})};
@@ -60,13 +145,19 @@ bool TransformedCopy::build(const PixelView& source, const Key& key)
     }
     const int x0 = static_cast<int>(std::floor(minX)), y0 = static_cast<int>(std::floor(minY));
     const int width = static_cast<int>(std::ceil(maxX)) - x0, height = static_cast<int>(std::ceil(maxY)) - y0;
-    if (width <= 0 || height <= 0 || static_cast<long>(width) * height > MAX_PIXELS) {
-        return false;
+    if (width <= 0 || height <= 0 || static_cast<long>(width) * height > MAX_COPY_PIXELS) {
+        return nullptr;
     }
-    m_pixels.assign(static_cast<std::size_t>(width) * height, 0);
+    const std::size_t bytes = static_cast<std::size_t>(width) * height * 4;
+    if (!steady && (m_turns.size() >= MAX_TURNS || m_turnBytes + bytes > MAX_TURN_BYTES)) {
+        return nullptr;
+    }
+
+    auto entry = std::make_unique<Entry>();
+    entry->pixels.assign(static_cast<std::size_t>(width) * height, 0);
     pixman_image_t* src = pixman_image_create_bits(source.opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, source.width,
                                                    source.height, const_cast<uint32_t*>(source.pixels), source.stride);
-    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, m_pixels.data(), width * 4);
+    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, entry->pixels.data(), width * 4);
     AffineTransform toCopy = moved;
     toCopy.tx -= static_cast<float>(x0);
     toCopy.ty -= static_cast<float>(y0);
@@ -74,15 +165,25 @@ bool TransformedCopy::build(const PixelView& source, const Key& key)
     pixman_image_unref(dst);
     pixman_image_unref(src);
     if (!ok) {
-        return false;
+        return nullptr;
     }
-    m_key = key;
-    m_valid = true;
-    m_offsetX = x0;
-    m_offsetY = y0;
-    m_placed.pixels = {m_pixels.data(), width, height, width * 4, false};
-    m_placed.stamp = nextStamp();
-    return true;
+    entry->key = key;
+    entry->offsetX = x0;
+    entry->offsetY = y0;
+    entry->placed.pixels = {entry->pixels.data(), width, height, width * 4, false};
+    entry->placed.stamp = nextStamp();
+    if (keepAlive) {
+        keepAlive->retain();
+        entry->keepAlive = keepAlive;
+    }
+    if (steady) {
+        m_steady = std::move(entry);
+        return m_steady.get();
+    }
+    m_turnBytes += bytes;
+    Entry* kept = entry.get();
+    m_turns.emplace(key, std::move(entry));
+    return kept;
 }
 
 } // namespace engine

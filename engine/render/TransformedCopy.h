@@ -4,15 +4,24 @@
 #include "engine/render/PixelView.h"
 
 #include <cstdint>
+#include <deque>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
 
-// A picture already resampled under a transform that does not land on whole pixels (a
-// scaled panel, a wide picture), kept between frames: while the transform stays, up to a
-// whole-pixel move, the picture costs one plain copy per frame instead of a resampling. A
-// transform seen for the first time is left to the caller to draw directly, so a picture that
-// moves or turns every frame costs nothing extra.
+class Ref;
+
+// A picture already resampled under a transform that does not land on whole pixels, kept
+// between frames: while the transform holds (up to a whole-pixel move) the picture costs one
+// plain copy per frame instead of a resampling.
+//
+// What is kept: the transform of the previous frame when it comes again (a scaled panel, a
+// wide picture), and a turn seen before (a button that wobbles through the same angles over
+// and over), within a budget. A transform seen for the first time is left to the caller to draw
+// directly, so a picture that moves on every frame costs nothing extra.
 class TransformedCopy {
 public:
     struct Placed {
@@ -20,13 +29,20 @@ public:
         // Target pixel of its top-left corner.
         int x = 0;
         int y = 0;
-        // Changes whenever the copy is made again.
+        // Changes whenever a copy is made.
         uint64_t stamp = 0;
     };
 
+    TransformedCopy();
+    ~TransformedCopy();
+    TransformedCopy(const TransformedCopy&) = delete;
+    TransformedCopy& operator=(const TransformedCopy&) = delete;
+
     // source under toTarget (its pixel space to the target's pixels), or null when it is to be
-    // drawn directly: a transform not seen on the previous call, or a copy too large to keep.
-    const Placed* get(const PixelView& source, uint64_t sourceStamp, const AffineTransform& toTarget);
+    // drawn directly. sourceStamp tells pictures at one address apart; keepAlive (when given)
+    // is retained while a copy of its pixels is kept, so that their address is not reused.
+    const Placed* get(const PixelView& source, uint64_t sourceStamp, const AffineTransform& toTarget,
+                      Ref* keepAlive = nullptr);
 
 private:
     struct Key {
@@ -38,18 +54,25 @@ private:
         float a = 0, b = 0, c = 0, d = 0, fx = 0, fy = 0;
         bool operator==(const Key&) const = default;
     };
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const;
+    };
+    struct Entry;
 
-    bool build(const PixelView& source, const Key& key);
+    Entry* find(const Key& key);
+    // steady: the copy for the transform of the last frames, replacing the one before; else
+    // one more turn, while the budget lasts.
+    Entry* build(const PixelView& source, const Key& key, Ref* keepAlive, bool steady);
+    void remember(const Key& key);
 
-    Key m_seen;
-    bool m_hasSeen = false;
-    Key m_key;
-    bool m_valid = false;
-    std::vector<uint32_t> m_pixels;
-    // The copy's corner from the whole-pixel part of the move.
-    int m_offsetX = 0;
-    int m_offsetY = 0;
-    Placed m_placed;
+    std::unique_ptr<Entry> m_steady;
+    std::unordered_map<Key, std::unique_ptr<Entry>, KeyHash> m_turns;
+    std::size_t m_turnBytes = 0;
+    bool m_hasPrevious = false;
+    Key m_previous;
+    // Turned transforms seen lately, oldest first.
+    std::unordered_set<Key, KeyHash> m_seen;
+    std::deque<Key> m_seenOrder;
 };
 
 } // namespace engine
