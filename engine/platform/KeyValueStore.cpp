@@ -6,6 +6,7 @@
 #include <json/json.h>
 
 #include <memory>
+#include <system_error>
 
 namespace engine {
 
@@ -45,6 +46,7 @@ void KeyValueStore::ensureLoaded()
 
 void KeyValueStore::load()
 {
+    waitForBackgroundWrite();
     m_loaded = true;
     m_dirty = false;
     m_values.clear();
@@ -163,21 +165,53 @@ void KeyValueStore::remove(const std::string& key)
     }
 }
 
-void KeyValueStore::flush()
+std::string KeyValueStore::serialise() const
 {
-    ensureLoaded();
-    if (!m_dirty) {
-        return;
-    }
     Json::Value root(Json::objectValue);
     for (const auto& [key, value] : m_values) {
         std::visit([&root, &key = key](const auto& v) { root[key] = Json::Value(v); }, value);
     }
     Json::StreamWriterBuilder builder;
     builder["indentation"] = "  ";
-    const std::string text = Json::writeString(builder, root) + "\n";
-    if (FileSystem::getInstance().writeStringAtomically(storePath(), text)) {
+    return Json::writeString(builder, root) + "\n";
+}
+
+void KeyValueStore::waitForBackgroundWrite()
+{
+    if (m_backgroundWrite.valid() && !m_backgroundWrite.get()) {
+        m_dirty = true;
+    }
+}
+
+void KeyValueStore::flush()
+{
+    ensureLoaded();
+    waitForBackgroundWrite();
+    if (!m_dirty) {
+        return;
+    }
+    if (FileSystem::getInstance().writeStringAtomically(storePath(), serialise())) {
         m_dirty = false;
+    }
+}
+
+void KeyValueStore::flushInBackground()
+{
+    ensureLoaded();
+    // One write at a time, in order: the file always ends with the newest values.
+    waitForBackgroundWrite();
+    if (!m_dirty) {
+        return;
+    }
+    std::string path = storePath(), text = serialise();
+    try {
+        m_backgroundWrite = std::async(std::launch::async, [path, text] {
+            return FileSystem::getInstance().writeStringAtomically(path, text);
+        });
+        m_dirty = false;
+    } catch (const std::system_error&) {
+        // No thread to be had: written here instead.
+        flush();
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <future>
 #include <map>
 #include <string>
 #include <variant>
@@ -23,6 +24,10 @@ public:
     bool has(const std::string& key);
     void remove(const std::string& key);
     void flush();
+    // A flush that does not wait for the disk: the file is written on a worker thread. A later
+    // flush or reload waits for that write first (so do the flushes at background and exit),
+    // and a write that failed is made again by the next flush.
+    void flushInBackground();
     // Drops what is in memory and reads the file again (a fresh start, for tests).
     void reload();
 
@@ -32,9 +37,12 @@ private:
     using Value = std::variant<bool, int, double, std::string>;
     void load();
     void ensureLoaded();
+    std::string serialise() const;
+    void waitForBackgroundWrite();
     bool m_loaded = false;
     bool m_dirty = false;
     std::map<std::string, Value> m_values;
+    std::future<bool> m_backgroundWrite;
 };
 
 } // namespace engine
