@@ -171,11 +171,11 @@ bool Painter::isWholePixelShift(const AffineTransform& t)
     return std::fabs(t.a - 1) < eps && std::fabs(t.d - 1) < eps && std::fabs(t.b) < eps && std::fabs(t.c) < eps;
 }
 
-bool Painter::resample(pixman_image_t* source, const AffineTransform& toTarget, pixman_image_t* target, int width,
-                       int height)
+bool Painter::resample(pixman_image_t* source, const AffineTransform& toTarget, int x, int y, pixman_image_t* target,
+                       int width, int height)
 {
     int srcX, srcY;
-    if (!placeSource(source, snapped(toTarget), 0, 0, srcX, srcY)) {
+    if (!placeSource(source, snapped(toTarget), x, y, srcX, srcY)) {
         return false;
     }
     pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, target, srcX, srcY, 0, 0, 0, 0, width, height);

@@ -95,10 +95,10 @@ const TransformedCopy::Placed* TransformedCopy::get(const PixelView& source, uin
         m_previous = key;
         m_hasPrevious = true;
         if (repeated) {
-            entry = build(source, key, keepAlive, false);
+            entry = build(source, key, toTarget, keepAlive, false);
         }
         if (!entry && steady) {
-            entry = build(source, key, keepAlive, true);
+            entry = build(source, key, toTarget, keepAlive, true);
         }
         if (!entry) {
             return nullptr;
@@ -131,11 +131,12 @@ void TransformedCopy::remember(const Key& key)
     }
 }
 
-TransformedCopy::Entry* TransformedCopy::build(const PixelView& source, const Key& key, Ref* keepAlive, bool steady)
+TransformedCopy::Entry* TransformedCopy::build(const PixelView& source, const Key& key, const AffineTransform& toTarget,
+                                               Ref* keepAlive, bool steady)
 {
-    const AffineTransform moved{key.a, key.b, key.c, key.d, key.fx, key.fy};
     const float w = static_cast<float>(source.width), h = static_cast<float>(source.height);
-    const Vec2 corners[4] = {moved.apply({0, 0}), moved.apply({w, 0}), moved.apply({w, h}), moved.apply({0, h})};
+    const Vec2 corners[4] = {toTarget.apply({0, 0}), toTarget.apply({w, 0}), toTarget.apply({w, h}),
+                             toTarget.apply({0, h})};
     float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
     for (const Vec2& p : corners) {
         minX = std::min(minX, p.x);
@@ -158,18 +159,16 @@ TransformedCopy::Entry* TransformedCopy::build(const PixelView& source, const Ke
     pixman_image_t* src = pixman_image_create_bits(source.opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, source.width,
                                                    source.height, const_cast<uint32_t*>(source.pixels), source.stride);
     pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, entry->pixels.data(), width * 4);
-    AffineTransform toCopy = moved;
-    toCopy.tx -= static_cast<float>(x0);
-    toCopy.ty -= static_cast<float>(y0);
-    const bool ok = Painter::resample(src, toCopy, dst, width, height);
+    // Sampled where this frame's direct drawing would sample, pixel for pixel.
+    const bool ok = Painter::resample(src, toTarget, x0, y0, dst, width, height);
     pixman_image_unref(dst);
     pixman_image_unref(src);
     if (!ok) {
         return nullptr;
     }
     entry->key = key;
-    entry->offsetX = x0;
-    entry->offsetY = y0;
+    entry->offsetX = x0 - static_cast<int>(std::floor(toTarget.tx));
+    entry->offsetY = y0 - static_cast<int>(std::floor(toTarget.ty));
     entry->placed.pixels = {entry->pixels.data(), width, height, width * 4, false};
     entry->placed.stamp = nextStamp();
     if (keepAlive) {

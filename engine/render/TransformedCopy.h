@@ -62,7 +62,8 @@ private:
     Entry* find(const Key& key);
     // steady: the copy for the transform of the last frames, replacing the one before; else
     // one more turn, while the budget lasts.
-    Entry* build(const PixelView& source, const Key& key, Ref* keepAlive, bool steady);
+    Entry* build(const PixelView& source, const Key& key, const AffineTransform& toTarget, Ref* keepAlive,
+                 bool steady);
     void remember(const Key& key);
 
     std::unique_ptr<Entry> m_steady;
