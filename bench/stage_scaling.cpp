@@ -3,8 +3,9 @@
 // <build>/res). Per size: the build (Stage1::create, with the layout cached and with the cache
 // purged as a restart does), the first frame after replacing a stage of the same size (its
 // teardown included), idle and dye frames of the wide picture as built (scaled down) and with
-// its panel put back to scale 1, the slowest dye frame, and the solver; then each size against
-// the one before and the frames against one plain copy of the frame buffer, measured here.
+// its panel put back to scale 1 (taken in turns), the slowest dye frame, and the solver; then
+// each size against the one before and the frames against one plain copy of the frame buffer,
+// measured here.
 //
 //     bench_stage_scaling [runs]      (medians; default 7 runs of each build)
 #include "engine/core/AutoreleasePool.h"
@@ -48,8 +49,8 @@ constexpr float FRAME = 1.0f / 60;
 constexpr int COLLECTION = 99;
 // Frames of one dye: the 0.28 s recolour and the 0.30 s reveal, then a little rest.
 constexpr int DYE_FRAMES = 40;
-constexpr int DYES = 4;
 constexpr int IDLE_FRAMES = 120;
+constexpr int ROUNDS = 3;
 
 using Clock = std::chrono::steady_clock;
 
@@ -137,31 +138,47 @@ struct Frames {
     double slowestDye = 0;
 };
 
-// Idle frames, then the first block's region dyed back and forth.
-Frames measureFrames(Stage1* stage)
+struct FrameTimes {
+    std::vector<double> idle, dye;
+};
+
+// Idle frames and dyes of the first block's region back and forth, the picture as built and put
+// back to scale 1 taken in turns (the first frames after each change of scale not counted), so
+// that both see the same machine.
+void measureFrames(Stage1* stage, engine::Node* panel, Frames& scaled, Frames& unscaled)
 {
-    Frames out;
-    std::vector<double> times;
-    for (int i = 0; i < IDLE_FRAMES; ++i) {
-        const auto start = Clock::now();
-        frame();
-        times.push_back(msSince(start));
-    }
-    out.idle = median(times);
-    times.clear();
+    const float builtScale = panel ? panel->getScale() : 1;
+    FrameTimes times[2];
     BlockObj* block = stage->getObjs().front();
     const std::string colours[] = {"orange", block->getObj().ColorID};
-    for (int dye = 0; dye < DYES; ++dye) {
-        stage->dyeObj(block, colours[dye % 2]);
-        for (int i = 0; i < DYE_FRAMES; ++i) {
-            const auto start = Clock::now();
-            frame();
-            times.push_back(msSince(start));
+    const auto timedFrame = [](std::vector<double>& into) {
+        const auto start = Clock::now();
+        frame();
+        into.push_back(msSince(start));
+    };
+    for (int round = 0; round < ROUNDS; ++round) {
+        for (int mode = 0; mode < 2; ++mode) {
+            if (panel)
+                panel->setScale(mode == 0 ? builtScale : 1);
+            for (int i = 0; i < 3; ++i)
+                frame();
+            for (int i = 0; i < IDLE_FRAMES / ROUNDS; ++i)
+                timedFrame(times[mode].idle);
+            for (int dye = 0; dye < 2; ++dye) {
+                stage->dyeObj(block, colours[dye]);
+                for (int i = 0; i < DYE_FRAMES; ++i)
+                    timedFrame(times[mode].dye);
+            }
         }
     }
-    out.slowestDye = *std::max_element(times.begin(), times.end());
-    out.dye = median(times);
-    return out;
+    if (panel)
+        panel->setScale(builtScale);
+    Frames* out[2] = {&scaled, &unscaled};
+    for (int mode = 0; mode < 2; ++mode) {
+        out[mode]->idle = median(times[mode].idle);
+        out[mode]->dye = median(times[mode].dye);
+        out[mode]->slowestDye = *std::max_element(times[mode].dye.begin(), times[mode].dye.end());
+    }
 }
 
 struct Size {
@@ -208,10 +225,7 @@ Size measure(const StageCfg& cfg, int runs)
     Stage1* stage = runningStage();
     engine::Node* panel = UIHelper::getChild(stage->getCsbNode(), "Panel_1");
     size.panelScale = panel ? panel->getScale() : 1;
-    size.scaled = measureFrames(stage);
-    if (panel)
-        panel->setScale(1);
-    size.unscaled = measureFrames(stage);
+    measureFrames(stage, panel, size.scaled, size.unscaled);
 
     const std::vector<BlockObj::Obj> objs = readObjs(cfg);
     std::vector<double> solves;

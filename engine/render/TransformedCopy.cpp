@@ -20,6 +20,8 @@ constexpr long MAX_COPY_PIXELS = static_cast<long>(Canvas::FRAME_WIDTH) * Canvas
 constexpr std::size_t MAX_TURNS = 256;
 constexpr std::size_t MAX_TURN_BYTES = 16u << 20;
 constexpr std::size_t MAX_SEEN = 2 * MAX_TURNS;
+// Fractions of a pixel told apart in a move.
+constexpr float MOVE_STEPS = 1024;
 
 uint64_t nextStamp()
 {
@@ -81,8 +83,10 @@ const TransformedCopy::Placed* TransformedCopy::get(const PixelView& source, uin
     key.b = toTarget.b;
     key.c = toTarget.c;
     key.d = toTarget.d;
-    key.fx = toTarget.tx - wholeX;
-    key.fy = toTarget.ty - wholeY;
+    // Rounding noise in a transform worked out anew each frame moves a picture by far less than
+    // a pixel's bilinear weight step (1/128): it keeps the copy.
+    key.fx = std::round((toTarget.tx - wholeX) * MOVE_STEPS) / MOVE_STEPS;
+    key.fy = std::round((toTarget.ty - wholeY) * MOVE_STEPS) / MOVE_STEPS;
 
     Entry* entry = find(key);
     if (!entry) {
