@@ -4,6 +4,7 @@
 // runner's RGB shots and the share picture's RGBA); then the median dye frame against one plain
 // copy of the frame buffer, measured in turn, and the median screenshot. Needs the pack:
 // RES_ROOT names the built resource tree.
+#include "engine/core/Ref.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/NotificationCenter.h"
 #include "engine/render/Canvas.h"
@@ -63,7 +64,9 @@ StageCfg largestStage()
 void loadGroups(const StageCfg& cfg)
 {
     bool done = false;
+    // Kept for the length of the loading: frames drain the pool meanwhile.
     engine::Scene* owner = engine::Scene::create();
+    engine::RefGuard<engine::Scene> keep(owner);
     engine::NotificationCenter::getInstance().addObserver(owner, [&done](engine::Ref*) { done = true; },
                                                          NOTIFICATION_RES_ASYNC_OVER);
     StageMgr::getInstance()->loadRes(cfg);

@@ -8,7 +8,7 @@
 // measured here.
 //
 //     bench_stage_scaling [runs]      (medians; default 7 runs of each build)
-#include "engine/core/AutoreleasePool.h"
+#include "engine/core/Ref.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/Log.h"
@@ -112,7 +112,9 @@ std::vector<BlockObj::Obj> readObjs(const StageCfg& cfg)
 void loadSharedGroups()
 {
     bool done = false;
+    // Kept for the length of the loading: frames drain the pool meanwhile.
     engine::Scene* owner = engine::Scene::create();
+    engine::RefGuard<engine::Scene> keep(owner);
     engine::NotificationCenter::getInstance().addObserver(owner, [&done](engine::Ref*) { done = true; },
                                                          NOTIFICATION_RES_ASYNC_OVER);
     TexturesMgr::getInstance()->load({"purchase", "game", "game_bg"});
