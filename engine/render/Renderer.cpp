@@ -197,21 +197,23 @@ void Renderer::drawPixels(const PixelView& pixels, const AffineTransform& world,
     if (pixels.empty() || opacity == 0 || quad.size.width == 0 || quad.size.height == 0) {
         return;
     }
-    const AffineTransform t = pixelsToTarget(pixels.width, pixels.height, world, quad, flipX, flipY);
-    beforeFrameDrawing(coversTarget(pixels, t, opacity));
-    Borrowed source(pixels.opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, pixels.width, pixels.height, pixels.pixels, pixels.stride);
-    painter().drawImage(source.image, pixels.width, pixels.height, t, tint, opacity);
+    drawPixelsOnTarget(pixels, pixelsToTarget(pixels.width, pixels.height, world, quad, flipX, flipY), tint, opacity);
 }
 
-void Renderer::drawPixelsAt(const PixelView& pixels, int x, int y, const Color3B& tint, uint8_t opacity)
+void Renderer::drawPixelsOnTarget(const PixelView& pixels, const AffineTransform& toTargetPixels, const Color3B& tint,
+                                  uint8_t opacity)
 {
     if (pixels.empty() || opacity == 0) {
         return;
     }
-    const AffineTransform t{1, 0, 0, 1, static_cast<float>(x), static_cast<float>(y)};
-    beforeFrameDrawing(coversTarget(pixels, t, opacity));
+    beforeFrameDrawing(coversTarget(pixels, toTargetPixels, opacity));
     Borrowed source(pixels.opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, pixels.width, pixels.height, pixels.pixels, pixels.stride);
-    painter().drawImage(source.image, pixels.width, pixels.height, t, tint, opacity);
+    painter().drawImage(source.image, pixels.width, pixels.height, toTargetPixels, tint, opacity);
+}
+
+void Renderer::drawPixelsAt(const PixelView& pixels, int x, int y, const Color3B& tint, uint8_t opacity)
+{
+    drawPixelsOnTarget(pixels, AffineTransform{1, 0, 0, 1, static_cast<float>(x), static_cast<float>(y)}, tint, opacity);
 }
 
 void Renderer::drawCoverage(const CoverageView& coverage, const AffineTransform& world, const Rect& quad,

@@ -56,6 +56,10 @@ public:
     // stretched over quad, to the current target's pixels.
     AffineTransform pixelsToTarget(int width, int height, const AffineTransform& world, const Rect& quad, bool flipX,
                                    bool flipY);
+    // The pixels under a transform from their pixel space to the target's pixels, times tint,
+    // faded by opacity.
+    void drawPixelsOnTarget(const PixelView& pixels, const AffineTransform& toTargetPixels, const Color3B& tint,
+                            uint8_t opacity);
     // The pixels, unscaled, with their top-left corner on target pixel (x, y), times tint,
     // faded by opacity.
     void drawPixelsAt(const PixelView& pixels, int x, int y, const Color3B& tint = Color3B::WHITE,

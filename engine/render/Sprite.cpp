@@ -183,8 +183,7 @@ void Sprite::drawPicture(Renderer& renderer, const AffineTransform& world, const
             return;
         }
     }
-    renderer.drawPixels(m_tinted.get(pixels, m_frameStamp, tint, opacity), world, quad, Color3B::WHITE, 255,
-                        m_flippedX, m_flippedY);
+    renderer.drawPixelsOnTarget(m_tinted.get(pixels, m_frameStamp, tint, opacity), toTarget, Color3B::WHITE, 255);
 }
 
 } // namespace engine

@@ -88,16 +88,20 @@ const TransformedCopy::Placed* TransformedCopy::get(const PixelView& source, uin
     key.fx = std::round((toTarget.tx - wholeX) * MOVE_STEPS) / MOVE_STEPS;
     key.fy = std::round((toTarget.ty - wholeY) * MOVE_STEPS) / MOVE_STEPS;
 
+    if (!m_state) {
+        m_state = std::make_unique<State>();
+    }
+    State& state = *m_state;
     Entry* entry = find(key);
     if (!entry) {
-        const bool steady = m_hasPrevious && key == m_previous;
+        const bool steady = state.hasPrevious && key == state.previous;
         const bool turned = key.b != 0 || key.c != 0;
-        const bool repeated = turned && m_seen.count(key) != 0;
+        const bool repeated = turned && state.seen.count(key) != 0;
         if (turned) {
             remember(key);
         }
-        m_previous = key;
-        m_hasPrevious = true;
+        state.previous = key;
+        state.hasPrevious = true;
         if (repeated) {
             entry = build(source, key, toTarget, keepAlive, false);
         }
@@ -108,7 +112,7 @@ const TransformedCopy::Placed* TransformedCopy::get(const PixelView& source, uin
             return nullptr;
         }
     }
-    m_previous = key;
+    state.previous = key;
     entry->placed.x = static_cast<int>(wholeX) + entry->offsetX;
     entry->placed.y = static_cast<int>(wholeY) + entry->offsetY;
     return &entry->placed;
@@ -116,22 +120,24 @@ const TransformedCopy::Placed* TransformedCopy::get(const PixelView& source, uin
 
 TransformedCopy::Entry* TransformedCopy::find(const Key& key)
 {
-    if (m_steady && m_steady->key == key) {
-        return m_steady.get();
+    State& state = *m_state;
+    if (state.steady && state.steady->key == key) {
+        return state.steady.get();
     }
-    const auto it = m_turns.find(key);
-    return it == m_turns.end() ? nullptr : it->second.get();
+    const auto it = state.turns.find(key);
+    return it == state.turns.end() ? nullptr : it->second.get();
 }
 
 void TransformedCopy::remember(const Key& key)
 {
-    if (!m_seen.insert(key).second) {
+    State& state = *m_state;
+    if (!state.seen.insert(key).second) {
         return;
     }
-    m_seenOrder.push_back(key);
-    if (m_seenOrder.size() > MAX_SEEN) {
-        m_seen.erase(m_seenOrder.front());
-        m_seenOrder.pop_front();
+    state.seenOrder.push_back(key);
+    if (state.seenOrder.size() > MAX_SEEN) {
+        state.seen.erase(state.seenOrder.front());
+        state.seenOrder.pop_front();
     }
 }
 
@@ -154,7 +160,8 @@ TransformedCopy::Entry* TransformedCopy::build(const PixelView& source, const Ke
         return nullptr;
     }
     const std::size_t bytes = static_cast<std::size_t>(width) * height * 4;
-    if (!steady && (m_turns.size() >= MAX_TURNS || m_turnBytes + bytes > MAX_TURN_BYTES)) {
+    State& state = *m_state;
+    if (!steady && (state.turns.size() >= MAX_TURNS || state.turnBytes + bytes > MAX_TURN_BYTES)) {
         return nullptr;
     }
 
@@ -180,12 +187,12 @@ TransformedCopy::Entry* TransformedCopy::build(const PixelView& source, const Ke
         entry->keepAlive = keepAlive;
     }
     if (steady) {
-        m_steady = std::move(entry);
-        return m_steady.get();
+        state.steady = std::move(entry);
+        return state.steady.get();
     }
-    m_turnBytes += bytes;
+    state.turnBytes += bytes;
     Entry* kept = entry.get();
-    m_turns.emplace(key, std::move(entry));
+    state.turns.emplace(key, std::move(entry));
     return kept;
 }
 

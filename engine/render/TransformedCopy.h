@@ -66,14 +66,20 @@ private:
                  bool steady);
     void remember(const Key& key);
 
-    std::unique_ptr<Entry> m_steady;
-    std::unordered_map<Key, std::unique_ptr<Entry>, KeyHash> m_turns;
-    std::size_t m_turnBytes = 0;
-    bool m_hasPrevious = false;
-    Key m_previous;
-    // Turned transforms seen lately, oldest first.
-    std::unordered_set<Key, KeyHash> m_seen;
-    std::deque<Key> m_seenOrder;
+    struct State {
+        std::unique_ptr<Entry> steady;
+        std::unordered_map<Key, std::unique_ptr<Entry>, KeyHash> turns;
+        std::size_t turnBytes = 0;
+        bool hasPrevious = false;
+        Key previous;
+        // Turned transforms seen lately, oldest first.
+        std::unordered_set<Key, KeyHash> seen;
+        std::deque<Key> seenOrder;
+    };
+
+    // Made at the first picture that is not on whole pixels: most sprites never need one, and
+    // a frame walks thousands of them.
+    std::unique_ptr<State> m_state;
 };
 
 } // namespace engine
