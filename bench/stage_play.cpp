@@ -1,8 +1,13 @@
 // The sample pack's largest stage: its build from the stage-table row to the first drawn frame,
 // and the frames of a dye (the 0.28 s recolour and the 0.30 s reveal), each a whole director
-// frame with drawing. Needs the pack: RES_ROOT names the built resource tree.
+// frame with drawing; a screenshot of that frame (encoded and written whole, as the headless
+// runner's RGB shots and the share picture's RGBA); then the median dye frame against one plain
+// copy of the frame buffer, measured in turn, and the median screenshot. Needs the pack:
+// RES_ROOT names the built resource tree.
+#include "engine/core/Ref.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/NotificationCenter.h"
+#include "engine/render/Canvas.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/GLView.h"
@@ -16,11 +21,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -56,7 +64,9 @@ StageCfg largestStage()
 void loadGroups(const StageCfg& cfg)
 {
     bool done = false;
+    // Kept for the length of the loading: frames drain the pool meanwhile.
     engine::Scene* owner = engine::Scene::create();
+    engine::RefGuard<engine::Scene> keep(owner);
     engine::NotificationCenter::getInstance().addObserver(owner, [&done](engine::Ref*) { done = true; },
                                                          NOTIFICATION_RES_ASYNC_OVER);
     StageMgr::getInstance()->loadRes(cfg);
@@ -120,6 +130,73 @@ void BM_DyeFrame(benchmark::State& state)
 }
 BENCHMARK(BM_DyeFrame)->Unit(benchmark::kMillisecond);
 
+void BM_Screenshot(benchmark::State& state)
+{
+    engine::Director::getInstance().replaceScene(StageMgr::createScene(cfg()));
+    for (int i = 0; i < 60; ++i)
+        frame();
+    const std::string path = engine::FileSystem::getInstance().getWritablePath() + "shot.png";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(engine::Renderer::getInstance().getFrameBuffer().saveToPNG(path, state.range(0) != 0));
+}
+BENCHMARK(BM_Screenshot)->ArgName("alpha")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+double msSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> values)
+{
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
+// Dye frames and frame-buffer copies taken in turns (the frames of a dye, then as many copies),
+// so that both see the same machine.
+void printDyeFrameAgainstCopy()
+{
+    engine::Director::getInstance().replaceScene(StageMgr::createScene(cfg()));
+    for (int i = 0; i < 60; ++i)
+        frame();
+    Stage1* stage = runningStage();
+    BlockObj* block = stage->getObjs().front();
+    const std::string colours[] = {block->getObj().ColorID, "__bench"};
+    const engine::Canvas& frameBuffer = engine::Renderer::getInstance().getFrameBuffer();
+    std::vector<uint32_t> copy(static_cast<std::size_t>(frameBuffer.getWidth()) * frameBuffer.getHeight());
+    std::vector<double> frames, copies;
+    for (int dye = 0; dye < 60; ++dye) {
+        stage->dyeObj(block, colours[1 - dye % 2]);
+        for (int i = 0; i < 19; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            frame();
+            frames.push_back(msSince(start));
+        }
+        for (int i = 0; i < 19; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            std::memcpy(copy.data(), frameBuffer.getPixels(), copy.size() * 4);
+            benchmark::DoNotOptimize(copy.data());
+            benchmark::ClobberMemory();
+            copies.push_back(msSince(start));
+        }
+    }
+    const double dyeFrame = median(frames), plainCopy = median(copies);
+    std::printf("dye frame: median %.3f ms; frame-buffer copy: median %.3f ms; dye frame = %.1fx the copy "
+                "(target: at most 4x)\n",
+                dyeFrame, plainCopy, dyeFrame / plainCopy);
+    const std::string path = engine::FileSystem::getInstance().getWritablePath() + "shot.png";
+    for (bool alpha : {false, true}) {
+        std::vector<double> shots;
+        for (int i = 0; i < 15; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            frameBuffer.saveToPNG(path, alpha);
+            shots.push_back(msSince(start));
+        }
+        std::printf("screenshot (%s, encoded and written): median %.2f ms (target: under 15 ms)\n",
+                    alpha ? "RGBA" : "RGB", median(shots));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -146,6 +223,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    printDyeFrameAgainstCopy();
     std::filesystem::remove_all(writable);
     return 0;
 }

@@ -1,10 +1,12 @@
 // Builds the content pack: content/ sources in, the resource tree of the game's search paths out.
 //
 //     content_tool <content dir> <res dir> --font <ttf> [--preview <dir>]
+//     content_tool --scaling <dir>       (the scaling benchmark's generated stages)
 
 #include "content/tool/Files.h"
 #include "content/tool/MapGen.h"
 #include "content/tool/Pictures.h"
+#include "content/tool/ScalingStages.h"
 #include "content/tool/StageGen.h"
 #include "content/tool/Tables.h"
 #include "content/tool/Wav.h"
@@ -166,8 +168,17 @@ bool copyFonts(const std::string& font, const std::string& res, std::string& err
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s <content dir> <res dir> --font <ttf> [--preview <dir>]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <content dir> <res dir> --font <ttf> [--preview <dir>]\n"
+                             "       %s --scaling <dir>\n", argv[0], argv[0]);
         return 2;
+    }
+    if (std::string(argv[1]) == "--scaling") {
+        std::string error;
+        if (!buildScalingStages(argv[2], error)) {
+            std::fprintf(stderr, "content_tool: %s\n", error.c_str());
+            return 1;
+        }
+        return 0;
     }
     const std::string src = argv[1];
     const std::string res = argv[2];

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <system_error>
 
 namespace engine {
 
@@ -48,6 +49,7 @@ void KeyValueStore::ensureLoaded()
 
 void KeyValueStore::load()
 {
+    waitForBackgroundWrite();
     m_loaded = true;
     m_dirty = false;
     m_values.clear();
@@ -192,21 +194,40 @@ void KeyValueStore::remove(const std::string& key)
     }
 }
 
-void KeyValueStore::flush()
+std::string KeyValueStore::serialise() const
 {
-    ensureLoaded();
-    if (!m_dirty) {
-        return;
-    }
     Json::Value root(Json::objectValue);
     for (const auto& [key, value] : m_values) {
         std::visit([&root, &key = key](const auto& v) { root[key] = Json::Value(v); }, value);
     }
     Json::StreamWriterBuilder builder;
     builder["indentation"] = "  ";
-    const std::string text = Json::writeString(builder, root) + "\n";
+    return Json::writeString(builder, root) + "\n";
+}
+
+void KeyValueStore::waitForBackgroundWrite()
+{
+    if (!m_backgroundWrite.valid()) {
+        return;
+    }
+    const WriteResult result = m_backgroundWrite.get();
+    if (!result.written) {
+        m_dirty = true;
+        if (m_flushFailed) {
+            m_flushFailed(result.error);
+        }
+    }
+}
+
+void KeyValueStore::flush()
+{
+    ensureLoaded();
+    waitForBackgroundWrite();
+    if (!m_dirty) {
+        return;
+    }
     std::string error;
-    if (FileSystem::getInstance().writeStringAtomically(storePath(), text, &error)) {
+    if (FileSystem::getInstance().writeStringAtomically(storePath(), serialise(), &error)) {
         m_dirty = false;
     } else if (m_flushFailed) {
         m_flushFailed(error);
@@ -216,6 +237,28 @@ void KeyValueStore::flush()
 void KeyValueStore::setFlushFailedHandler(std::function<void(const std::string& reason)> handler)
 {
     m_flushFailed = std::move(handler);
+}
+
+void KeyValueStore::flushInBackground()
+{
+    ensureLoaded();
+    // One write at a time, in order: the file always ends with the newest values.
+    waitForBackgroundWrite();
+    if (!m_dirty) {
+        return;
+    }
+    std::string path = storePath(), text = serialise();
+    try {
+        m_backgroundWrite = std::async(std::launch::async, [path, text] {
+            WriteResult result;
+            result.written = FileSystem::getInstance().writeStringAtomically(path, text, &result.error);
+            return result;
+        });
+        m_dirty = false;
+    } catch (const std::system_error&) {
+        // No thread to be had: written here instead.
+        flush();
+    }
 }
 
 } // namespace engine

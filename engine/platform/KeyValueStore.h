@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <future>
 #include <map>
 #include <string>
 #include <variant>
@@ -27,8 +28,13 @@ public:
     void remove(const std::string& key);
     // A flush that cannot write keeps the changes in memory, to be written by the next one.
     void flush();
-    // Told the reason whenever a flush cannot write the file.
+    // Told the reason whenever a flush cannot write the file (a background write's failure is
+    // told when it is waited for, on the caller's thread).
     void setFlushFailedHandler(std::function<void(const std::string& reason)> handler);
+    // A flush that does not wait for the disk: the file is written on a worker thread. A later
+    // flush or reload waits for that write first (so do the flushes at background and exit),
+    // and a write that failed is made again by the next flush.
+    void flushInBackground();
     // Drops what is in memory and reads the file again (a fresh start, for tests).
     void reload();
 
@@ -38,11 +44,18 @@ private:
     using Value = std::variant<bool, int, double, std::string>;
     void load();
     void ensureLoaded();
+    struct WriteResult {
+        bool written = false;
+        std::string error;
+    };
     void keepAside(const std::string& path, const std::string& why);
+    std::string serialise() const;
+    void waitForBackgroundWrite();
     bool m_loaded = false;
     bool m_dirty = false;
     std::map<std::string, Value> m_values;
     std::function<void(const std::string&)> m_flushFailed;
+    std::future<WriteResult> m_backgroundWrite;
 };
 
 } // namespace engine

@@ -72,11 +72,9 @@ std::vector<uint8_t> Canvas::readRGBA(bool bottomRowFirst) const
 
 bool Canvas::saveToPNG(const std::string& fullPath, bool withAlpha) const
 {
-    PixelBuffer buffer;
-    buffer.width = m_width;
-    buffer.height = m_height;
-    buffer.pixels = m_pixels;
-    const std::vector<uint8_t> png = pngcodec::encode(buffer, withAlpha);
+    // A screenshot of the running game: written fast.
+    const std::vector<uint8_t> png =
+        pngcodec::encode(m_pixels.data(), m_width, m_height, withAlpha, pngcodec::Compression::Fast);
     return !png.empty() && FileSystem::getInstance().writeFileAtomically(fullPath, png.data(), png.size());
 }
 

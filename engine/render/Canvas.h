@@ -37,7 +37,8 @@ public:
     Color4B getPixel(int x, int y) const;
     // Straight-alpha RGBA bytes, 4 per pixel; rows top first, or bottom first when asked.
     std::vector<uint8_t> readRGBA(bool bottomRowFirst = false) const;
-    // PNG (RGBA, or RGB when withAlpha is false) written whole or not at all.
+    // PNG (RGBA, or RGB when withAlpha is false) written whole or not at all, compressed fast:
+    // it is a screenshot.
     bool saveToPNG(const std::string& fullPath, bool withAlpha) const;
 
 private:

@@ -39,8 +39,7 @@ bool isIntegerShift(const AffineTransform& t)
 // that would blur it (and cost ten times as much).
 AffineTransform snapped(AffineTransform t)
 {
-    constexpr float eps = 1e-4f;
-    if (std::fabs(t.a - 1) < eps && std::fabs(t.d - 1) < eps && std::fabs(t.b) < eps && std::fabs(t.c) < eps) {
+    if (Painter::isWholePixelShift(t)) {
         t = {1, 0, 0, 1, std::round(t.tx), std::round(t.ty)};
     }
     return t;
@@ -111,6 +110,29 @@ struct Painter::Layer {
     pixman_image_t* mask = nullptr;          // composed through when popped
     int kind = ROOT;
     std::vector<pixman_region32_t> clips;    // narrowing region clips, innermost last
+    // A clip layer's quad in its own pixels: its mask is made when it is composed back.
+    std::vector<pixman_triangle_t> clipShape;
+    // The box drawn into so far (empty when x0 >= x1): the rest is still transparent, so
+    // composing the layer back covers only this.
+    int drawnX0 = 0, drawnY0 = 0, drawnX1 = 0, drawnY1 = 0;
+
+    void markDrawn(int x0, int y0, int x1, int y1)
+    {
+        if (x1 <= x0 || y1 <= y0) {
+            return;
+        }
+        if (drawnX1 <= drawnX0 || drawnY1 <= drawnY0) {
+            drawnX0 = x0;
+            drawnY0 = y0;
+            drawnX1 = x1;
+            drawnY1 = y1;
+            return;
+        }
+        drawnX0 = std::min(drawnX0, x0);
+        drawnY0 = std::min(drawnY0, y0);
+        drawnX1 = std::max(drawnX1, x1);
+        drawnY1 = std::max(drawnY1, y1);
+    }
 
     ~Layer()
     {
@@ -142,6 +164,23 @@ struct Painter::Layer {
         }
     }
 };
+
+bool Painter::isWholePixelShift(const AffineTransform& t)
+{
+    constexpr float eps = 1e-4f;
+    return std::fabs(t.a - 1) < eps && std::fabs(t.d - 1) < eps && std::fabs(t.b) < eps && std::fabs(t.c) < eps;
+}
+
+bool Painter::resample(pixman_image_t* source, const AffineTransform& toTarget, int x, int y, pixman_image_t* target,
+                       int width, int height)
+{
+    int srcX, srcY;
+    if (!placeSource(source, snapped(toTarget), x, y, srcX, srcY)) {
+        return false;
+    }
+    pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, target, srcX, srcY, 0, 0, 0, 0, width, height);
+    return true;
+}
 
 Painter::Painter(Canvas& canvas) : m_canvas(canvas)
 {
@@ -204,6 +243,7 @@ void Painter::drawImage(pixman_image_t* source, int width, int height, const Aff
         return;
     }
     pixman_image_t* dst = top().image;
+    top().markDrawn(x0, y0, x1, y1);
     const int bw = x1 - x0, bh = y1 - y0;
     if (tint == Color3B::WHITE) {
         if (opacity == 255) {
@@ -244,12 +284,18 @@ void Painter::fillPolygon(const Vec2* points, int count, const Color4B& color)
         if (whole && isAxisAligned(q)) {
             int x0, y0, x1, y1;
             if (layerBox(local.data(), 4, x0, y0, x1, y1)) {
+                top().markDrawn(x0, y0, x1, y1);
                 pixman_image_composite32(PIXMAN_OP_OVER, paint.image, nullptr, top().image, 0, 0, 0, 0, x0, y0,
                                          x1 - x0, y1 - y0);
             }
             return;
         }
     }
+    int x0, y0, x1, y1;
+    if (!layerBox(local.data(), count, x0, y0, x1, y1)) {
+        return;
+    }
+    top().markDrawn(x0, y0, x1, y1);
     const std::vector<pixman_triangle_t> tris = fan(local.data(), count);
     pixman_composite_triangles(PIXMAN_OP_OVER, paint.image, top().image, PIXMAN_a8, 0, 0, 0, 0,
                                static_cast<int>(tris.size()), tris.data());
@@ -270,6 +316,7 @@ void Painter::drawCoverage(pixman_image_t* coverage, int width, int height, cons
         return;
     }
     Solid paint(pixmanColor(premultiply(color)));
+    top().markDrawn(x0, y0, x1, y1);
     pixman_image_composite32(PIXMAN_OP_OVER, paint.image, coverage, top().image, 0, 0, maskX, maskY, x0, y0,
                              x1 - x0, y1 - y0);
 }
@@ -327,16 +374,16 @@ void Painter::pushClip(const Vec2 (&corners)[4])
         x1 = y1 = 0;
     }
     const int w = x1 - x0, h = y1 - y0;
-    pixman_image_t* mask = pixman_image_create_bits(PIXMAN_a8, std::max(1, w), std::max(1, h), nullptr, 0);
+    std::vector<pixman_triangle_t> shape;
     if (any) {
-        Vec2 inMask[4];
+        Vec2 inLayer[4];
         for (int i = 0; i < 4; ++i) {
-            inMask[i] = {local[i].x - static_cast<float>(x0), local[i].y - static_cast<float>(y0)};
+            inLayer[i] = {local[i].x - static_cast<float>(x0), local[i].y - static_cast<float>(y0)};
         }
-        const std::vector<pixman_triangle_t> tris = fan(inMask, 4);
-        pixman_add_triangles(mask, 0, 0, static_cast<int>(tris.size()), tris.data());
+        shape = fan(inLayer, 4);
     }
-    pushLayer(layer.x + x0, layer.y + y0, w, h, mask, CLIP);
+    pushLayer(layer.x + x0, layer.y + y0, w, h, nullptr, CLIP);
+    top().clipShape = std::move(shape);
 }
 
 void Painter::popClip()
@@ -381,6 +428,7 @@ void Painter::beginStencilContent(float alphaThreshold, bool inverted)
     layer.image = pixman_image_create_bits(PIXMAN_a8r8g8b8, pixman_image_get_width(layer.mask),
                                            pixman_image_get_height(layer.mask), nullptr, 0);
     layer.kind = STENCIL_CONTENT;
+    layer.drawnX0 = layer.drawnY0 = layer.drawnX1 = layer.drawnY1 = 0;
 }
 
 void Painter::endStencil()
@@ -400,10 +448,26 @@ void Painter::composeTop()
     std::unique_ptr<Layer> layer = std::move(m_layers.back());
     m_layers.pop_back();
     Layer& parent = top();
-    if (layer->kind != STENCIL_SHAPE && layer->width > 0 && layer->height > 0) {
-        pixman_image_set_clip_region32(layer->image, nullptr);
-        pixman_image_composite32(PIXMAN_OP_OVER, layer->image, layer->mask, parent.image, 0, 0, 0, 0,
-                                 layer->x - parent.x, layer->y - parent.y, layer->width, layer->height);
+    const int x0 = std::max(0, layer->drawnX0), y0 = std::max(0, layer->drawnY0);
+    const int x1 = std::min(layer->width, layer->drawnX1), y1 = std::min(layer->height, layer->drawnY1);
+    if (layer->kind == STENCIL_SHAPE || x1 <= x0 || y1 <= y0) {
+        return;
+    }
+    const int w = x1 - x0, h = y1 - y0;
+    int maskX = x0, maskY = y0;
+    pixman_image_t* mask = layer->mask;
+    if (layer->kind == CLIP) {
+        // The clip's coverage over the drawn box only.
+        mask = pixman_image_create_bits(PIXMAN_a8, w, h, nullptr, 0);
+        pixman_add_triangles(mask, -x0, -y0, static_cast<int>(layer->clipShape.size()), layer->clipShape.data());
+        maskX = maskY = 0;
+    }
+    pixman_image_set_clip_region32(layer->image, nullptr);
+    const int toX = layer->x - parent.x + x0, toY = layer->y - parent.y + y0;
+    parent.markDrawn(toX, toY, toX + w, toY + h);
+    pixman_image_composite32(PIXMAN_OP_OVER, layer->image, mask, parent.image, x0, y0, maskX, maskY, toX, toY, w, h);
+    if (mask != layer->mask) {
+        pixman_image_unref(mask);
     }
 }
 

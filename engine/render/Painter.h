@@ -53,6 +53,15 @@ public:
 
     std::size_t getDepth() const { return m_layers.size(); }
 
+    // Whether drawImage takes a picture under this transform as a plain copy: no scale or
+    // turn (a move that is not a whole number of pixels is rounded).
+    static bool isWholePixelShift(const AffineTransform& toCanvas);
+    // The premultiplied pixels drawImage would lay over the box (x, y)-(x + width, y + height)
+    // of a canvas with source under toCanvas, sampled the very same way, written as they are
+    // into target (width x height).
+    static bool resample(pixman_image_t* source, const AffineTransform& toCanvas, int x, int y, pixman_image_t* target,
+                         int width, int height);
+
 private:
     struct Layer;
 

@@ -17,9 +17,6 @@ struct PixelView {
     bool empty() const { return !pixels || width <= 0 || height <= 0; }
 };
 
-// Whether every pixel of the view has alpha 255.
-bool isOpaque(const PixelView& view);
-
 // A rectangle of 8-bit coverage (a8), rows top first, stride a multiple of 4.
 struct CoverageView {
     const uint8_t* bits = nullptr;

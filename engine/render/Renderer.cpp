@@ -79,10 +79,34 @@ void Renderer::drawScene(Scene* scene)
     // A fresh painter: nothing left over from an unbalanced frame.
     m_painters.resize(1);
     m_painters[0] = std::make_unique<Painter>(*m_frameBuffer);
-    m_frameBuffer->clear(Color4B::BLACK);
+    m_clearPending = true;
     if (scene) {
         visit(scene, AffineTransform::IDENTITY);
     }
+    beforeFrameDrawing(false);
+}
+
+void Renderer::beforeFrameDrawing(bool coversFrame)
+{
+    // Only the first drawing into the frame buffer itself settles the clear.
+    if (!m_clearPending || m_painters.size() != 1) {
+        return;
+    }
+    m_clearPending = false;
+    if (!coversFrame) {
+        m_frameBuffer->clear(Color4B::BLACK);
+    }
+}
+
+bool Renderer::coversTarget(const PixelView& pixels, const AffineTransform& toTargetPixels, uint8_t opacity)
+{
+    if (!pixels.opaque || opacity != 255 || !Painter::isWholePixelShift(toTargetPixels)) {
+        return false;
+    }
+    const Canvas& target = getTarget();
+    const float x = std::round(toTargetPixels.tx), y = std::round(toTargetPixels.ty);
+    return x <= 0 && y <= 0 && x + static_cast<float>(pixels.width) >= static_cast<float>(target.getWidth()) &&
+           y + static_cast<float>(pixels.height) >= static_cast<float>(target.getHeight());
 }
 
 void Renderer::pushTarget(Canvas& canvas)
@@ -161,16 +185,35 @@ AffineTransform Renderer::toTarget(const AffineTransform& world)
     return flip * world;
 }
 
+AffineTransform Renderer::pixelsToTarget(int width, int height, const AffineTransform& world, const Rect& quad,
+                                         bool flipX, bool flipY)
+{
+    return toTarget(world) * pixelsToQuad(width, height, quad, flipX, flipY);
+}
+
 void Renderer::drawPixels(const PixelView& pixels, const AffineTransform& world, const Rect& quad,
                           const Color3B& tint, uint8_t opacity, bool flipX, bool flipY)
 {
     if (pixels.empty() || opacity == 0 || quad.size.width == 0 || quad.size.height == 0) {
         return;
     }
+    drawPixelsOnTarget(pixels, pixelsToTarget(pixels.width, pixels.height, world, quad, flipX, flipY), tint, opacity);
+}
+
+void Renderer::drawPixelsOnTarget(const PixelView& pixels, const AffineTransform& toTargetPixels, const Color3B& tint,
+                                  uint8_t opacity)
+{
+    if (pixels.empty() || opacity == 0) {
+        return;
+    }
+    beforeFrameDrawing(coversTarget(pixels, toTargetPixels, opacity));
     Borrowed source(pixels.opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, pixels.width, pixels.height, pixels.pixels, pixels.stride);
-    painter().drawImage(source.image, pixels.width, pixels.height,
-                        toTarget(world) * pixelsToQuad(pixels.width, pixels.height, quad, flipX, flipY), tint,
-                        opacity);
+    painter().drawImage(source.image, pixels.width, pixels.height, toTargetPixels, tint, opacity);
+}
+
+void Renderer::drawPixelsAt(const PixelView& pixels, int x, int y, const Color3B& tint, uint8_t opacity)
+{
+    drawPixelsOnTarget(pixels, AffineTransform{1, 0, 0, 1, static_cast<float>(x), static_cast<float>(y)}, tint, opacity);
 }
 
 void Renderer::drawCoverage(const CoverageView& coverage, const AffineTransform& world, const Rect& quad,
@@ -180,6 +223,7 @@ void Renderer::drawCoverage(const CoverageView& coverage, const AffineTransform&
         return;
     }
     Borrowed mask(PIXMAN_a8, coverage.width, coverage.height, coverage.bits, coverage.stride);
+    beforeFrameDrawing(false);
     painter().drawCoverage(mask.image, coverage.width, coverage.height,
                            toTarget(world) * pixelsToQuad(coverage.width, coverage.height, quad, false, false),
                            color);
@@ -203,6 +247,7 @@ void Renderer::fillPolygon(const AffineTransform& world, const std::vector<Vec2>
     for (const Vec2& p : points) {
         onTarget.push_back(t.apply(p));
     }
+    beforeFrameDrawing(false);
     painter().fillPolygon(onTarget.data(), static_cast<int>(onTarget.size()), color);
 }
 
@@ -211,6 +256,7 @@ void Renderer::pushClipRect(const AffineTransform& world, const Rect& rect)
     const AffineTransform t = toTarget(world);
     const Vec2 corners[4] = {t.apply({rect.getMinX(), rect.getMinY()}), t.apply({rect.getMaxX(), rect.getMinY()}),
                              t.apply({rect.getMaxX(), rect.getMaxY()}), t.apply({rect.getMinX(), rect.getMaxY()})};
+    beforeFrameDrawing(false);
     painter().pushClip(corners);
 }
 
@@ -221,6 +267,7 @@ void Renderer::popClip()
 
 void Renderer::beginStencil()
 {
+    beforeFrameDrawing(false);
     painter().beginStencil();
 }
 

@@ -29,7 +29,8 @@ public:
 
     // Makes this renderer the director's frame drawer.
     void install();
-    // Clears the frame buffer to opaque black and draws the scene (nothing for null).
+    // Clears the frame buffer to opaque black and draws the scene (nothing for null). The clear
+    // is left out when the first thing drawn is an opaque picture over the whole frame.
     void drawScene(Scene* scene);
     // The last frame drawn.
     Canvas& getFrameBuffer() { return *m_frameBuffer; }
@@ -51,6 +52,18 @@ public:
     // The pixels stretched over quad, times tint, faded by opacity.
     void drawPixels(const PixelView& pixels, const AffineTransform& world, const Rect& quad, const Color3B& tint,
                     uint8_t opacity, bool flipX = false, bool flipY = false);
+    // The transform from the pixel space of a width x height picture (rows top first)
+    // stretched over quad, to the current target's pixels.
+    AffineTransform pixelsToTarget(int width, int height, const AffineTransform& world, const Rect& quad, bool flipX,
+                                   bool flipY);
+    // The pixels under a transform from their pixel space to the target's pixels, times tint,
+    // faded by opacity.
+    void drawPixelsOnTarget(const PixelView& pixels, const AffineTransform& toTargetPixels, const Color3B& tint,
+                            uint8_t opacity);
+    // The pixels, unscaled, with their top-left corner on target pixel (x, y), times tint,
+    // faded by opacity.
+    void drawPixelsAt(const PixelView& pixels, int x, int y, const Color3B& tint = Color3B::WHITE,
+                      uint8_t opacity = 255);
     // The colour laid over quad where coverage covers.
     void drawCoverage(const CoverageView& coverage, const AffineTransform& world, const Rect& quad,
                       const Color4B& color);
@@ -69,12 +82,17 @@ public:
 private:
     Renderer();
     void drawSelf(Node& node, const AffineTransform& world);
+    // Settles the frame's clear before the first drawing into the frame buffer.
+    void beforeFrameDrawing(bool coversFrame);
+    // Whether pixels drawn under this transform hide every pixel of the target.
+    bool coversTarget(const PixelView& pixels, const AffineTransform& toTargetPixels, uint8_t opacity);
     // World space to the current target's pixels.
     AffineTransform toTarget(const AffineTransform& world);
     Painter& painter() { return *m_painters.back(); }
 
     std::unique_ptr<Canvas> m_frameBuffer;
     std::vector<std::unique_ptr<Painter>> m_painters;
+    bool m_clearPending = false;
 };
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/platform/Log.h"
 #include "engine/render/FramePixels.h"
+#include "engine/render/Painter.h"
 #include "engine/render/Renderer.h"
 #include "engine/texture/SpriteFrame.h"
 #include "engine/texture/SpriteFrameCache.h"
@@ -157,7 +158,7 @@ void Sprite::drawPicture(Renderer& renderer, const AffineTransform& world, const
         return;
     }
     if (!m_opaqueKnown) {
-        m_opaque = isOpaque(pixels);
+        m_opaque = isFrameOpaque(m_frame);
         m_opaqueKnown = true;
     }
     pixels.opaque = m_opaque;
@@ -172,8 +173,17 @@ void Sprite::drawPicture(Renderer& renderer, const AffineTransform& world, const
     }
     const float w = static_cast<float>(pixels.width), h = static_cast<float>(pixels.height);
     const Rect quad((original.width - w) / 2 + offset.x, (original.height - h) / 2 + offset.y, w, h);
-    renderer.drawPixels(m_tinted.get(pixels, m_frameStamp, tint, opacity), world, quad, Color3B::WHITE, 255,
-                        m_flippedX, m_flippedY);
+    // A scaled or turned picture that holds still is resampled once; the tint goes on after,
+    // so a pulsing colour does not resample it again.
+    const AffineTransform toTarget = renderer.pixelsToTarget(pixels.width, pixels.height, world, quad, m_flippedX,
+                                                             m_flippedY);
+    if (!Painter::isWholePixelShift(toTarget)) {
+        if (const TransformedCopy::Placed* moved = m_transformed.get(pixels, m_frameStamp, toTarget)) {
+            renderer.drawPixelsAt(m_tinted.get(moved->pixels, moved->stamp, tint, opacity), moved->x, moved->y);
+            return;
+        }
+    }
+    renderer.drawPixelsOnTarget(m_tinted.get(pixels, m_frameStamp, tint, opacity), toTarget, Color3B::WHITE, 255);
 }
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/render/TintedCopy.h"
+#include "engine/render/TransformedCopy.h"
 #include "engine/scene/Node.h"
 
 #include <string>
@@ -60,6 +61,7 @@ private:
     uint64_t m_frameStamp = 0;
     mutable bool m_opaqueKnown = false;
     mutable bool m_opaque = false;
+    mutable TransformedCopy m_transformed;
     mutable TintedCopy m_tinted;
     bool m_flippedX = false;
     bool m_flippedY = false;

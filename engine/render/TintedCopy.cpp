@@ -4,23 +4,6 @@
 
 namespace engine {
 
-bool isOpaque(const PixelView& view)
-{
-    if (view.empty()) {
-        return false;
-    }
-    for (int y = 0; y < view.height; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(view.pixels) +
-                                                            static_cast<std::ptrdiff_t>(y) * view.stride);
-        for (int x = 0; x < view.width; ++x) {
-            if ((row[x] >> 24) != 0xff) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
 const PixelView& TintedCopy::get(const PixelView& source, uint64_t sourceStamp, const Color3B& tint, uint8_t opacity)
 {
     if (tint == Color3B::WHITE && opacity == 255) {
@@ -32,7 +15,8 @@ const PixelView& TintedCopy::get(const PixelView& source, uint64_t sourceStamp, 
         return m_view;
     }
     const int w = source.width, h = source.height;
-    m_pixels.assign(static_cast<std::size_t>(w) * h, 0);
+    // Every pixel is written below: a pulse re-tints in place, with nothing cleared or allocated.
+    m_pixels.resize(static_cast<std::size_t>(w) * h);
     pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, const_cast<uint32_t*>(source.pixels),
                                                    source.stride);
     pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, m_pixels.data(), w * 4);

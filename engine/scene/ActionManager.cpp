@@ -15,22 +15,35 @@ void ActionManager::addAction(Action* action, Node* target)
     }
     action->retain();
     action->setOriginalTarget(target);
-    m_entries.push_back(std::make_shared<Entry>(Entry{target, action, m_frame, false, false}));
+    m_entries.push_back(std::make_unique<Entry>(Entry{target, action, m_frame, false, false}));
+    m_byTarget[target].push_back(m_entries.back().get());
 }
 
-void ActionManager::removeEntryAt(std::size_t index)
+Action* ActionManager::detach(Entry* entry)
 {
-    std::shared_ptr<Entry> entry = m_entries[index];
     entry->removed = true;
-    m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(index));
-    entry->action->release();
+    const auto it = m_byTarget.find(entry->target);
+    if (it != m_byTarget.end()) {
+        std::vector<Entry*>& list = it->second;
+        list.erase(std::find(list.begin(), list.end(), entry));
+        if (list.empty()) {
+            m_byTarget.erase(it);
+        }
+    }
+    return entry->action;
+}
+
+const std::vector<ActionManager::Entry*>* ActionManager::entriesOf(const Node* target) const
+{
+    const auto it = m_byTarget.find(target);
+    return it == m_byTarget.end() ? nullptr : &it->second;
 }
 
 void ActionManager::removeAction(Action* action)
 {
-    for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        if (m_entries[i]->action == action) {
-            removeEntryAt(i);
+    for (const auto& entry : m_entries) {
+        if (!entry->removed && entry->action == action) {
+            detach(entry.get())->release();
             return;
         }
     }
@@ -38,36 +51,40 @@ void ActionManager::removeAction(Action* action)
 
 void ActionManager::removeActionByTag(int tag, Node* target)
 {
-    for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        if (m_entries[i]->target == target && m_entries[i]->action->getTag() == tag) {
-            removeEntryAt(i);
-            return;
+    if (const std::vector<Entry*>* list = entriesOf(target)) {
+        for (Entry* entry : *list) {
+            if (entry->action->getTag() == tag) {
+                detach(entry)->release();
+                return;
+            }
         }
     }
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target)
 {
-    // Release only after the list is settled: a release may run destructors that come back here.
-    std::vector<Action*> removed;
-    std::erase_if(m_entries, [&](const std::shared_ptr<Entry>& entry) {
-        if (entry->target != target) {
-            return false;
-        }
+    const auto it = m_byTarget.find(target);
+    if (it == m_byTarget.end()) {
+        return;
+    }
+    // Release only after the lists are settled: a release may run destructors that come back here.
+    const std::vector<Entry*> list = std::move(it->second);
+    m_byTarget.erase(it);
+    for (Entry* entry : list) {
         entry->removed = true;
-        removed.push_back(entry->action);
-        return true;
-    });
-    for (Action* action : removed) {
-        action->release();
+    }
+    for (Entry* entry : list) {
+        entry->action->release();
     }
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const
 {
-    for (const auto& entry : m_entries) {
-        if (entry->target == target && entry->action->getTag() == tag) {
-            return entry->action;
+    if (const std::vector<Entry*>* list = entriesOf(target)) {
+        for (const Entry* entry : *list) {
+            if (entry->action->getTag() == tag) {
+                return entry->action;
+            }
         }
     }
     return nullptr;
@@ -75,16 +92,19 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const
 
 std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const
 {
-    return static_cast<std::size_t>(
-        std::count_if(m_entries.begin(), m_entries.end(), [&](const auto& e) { return e->target == target; }));
+    const std::vector<Entry*>* list = entriesOf(target);
+    return list ? list->size() : 0;
 }
 
 void ActionManager::update(float dt)
 {
-    // A step may remove its own target or stop any action: iterate a snapshot and keep the
-    // target and the action alive for the length of the call.
-    const auto entries = m_entries;
-    for (const auto& entry : entries) {
+    // A step may remove its own target or stop any action; what is added meanwhile waits for
+    // the next frame. The target and the action are kept alive for the length of the call.
+    const bool nested = m_updating;
+    m_updating = true;
+    const std::size_t count = m_entries.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Entry* entry = m_entries[i].get();
         if (entry->removed || entry->frameAdded == m_frame || !entry->target->isRunning() ||
             entry->target->m_frameEntered == m_frame) {
             continue;
@@ -102,10 +122,13 @@ void ActionManager::update(float dt)
         if (!entry->removed && entry->action->isDone()) {
             entry->action->stop();
             if (!entry->removed) {
-                auto it = std::find(m_entries.begin(), m_entries.end(), entry);
-                removeEntryAt(static_cast<std::size_t>(it - m_entries.begin()));
+                detach(entry)->release();
             }
         }
+    }
+    m_updating = nested;
+    if (!nested) {
+        std::erase_if(m_entries, [](const std::unique_ptr<Entry>& entry) { return entry->removed; });
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -36,9 +37,19 @@ private:
         bool removed = false;
     };
 
-    void removeEntryAt(std::size_t index);
+    // Marks the entry removed and takes it off its target's list; returns the action, which
+    // the caller releases.
+    Action* detach(Entry* entry);
+    const std::vector<Entry*>* entriesOf(const Node* target) const;
 
-    std::vector<std::shared_ptr<Entry>> m_entries;
+    // Every entry in the order added, so that actions step in that order. A removed entry
+    // stays until the update is over, so the update walks the list by index while steps add
+    // and remove actions.
+    std::vector<std::unique_ptr<Entry>> m_entries;
+    // Each target's live entries in the order added: what a node asks about its own actions
+    // costs what that node has, not what the whole scene has.
+    std::unordered_map<const Node*, std::vector<Entry*>> m_byTarget;
+    bool m_updating = false;
     uint64_t m_frame = 0;
 };
 

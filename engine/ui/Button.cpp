@@ -174,7 +174,7 @@ void Button::draw(Renderer& renderer, const AffineTransform& world)
     // Grow about the middle.
     const Rect area((1 - zoom) * size.width / 2, (1 - zoom) * size.height / 2, size.width * zoom, size.height * zoom);
     drawPicture(renderer, world, getShownFrame(), area, m_scale9, m_capInsets, getDisplayedColor(),
-                getDisplayedOpacity());
+                getDisplayedOpacity(), &m_pictureCache);
 }
 
 } // namespace engine

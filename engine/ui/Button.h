@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ui/Picture.h"
 #include "engine/ui/Widget.h"
 
 #include <string>
@@ -76,6 +77,7 @@ private:
     SpriteFrame* m_disabled = nullptr;
     bool m_scale9 = false;
     Rect m_capInsets;
+    PictureCache m_pictureCache;
     bool m_pressedActionEnabled = false;
     float m_zoomScale = 0.1f;
     Label* m_title = nullptr; // a child

@@ -46,7 +46,7 @@ void ImageView::loadTexture(const std::string& name, TextureResType type)
 void ImageView::draw(Renderer& renderer, const AffineTransform& world)
 {
     drawPicture(renderer, world, m_frame, Rect(Vec2::ZERO, getContentSize()), m_scale9, m_capInsets,
-                getDisplayedColor(), getDisplayedOpacity());
+                getDisplayedColor(), getDisplayedOpacity(), &m_pictureCache);
 }
 
 } // namespace engine

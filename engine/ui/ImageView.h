@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ui/Picture.h"
 #include "engine/ui/Widget.h"
 
 #include <string>
@@ -38,6 +39,7 @@ private:
     std::string m_textureName;
     bool m_scale9 = false;
     Rect m_capInsets;
+    PictureCache m_pictureCache;
 };
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/platform/Log.h"
 #include "engine/render/FramePixels.h"
+#include "engine/render/Painter.h"
 #include "engine/render/Renderer.h"
 #include "engine/texture/SpriteFrame.h"
 #include "engine/texture/SpriteFrameCache.h"
@@ -31,6 +32,26 @@ SpriteFrame* loadPictureFrame(const std::string& name, TextureResType type)
 
 namespace {
 
+// One piece of the picture stretched over quad, from the cache when it has the piece under
+// this transform.
+void drawPiece(Renderer& renderer, TransformedCopy* cache, const SpriteFrame* frame, const PixelView& pixels,
+               const AffineTransform& world, const Rect& quad, const Color3B& tint, uint8_t opacity)
+{
+    if (cache) {
+        const AffineTransform t = renderer.pixelsToTarget(pixels.width, pixels.height, world, quad, false, false);
+        if (!Painter::isWholePixelShift(t)) {
+            // The frame is kept alive with the copy, so its address names the same pixels.
+            auto* owner = const_cast<SpriteFrame*>(frame);
+            if (const TransformedCopy::Placed* moved =
+                    cache->get(pixels, reinterpret_cast<uintptr_t>(frame), t, owner)) {
+                renderer.drawPixelsAt(moved->pixels, moved->x, moved->y, tint, opacity);
+                return;
+            }
+        }
+    }
+    renderer.drawPixels(pixels, world, quad, tint, opacity);
+}
+
 PixelView subView(const PixelView& whole, int x, int y, int w, int h)
 {
     if (w <= 0 || h <= 0) {
@@ -40,7 +61,7 @@ PixelView subView(const PixelView& whole, int x, int y, int w, int h)
 }
 
 void drawStretched(Renderer& renderer, const AffineTransform& world, const SpriteFrame* frame, const PixelView& pixels,
-                   const Rect& area, const Color3B& tint, uint8_t opacity)
+                   const Rect& area, const Color3B& tint, uint8_t opacity, TransformedCopy* cache)
 {
     const Size& original = frame->getOriginalSize();
     if (original.width <= 0 || original.height <= 0) {
@@ -51,7 +72,7 @@ void drawStretched(Renderer& renderer, const AffineTransform& world, const Sprit
     const Vec2& offset = frame->getOffset();
     const Rect quad(area.getMinX() + ((original.width - w) / 2 + offset.x) * sx,
                     area.getMinY() + ((original.height - h) / 2 + offset.y) * sy, w * sx, h * sy);
-    renderer.drawPixels(pixels, world, quad, tint, opacity);
+    drawPiece(renderer, cache, frame, pixels, world, quad, tint, opacity);
 }
 
 // Splits `total` destination units into the three bands of a slice axis whose source caps
@@ -73,14 +94,14 @@ void bands(float total, int low, int high, float out[4])
 } // namespace
 
 void drawPicture(Renderer& renderer, const AffineTransform& world, const SpriteFrame* frame, const Rect& area,
-                 bool scale9, const Rect& capInsets, const Color3B& tint, uint8_t opacity)
+                 bool scale9, const Rect& capInsets, const Color3B& tint, uint8_t opacity, PictureCache* cache)
 {
     const PixelView pixels = framePixels(frame);
     if (pixels.empty() || opacity == 0 || area.size.width <= 0 || area.size.height <= 0) {
         return;
     }
     if (!scale9) {
-        drawStretched(renderer, world, frame, pixels, area, tint, opacity);
+        drawStretched(renderer, world, frame, pixels, area, tint, opacity, cache ? &cache->pieces[0] : nullptr);
         return;
     }
     const int w = pixels.width, h = pixels.height;
@@ -124,7 +145,8 @@ void drawPicture(Renderer& renderer, const AffineTransform& world, const SpriteF
             const Rect grown(quad.getMinX() - left * kx, quad.getMinY() - bottom * ky,
                              quad.size.width + (left + right) * kx, quad.size.height + (top + bottom) * ky);
             renderer.pushClipRect(world, quad);
-            renderer.drawPixels(piece, world, grown, tint, opacity);
+            drawPiece(renderer, cache ? &cache->pieces[row * 3 + col] : nullptr, frame, piece, world, grown, tint,
+                      opacity);
             renderer.popClip();
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/render/TransformedCopy.h"
 #include "engine/ui/Widget.h"
 
 #include <cstdint>
@@ -20,7 +21,13 @@ SpriteFrame* loadPictureFrame(const std::string& name, TextureResType type);
 // frame's pixels (origin at its top-left; an empty one takes the middle third each way):
 // corners keep their pixel size, edges stretch along their length and the middle both ways;
 // corners wider or taller than the area shrink to fit it.
+// With a cache, a scaled or turned picture is resampled once for a transform that comes again.
+struct PictureCache {
+    // The stretched picture uses the first; a nine-slice one slice each.
+    TransformedCopy pieces[9];
+};
 void drawPicture(Renderer& renderer, const AffineTransform& world, const SpriteFrame* frame, const Rect& area,
-                 bool scale9, const Rect& capInsets, const Color3B& tint, uint8_t opacity);
+                 bool scale9, const Rect& capInsets, const Color3B& tint, uint8_t opacity,
+                 PictureCache* cache = nullptr);
 
 } // namespace engine

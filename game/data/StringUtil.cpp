@@ -1,5 +1,6 @@
 #include "game/data/StringUtil.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -29,13 +30,27 @@ void StringUtil::stringReplace(std::string& text, const std::string& from, const
 
 std::string formatString(const char* format, ...)
 {
+    // Output past this is cut, as a buffer of this size with its terminating zero would keep it.
     constexpr std::size_t kBufferSize = 102400;
-    std::unique_ptr<char[]> buffer(new (std::nothrow) char[kBufferSize]());
-    if (!buffer)
-        return std::string();
+    // Most texts fit here; only a longer one costs a buffer of its own.
+    char local[512];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(buffer.get(), kBufferSize, format, args);
+    va_list again;
+    va_copy(again, args);
+    const int length = std::vsnprintf(local, sizeof local, format, args);
     va_end(args);
+    if (length < 0 || static_cast<std::size_t>(length) < sizeof local) {
+        va_end(again);
+        return length < 0 ? std::string() : std::string(local);
+    }
+    const std::size_t size = std::min(static_cast<std::size_t>(length) + 1, kBufferSize);
+    std::unique_ptr<char[]> buffer(new (std::nothrow) char[size]);
+    if (!buffer) {
+        va_end(again);
+        return std::string();
+    }
+    std::vsnprintf(buffer.get(), size, format, again);
+    va_end(again);
     return std::string(buffer.get());
 }

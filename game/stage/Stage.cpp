@@ -50,7 +50,8 @@ bool Stage::init(StageCfg cfg)
 
     engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
     store.setInt(kPlayCountsKey, store.getInt(kPlayCountsKey, 0) + 1);
-    store.flush();
+    // Persisted at once, without holding the build up for the disk.
+    store.flushInBackground();
 
     SoundMgr::getInstance()->stopMusic();
     runAction(engine::Sequence::create(engine::DelayTime::create(0.5f), engine::CallFunc::create([] {
@@ -217,11 +218,8 @@ void Stage::addColorUI()
 
 BlockObj* Stage::getBlockObj(const std::string& id) const
 {
-    for (BlockObj* block : m_objs) {
-        if (block->getObj().ID == id)
-            return block;
-    }
-    return nullptr;
+    const auto it = m_objsByID.find(id);
+    return it == m_objsByID.end() ? nullptr : it->second;
 }
 
 void Stage::setObjsZorder(int z)

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "game/data/Csv.h"
 #include "game/data/StageCfg.h"
 #include "game/stage/BlockObj.h"
 #include "game/ui/BaseLayer.h"
 
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -14,7 +15,9 @@ class Node;
 class Ref;
 class Widget;
 }
+class ChildIndex;
 class GameUI;
+class TableReader;
 
 // One playable picture: background, stage layout with its blocks, heads-up display, steps
 // left, the lifted region, and the flags that moves, the end of the stage, the jigsaw and hint
@@ -50,7 +53,8 @@ public:
     void createBG();
     void refreshBlocks();
     void resetObjsSize();
-    void initObj(Csv csv, int row, BlockObj::Obj& obj);
+    // One row of the object table, its sprite looked up in the layout's index.
+    void initObj(const TableReader& table, int row, const ChildIndex& layout, BlockObj::Obj& obj);
 
     // --- observers ---------------------------------------------------------------------
     void timelineCallBack(engine::Ref* obj);
@@ -123,6 +127,8 @@ protected:
 
     // The dye prop is armed on the display.
     bool isPropDyeArmed() const;
+    // setObjSmameAdjasByColor's walk, with the region's members as a set.
+    void growRegion(std::vector<BlockObj*>& region, std::unordered_set<const BlockObj*>& members, BlockObj* block);
     void onColorBTTouch(engine::Ref* sender, engine::Widget::TouchEventType type);
 
     bool m_isCanTouch = false;
@@ -133,6 +139,8 @@ protected:
     GameUI* m_gameUI = nullptr;
     engine::Node* m_csbNode = nullptr;
     std::vector<BlockObj*> m_objs;
+    // The first block of m_objs with each ID, filled with the list.
+    std::unordered_map<std::string, BlockObj*> m_objsByID;
     BlockObj* m_selectedObj = nullptr;
     int m_soundID = -1;
     bool m_isAutoSuccess = true;

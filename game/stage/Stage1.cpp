@@ -11,7 +11,7 @@
 #include "game/resources/GameSound.h"
 #include "game/stage/GameUI.h"
 #include "game/stage/TipsMgr.h"
-#include "game/ui/UIHelper.h"
+#include "game/ui/ChildIndex.h"
 
 #include <cstdio>
 
@@ -49,15 +49,14 @@ bool Stage1::init(StageCfg cfg)
     return true;
 }
 
-void Stage::initObj(Csv csv, int row, BlockObj::Obj& obj)
+void Stage::initObj(const TableReader& table, int row, const ChildIndex& layout, BlockObj::Obj& obj)
 {
-    const TableReader table(std::move(csv), objTableName(m_cfg));
     const auto index = static_cast<unsigned>(row);
     obj.ID = table.cell(index, "ID");
     obj.NameInCsb = table.cell(index, "NameInCsb");
     obj.ColorID = table.cell(index, "ColorID");
     obj.adjacents = table.numberedRun(index, "Adjacent%d");
-    obj.node = dynamic_cast<engine::Sprite*>(UIHelper::getChild(m_csbNode, obj.NameInCsb));
+    obj.node = dynamic_cast<engine::Sprite*>(layout.find(obj.NameInCsb));
 }
 
 void Stage1::loadObjs()
@@ -65,11 +64,13 @@ void Stage1::loadObjs()
     for (BlockObj* block : m_objs)
         block->release();
     m_objs.clear();
+    m_objsByID.clear();
     const TableReader table = TableReader::load(objTableName(m_cfg), true, TableReader::REQUIRED);
-    const Csv& csv = table.csv();
+    // The rows add only unnamed shadows to the layout, so one index serves them all.
+    const ChildIndex layout(m_csbNode);
     for (unsigned row = 1; row < table.size(); ++row) {
         BlockObj::Obj obj;
-        initObj(csv, static_cast<int>(row), obj);
+        initObj(table, static_cast<int>(row), layout, obj);
         // A row whose sprite the layout lacks has nothing to show or touch.
         if (!obj.node)
             continue;
@@ -85,6 +86,7 @@ void Stage1::loadObjs()
         if (!obj.PuzzleName.empty())
             block->setIsPuzzle(true);
         m_objs.push_back(block);
+        m_objsByID.emplace(block->getObj().ID, block);
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace {
 
@@ -30,13 +31,19 @@ constexpr float kMoveSettle = 0.35f;
 
 void Stage::setObjSmameAdjasByColor(std::vector<BlockObj*>& region, BlockObj* block)
 {
-    if (!contains(region, block))
+    std::unordered_set<const BlockObj*> members(region.begin(), region.end());
+    growRegion(region, members, block);
+}
+
+void Stage::growRegion(std::vector<BlockObj*>& region, std::unordered_set<const BlockObj*>& members, BlockObj* block)
+{
+    if (members.insert(block).second)
         region.push_back(block);
     for (const std::string& id : block->getObj().adjacents) {
         BlockObj* next = getBlockObj(id);
         // An id that names no block of the table has nothing to join.
-        if (next && next->getObj().ColorID == block->getObj().ColorID && !contains(region, next))
-            setObjSmameAdjasByColor(region, next);
+        if (next && next->getObj().ColorID == block->getObj().ColorID && !members.count(next))
+            growRegion(region, members, next);
     }
 }
 

@@ -27,6 +27,19 @@ void collect(engine::Node* node, std::vector<engine::Node*>& out)
     }
 }
 
+// Every descendant is kept alive until the frame ends, as getChildren keeps them: callers take
+// nodes out of the tree (a text's own label among them) and still use what they looked up.
+void findFirst(engine::Node* node, const std::string& name, engine::Node*& found)
+{
+    for (engine::Node* child : node->getChildren()) {
+        child->retain();
+        child->autorelease();
+        if (!found && child->getName() == name)
+            found = child;
+        findFirst(child, name, found);
+    }
+}
+
 } // namespace
 
 void UIHelper::getChildren(engine::Node* node, std::vector<engine::Node*>& out)
@@ -37,13 +50,10 @@ void UIHelper::getChildren(engine::Node* node, std::vector<engine::Node*>& out)
 
 engine::Node* UIHelper::getChild(engine::Node* node, const std::string& name)
 {
-    std::vector<engine::Node*> all;
-    getChildren(node, all);
-    for (engine::Node* candidate : all) {
-        if (candidate->getName() == name)
-            return candidate;
-    }
-    return nullptr;
+    engine::Node* found = nullptr;
+    if (node)
+        findFirst(node, name, found);
+    return found;
 }
 
 void UIHelper::reorder(engine::Node* node)

@@ -188,4 +188,36 @@ TEST_F(KeyValueStoreTest, AFlushIsSavedWholeOrNotAtAll)
     EXPECT_EQ(after["name"].asString().size(), 100000u);
 }
 
+TEST_F(KeyValueStoreTest, BackgroundFlushIsWaitedForAndNeverOvertakesALaterOne)
+{
+    store.setInt("plays", 1);
+    store.flushInBackground();
+    store.setInt("plays", 2);
+    store.setString("name", "b");
+    store.flushInBackground();
+    store.setInt("plays", 3);
+    store.flush();
+    store.reload();
+    EXPECT_EQ(store.getInt("plays"), 3);
+    EXPECT_EQ(store.getString("name"), "b");
+
+    store.setInt("plays", 4);
+    store.flushInBackground();
+    store.reload(); // a fresh start reads what the background write left
+    EXPECT_EQ(store.getInt("plays"), 4);
+}
+
+TEST_F(KeyValueStoreTest, AFailedBackgroundFlushIsWrittenByTheNextFlush)
+{
+    // A file where the writable folder should be: nothing can be written below it.
+    dir.write("blocked", "");
+    FileSystem::getInstance().setWritablePath(dir.path() + "blocked/");
+    store.setInt("plays", 7);
+    store.flushInBackground();
+    FileSystem::getInstance().setWritablePath(dir.path());
+    store.flush();
+    store.reload();
+    EXPECT_EQ(store.getInt("plays"), 7);
+}
+
 } // namespace

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using engine::Node;
 using engine::Scene;
 using probe::CountingAction;
@@ -211,4 +214,45 @@ TEST_F(ActionManagerTest, ANodeEnteringDuringAFrameCountsTimeFromTheNext)
     EXPECT_TRUE(action->isDone());
     EXPECT_TRUE(timerFired);
     EXPECT_EQ(action->steps, 30);
+}
+
+TEST_F(ActionManagerTest, ActionsOfManyNodesStepInTheOrderAddedAndEachNodeSeesItsOwn)
+{
+    Node* a = Node::create();
+    Node* b = Node::create();
+    scene->addChild(a);
+    scene->addChild(b);
+    std::vector<std::string> order;
+    const auto note = [&](const std::string& name, int tag = -1) {
+        CountingAction* action = counting(0, [&order, name](Node*) { order.push_back(name); });
+        action->setTag(tag);
+        return action;
+    };
+    a->runAction(note("a1"));
+    b->runAction(note("b1"));
+    a->runAction(note("a2", 5));
+    b->runAction(note("b2", 5));
+    a->runAction(note("a3", 5));
+    a->stopActionByTag(5); // the first of a's with that tag
+    EXPECT_EQ(a->getNumberOfRunningActions(), 2u);
+    EXPECT_EQ(b->getNumberOfRunningActions(), 2u);
+    EXPECT_EQ(b->getActionByTag(5)->getTag(), 5);
+    tick();
+    EXPECT_EQ(order, (std::vector<std::string>{"a1", "b1", "b2", "a3"}));
+
+    // A step that ends another node's actions, later in the list, and adds one of its own.
+    order.clear();
+    a->runAction(counting(0, [&](Node*) {
+        order.push_back("a4");
+        b->stopAllActions();
+        a->runAction(note("a6"));
+    }));
+    b->runAction(note("b3"));
+    a->runAction(note("a5"));
+    tick();
+    EXPECT_EQ(order, (std::vector<std::string>{"a4", "a5"}));
+    EXPECT_EQ(b->getNumberOfRunningActions(), 0u);
+    tick();
+    EXPECT_EQ(order, (std::vector<std::string>{"a4", "a5", "a6"}));
+    EXPECT_EQ(a->getNumberOfRunningActions(), 0u);
 }

@@ -130,3 +130,35 @@ TEST_F(ImageTest, SaveIntoAnUnwritableFolderFailsAndLeavesNothing)
     EXPECT_FALSE(empty.saveToPNG(root() + "empty.png", true));
     EXPECT_FALSE(std::filesystem::exists(root() + "empty.png"));
 }
+
+TEST(PngEncodeTest, FastAndDefaultCompressionGiveTheSamePicture)
+{
+    // Opaque, see-through and half-covered pixels, in a pattern that compresses unevenly.
+    engine::PixelBuffer pixels;
+    pixels.width = 37;
+    pixels.height = 23;
+    for (int i = 0; i < pixels.width * pixels.height; ++i) {
+        const uint8_t a = i % 5 == 0 ? 0 : i % 3 == 0 ? static_cast<uint8_t>(i % 251) : 255;
+        pixels.pixels.push_back(engine::premultipliedPixel({uint8_t(i * 7), uint8_t(i * 13), uint8_t(i / 3), a}));
+    }
+    for (bool alpha : {true, false}) {
+        const std::vector<uint8_t> fast = engine::pngcodec::encode(pixels, alpha, engine::pngcodec::Compression::Fast);
+        const std::vector<uint8_t> usual = engine::pngcodec::encode(pixels, alpha);
+        engine::PixelBuffer a, b;
+        ASSERT_TRUE(engine::pngcodec::decode(fast.data(), fast.size(), a)) << alpha;
+        ASSERT_TRUE(engine::pngcodec::decode(usual.data(), usual.size(), b)) << alpha;
+        EXPECT_EQ(a.pixels, b.pixels) << alpha;
+        // Opaque pixels come back exactly; without alpha, every pixel is its straight colour.
+        for (std::size_t i = 0; i < pixels.pixels.size(); ++i) {
+            const uint32_t original = pixels.pixels[i];
+            if (original >> 24 == 0xff) {
+                ASSERT_EQ(a.pixels[i], original) << i;
+            }
+            const engine::Color4B straight = engine::straightPixel(original);
+            if (!alpha) {
+                ASSERT_EQ(a.pixels[i], engine::premultipliedPixel({straight.r, straight.g, straight.b, 255})) << i;
+            }
+        }
+    }
+    EXPECT_TRUE(engine::pngcodec::encode(nullptr, 4, 4, true).empty());
+}

@@ -67,3 +67,28 @@ TEST_F(TextureFormatTest, CachedFilesQuantiseUnderRgba4444)
     EXPECT_EQ(full->getAlphaAt(1, 0), 0x8c);
     EXPECT_EQ(full->getContentSize(), engine::Size(2, 1));
 }
+
+TEST(TextureOpacityTest, ARectangleIsOpaqueWhenEveryPixelInsideTheTextureIs)
+{
+    // 8 x 6, opaque but for one see-through pixel at (5, 2).
+    std::vector<uint32_t> pixels(8 * 6, 0xff204060u);
+    pixels[2 * 8 + 5] = 0x80102030u;
+    auto* image = new Image();
+    ASSERT_TRUE(image->initWithPixels(std::move(pixels), 8, 6));
+    Texture* texture = Texture::createWithImage(image);
+    image->release();
+    const struct {
+        int x, y, w, h;
+        bool opaque;
+    } cases[] = {
+        {0, 0, 8, 6, false}, {0, 0, 5, 6, true},  {6, 0, 2, 6, true},  {0, 3, 8, 3, true},
+        {5, 2, 1, 1, false}, {4, 1, 3, 3, false}, {6, 0, 9, 9, true},  // clipped to the texture
+        {-3, -3, 8, 5, true}, {0, 0, 0, 4, false}, {9, 0, 4, 4, false}, // empty after clipping
+    };
+    for (int pass = 0; pass < 2; ++pass) { // the second answers from what the first worked out
+        for (const auto& c : cases) {
+            EXPECT_EQ(texture->isOpaque(c.x, c.y, c.w, c.h), c.opaque) << c.x << "," << c.y << " " << c.w << "x" << c.h;
+        }
+    }
+    engine::AutoreleasePool::getInstance().drain();
+}

@@ -234,3 +234,40 @@ TEST_F(PictureTest, PressedZoomGrowsThePictureWhilePressed)
 }
 
 } // namespace
+
+TEST_F(PictureTest, ATurnedButtonDrawsAsBeforeWhenItsAngleComesBack)
+{
+    // Soft, coloured, so a wrong resampling would show.
+    const std::string file = writePicture(writablePath(), "wobble.png", 48, 40, [](int x, int y) {
+        return Color4B(static_cast<uint8_t>(x * 5), static_cast<uint8_t>(255 - y * 6), 120,
+                       static_cast<uint8_t>(std::min(255, 60 + (x + y) * 4)));
+    });
+    Button* button = Button::create(file);
+    ASSERT_NE(button, nullptr);
+    button->setPosition(Vec2(300.3f, 500.6f));
+    button->setColor({255, 200, 160});
+    scene->addChild(button);
+    const Canvas& canvas = Renderer::getInstance().getFrameBuffer();
+    const auto shot = [&] {
+        return std::vector<uint32_t>(canvas.getPixels(), canvas.getPixels() + canvas.getWidth() * canvas.getHeight());
+    };
+    const float angles[] = {0, 2.5f, 6, 2.5f, 0, -2.5f, -6, -2.5f};
+    std::vector<std::vector<uint32_t>> first;
+    for (int round = 0; round < 3; ++round) {
+        for (std::size_t i = 0; i < std::size(angles); ++i) {
+            button->setRotation(angles[i]);
+            TouchDriver::tick();
+            const std::vector<uint32_t> now = shot();
+            if (round == 0) {
+                first.push_back(now);
+                continue;
+            }
+            int worst = 0;
+            for (std::size_t p = 0; p < now.size(); ++p) {
+                const Color4B a = unpremultiply(now[p]), b = unpremultiply(first[i][p]);
+                worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            }
+            EXPECT_LE(worst, 2) << "round " << round << ", angle " << angles[i];
+        }
+    }
+}

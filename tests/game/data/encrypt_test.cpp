@@ -256,6 +256,12 @@ TEST(FormatString, FormatsAndCutsAtTheBuffer)
     EXPECT_EQ(formatString("%s-%d", "Next", 12), "Next-12");
     const std::string huge(200000, 'z');
     EXPECT_EQ(formatString("%s", huge.c_str()).size(), 102399u);
+    // Lengths around the small first try and the cut, each whole or cut at 102399.
+    for (std::size_t length : {511u, 512u, 513u, 5000u, 102399u, 102400u}) {
+        const std::string text(length, 'q');
+        EXPECT_EQ(formatString("%s", text.c_str()), text.substr(0, 102399)) << length;
+    }
+    EXPECT_EQ(formatString("%s|%d", std::string(600, 'x').c_str(), 42), std::string(600, 'x') + "|42");
 }
 
 } // namespace

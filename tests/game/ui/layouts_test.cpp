@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "game/data/GameConstants.h"
 #include "game/ui/BaseLayer.h"
+#include "game/ui/ChildIndex.h"
 #include "game/ui/UIHelper.h"
 #include "tests/game/ui/UiFixture.h"
 
@@ -68,6 +69,24 @@ TEST_F(LayoutHelpersTest, FindsDescendantsInPreOrder)
     EXPECT_EQ(UIHelper::getChild(root, "backbt"), nullptr);
     EXPECT_EQ(UIHelper::getChild(root, "Missing"), nullptr);
     EXPECT_EQ(UIHelper::getChild(nullptr, "Panel"), nullptr);
+}
+
+TEST_F(LayoutHelpersTest, AChildIndexAnswersAsTheWalkDoes)
+{
+    engine::Node* root = engine::LayoutLoader::createNode("screen.csb");
+    ASSERT_NE(root, nullptr);
+    const ChildIndex index(root);
+    for (const char* name : {"Panel", "Inner", "BackBT", "InnerText", "Title", "Root", "Missing", ""})
+        EXPECT_EQ(index.find(name), UIHelper::getChild(root, name)) << name;
+    EXPECT_EQ(index.find("BackBT")->getTag(), 1);
+
+    // Unnamed nodes added after the index was made: only the walk for the empty name sees them.
+    engine::Node* inner = UIHelper::getChild(root, "Inner");
+    engine::Node* unnamed = engine::Node::create();
+    inner->addChild(unnamed);
+    EXPECT_EQ(index.find(""), UIHelper::getChild(root, ""));
+    EXPECT_EQ(index.find("InnerText"), UIHelper::getChild(root, "InnerText"));
+    EXPECT_EQ(ChildIndex(nullptr).find("Panel"), nullptr);
 }
 
 TEST_F(LayoutHelpersTest, ReorderGivesTensInTheCurrentOrder)
