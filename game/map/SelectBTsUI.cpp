@@ -239,6 +239,7 @@ void SelectBTsUI::onButton(engine::Ref* sender, engine::Widget::TouchEventType t
     m_selectLayer->setIsCanTouch(false);
     m_selectLayer->fadeAction(MAP_FADE_SECONDS, true);
     unschedule(IN_RETRY_KEY);
+    UIHelper::doPromotionUIOut(m_selectLayer);
     const std::string& name = button->getName();
     if (name == "CollectBT")
         toCollect();

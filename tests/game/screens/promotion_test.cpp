@@ -2,6 +2,7 @@
 #include "engine/platform/NotificationCenter.h"
 #include "engine/platform/Random.h"
 #include "engine/ui/Text.h"
+#include "game/map/SelectBTsUI.h"
 #include "game/screens/PromotionActionUI.h"
 #include "game/screens/PromotionShareUI.h"
 #include "game/screens/ShowAdsUI.h"
@@ -80,13 +81,20 @@ TEST_F(PromotionTest, DoPromotionUIOutSendsAPackAwayOnce)
     EXPECT_EQ(layer->getChildByName("PromotionActionUI"), nullptr);
 }
 
-// The map's way into its own screens sends a floating pack away first.
+// The map's ways into its own screens, a stage's button and the bar's, send a floating pack
+// away first.
 TEST_F(PromotionTest, TheMapSendsItsPackAwayWhenItOpensAScreen)
 {
     SelectLayer* layer = mapReady();
     PromotionActionUI* pack = floatPack(layer, 2);
     advance(0.5);
     tapButton(button(3));
+    EXPECT_TRUE(pack->isGoingOut());
+
+    layer = mapReady();
+    pack = floatPack(layer, 2);
+    advance(0.5);
+    test::TouchDriver::tapNode(UIHelper::getChild(layer->m_selectBTsUI, "ShopBT"));
     EXPECT_TRUE(pack->isGoingOut());
 }
 
