@@ -25,9 +25,23 @@ ensure_packages() {
   fi
 }
 
-# configure_and_build DIR [cmake options...]
+# configure_and_build DIR [cmake options...]: configures and builds everything.
 configure_and_build() {
   local dir=$1
   shift
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null && cmake --build "$dir" --parallel
+}
+
+# configure_and_build_targets DIR "TARGET..." [cmake options...]: configures, then builds only
+# those targets (and what they need) of the ones the configuration has.
+configure_and_build_targets() {
+  local dir=$1 wanted=$2 target present=()
+  shift 2
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null || return 1
+  local known
+  known=$(cmake --build "$dir" --target help) || return 1
+  for target in $wanted; do
+    grep -q "^$target:" <<<"$known" && present+=(--target "$target")
+  done
+  cmake --build "$dir" --parallel "${present[@]}"
 }

@@ -5,7 +5,9 @@
 // interval. A machine too slow for the pace slows the game down rather than letting it skip.
 //
 // Exit status: 0 when the window is closed or the game ends, 1 when the game fails to launch,
-// 2 for bad arguments, 3 when there is no display to open a window on.
+// 2 for bad arguments or a resource folder without a pack, 3 when there is no display to open
+// a window on.
+#include "apps/common/PackCheck.h"
 #include "apps/desktop/DesktopInput.h"
 #include "apps/desktop/DesktopView.h"
 #include "apps/desktop/SdlWindow.h"
@@ -33,24 +35,40 @@ constexpr const char* TITLE = "ColourBlocks";
 // window) instead of rushing frames to catch up.
 constexpr double MAX_LAG_FRAMES = 15;
 
+constexpr const char* USAGE =
+    "usage: colourblocks [--res DIR] [--writable DIR]\n"
+    "Plays the game in a window: click to tap, drag to scroll the map, the wheel zooms it,\n"
+    "Escape is the back key.\n"
+    "  --res DIR       the content pack (default res)\n"
+    "  --writable DIR  where the saves and settings go (default save)\n"
+    "  --help          this text\n"
+    "Exit status: 0 closed, 1 the game failed to launch, 2 bad arguments or pack, 3 no display.\n";
+
 struct Options {
     std::string resourceRoot = "res";
     std::string writablePath = "save";
 };
 
-bool parse(int argc, char** argv, Options& options)
+enum class Parsed { RUN, HELP, BAD };
+
+Parsed parse(int argc, char** argv, Options& options, std::string& error)
 {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--res" && i + 1 < argc) {
-            options.resourceRoot = argv[++i];
-        } else if (arg == "--writable" && i + 1 < argc) {
-            options.writablePath = argv[++i];
-        } else {
-            return false;
+        if (arg == "--help" || arg == "-h") {
+            return Parsed::HELP;
         }
+        if (arg != "--res" && arg != "--writable") {
+            error = "unknown argument " + arg;
+            return Parsed::BAD;
+        }
+        if (i + 1 >= argc) {
+            error = arg + " needs a value";
+            return Parsed::BAD;
+        }
+        (arg == "--res" ? options.resourceRoot : options.writablePath) = argv[++i];
     }
-    return true;
+    return Parsed::RUN;
 }
 
 // SDL falls back to drivers that draw nowhere when no display answers; a window there is no
@@ -102,8 +120,20 @@ private:
 int main(int argc, char** argv)
 {
     Options options;
-    if (!parse(argc, argv, options)) {
-        std::fprintf(stderr, "usage: colourblocks [--res DIR] [--writable DIR]\n");
+    std::string error;
+    switch (parse(argc, argv, options, error)) {
+    case Parsed::HELP:
+        std::fputs(USAGE, stdout);
+        return 0;
+    case Parsed::BAD:
+        std::fprintf(stderr, "colourblocks: %s\n%s", error.c_str(), USAGE);
+        return 2;
+    case Parsed::RUN:
+        break;
+    }
+    // Before SDL: a missing pack is told as such with or without a display.
+    if (const std::string problem = runner::packProblem(options.resourceRoot); !problem.empty()) {
+        std::fprintf(stderr, "colourblocks: %s\n", problem.c_str());
         return 2;
     }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {

@@ -2,6 +2,7 @@
 // frame interval without a window, on a manual clock so that runs repeat exactly. A script
 // feeds touches, keys and background/foreground changes; screenshots are PNGs of the frame
 // buffer.
+#include "apps/common/PackCheck.h"
 #include "apps/headless/Script.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/FileSystem.h"
@@ -36,12 +37,20 @@ struct Options {
     std::map<uint64_t, std::string> screenshotAt; // by frame
 };
 
-void usage()
-{
-    std::fprintf(stderr,
-                 "usage: colourblocks_headless [--res DIR] [--writable DIR] [--frames N] [--script FILE]\n"
-                 "                             [--screenshot-every K DIR] [--screenshot-at FRAME FILE]...\n");
-}
+constexpr const char* USAGE =
+    "usage: colourblocks_headless [--res DIR] [--writable DIR] [--frames N] [--script FILE]\n"
+    "                             [--screenshot-every K DIR] [--screenshot-at FRAME FILE]...\n"
+    "Plays the game without a window on a manual clock, one frame per 1/60 s of game time.\n"
+    "  --res DIR                   the content pack (default res)\n"
+    "  --writable DIR              where the saves and settings go (default save)\n"
+    "  --frames N                  frames to run (default 600; 0: until the game ends itself)\n"
+    "  --script FILE               touches and keys to play (apps/headless/SCRIPT.md)\n"
+    "  --screenshot-every K DIR    a PNG after every K-th frame, DIR/frame-000060.png\n"
+    "  --screenshot-at FRAME FILE  a PNG after that frame (repeatable)\n"
+    "  --help                      this text\n"
+    "Exit status: 0 done, 1 the game or a screenshot failed, 2 bad arguments, script or pack.\n";
+
+enum class Parsed { RUN, HELP, BAD };
 
 bool parseCount(const char* text, uint64_t& out)
 {
@@ -50,37 +59,62 @@ bool parseCount(const char* text, uint64_t& out)
     return result.ec == std::errc() && result.ptr == token.data() + token.size();
 }
 
-bool parse(int argc, char** argv, Options& options)
+// How many values the switch takes; -1 for a switch there is not.
+int valueCount(const std::string& arg)
+{
+    if (arg == "--res" || arg == "--writable" || arg == "--frames" || arg == "--script") {
+        return 1;
+    }
+    if (arg == "--screenshot-every" || arg == "--screenshot-at") {
+        return 2;
+    }
+    return -1;
+}
+
+Parsed parse(int argc, char** argv, Options& options, std::string& error)
 {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        const int left = argc - 1 - i;
-        if (arg == "--res" && left >= 1) {
-            options.resourceRoot = argv[++i];
-        } else if (arg == "--writable" && left >= 1) {
-            options.writablePath = argv[++i];
-        } else if (arg == "--frames" && left >= 1) {
-            if (!parseCount(argv[++i], options.frames)) {
-                return false;
+        if (arg == "--help" || arg == "-h") {
+            return Parsed::HELP;
+        }
+        const int values = valueCount(arg);
+        if (values < 0) {
+            error = "unknown argument " + arg;
+            return Parsed::BAD;
+        }
+        if (argc - 1 - i < values) {
+            error = arg + (values == 1 ? " needs a value" : " needs two values");
+            return Parsed::BAD;
+        }
+        const char* value = argv[++i];
+        if (arg == "--res") {
+            options.resourceRoot = value;
+        } else if (arg == "--writable") {
+            options.writablePath = value;
+        } else if (arg == "--frames") {
+            if (!parseCount(value, options.frames)) {
+                error = "--frames needs a whole number, not " + std::string(value);
+                return Parsed::BAD;
             }
-        } else if (arg == "--script" && left >= 1) {
-            options.scriptPath = argv[++i];
-        } else if (arg == "--screenshot-every" && left >= 2) {
-            if (!parseCount(argv[++i], options.screenshotEvery) || options.screenshotEvery == 0) {
-                return false;
+        } else if (arg == "--script") {
+            options.scriptPath = value;
+        } else if (arg == "--screenshot-every") {
+            if (!parseCount(value, options.screenshotEvery) || options.screenshotEvery == 0) {
+                error = "--screenshot-every needs a count of 1 or more, not " + std::string(value);
+                return Parsed::BAD;
             }
             options.screenshotDir = argv[++i];
-        } else if (arg == "--screenshot-at" && left >= 2) {
+        } else {
             uint64_t frame = 0;
-            if (!parseCount(argv[++i], frame) || frame == 0) {
-                return false;
+            if (!parseCount(value, frame) || frame == 0) {
+                error = "--screenshot-at needs a frame of 1 or more, not " + std::string(value);
+                return Parsed::BAD;
             }
             options.screenshotAt[frame] = argv[++i];
-        } else {
-            return false;
         }
     }
-    return true;
+    return Parsed::RUN;
 }
 
 bool loadScript(const std::string& path, headless::Script& script)
@@ -157,8 +191,19 @@ int main(int argc, char** argv)
 {
     Options options;
     headless::Script script;
-    if (!parse(argc, argv, options)) {
-        usage();
+    std::string error;
+    switch (parse(argc, argv, options, error)) {
+    case Parsed::HELP:
+        std::fputs(USAGE, stdout);
+        return 0;
+    case Parsed::BAD:
+        std::fprintf(stderr, "colourblocks_headless: %s\n%s", error.c_str(), USAGE);
+        return 2;
+    case Parsed::RUN:
+        break;
+    }
+    if (const std::string problem = runner::packProblem(options.resourceRoot); !problem.empty()) {
+        std::fprintf(stderr, "colourblocks_headless: %s\n", problem.c_str());
         return 2;
     }
     if (!options.scriptPath.empty() && !loadScript(options.scriptPath, script)) {

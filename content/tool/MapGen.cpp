@@ -283,7 +283,7 @@ Json::Value titleNode(const std::string& name, bool ending, double buttonSize)
     text["text"] = "";
     text["font"] = "vnkd.ttf";
     text["fontSize"] = 22;
-    text["textColor"] = colour(84, 56, 30);
+    text["textColor"] = colour(59, 36, 18);
     text["hAlign"] = "left";
     text["vAlign"] = "center";
     text["anchor"] = pair(0.5, 0.5);

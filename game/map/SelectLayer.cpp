@@ -351,7 +351,7 @@ void SelectLayer::setBTText(engine::Text* text, int newStage, bool newUnlock, bo
         return;
     DynamicData* progress = DynamicData::getInstance();
     const int sid = text->getTag();
-    text->setOpacity(sid == progress->getLastStageSid() ? ON_PATH_OPACITY : OFF_PATH_OPACITY);
+    text->setOpacity(sid == progress->getLastStageSid() ? ON_PATH_OPACITY : OTHER_TITLE_OPACITY);
     const bool endingDone = StageMgr::getInstance()->isStoryEnd(sid) && progress->isStageComplete(sid);
     text->setString(TextMgr::VALUE(formatString(endingDone ? "TITLE_TEXT_END_%d" : "TITLE_TEXT_%d", sid)));
     text->setPositionX(0);

@@ -36,6 +36,9 @@ class SelectLayer : public BaseLayer {
 public:
     static constexpr uint8_t ON_PATH_OPACITY = 255;
     static constexpr uint8_t OFF_PATH_OPACITY = 76;
+    // Titles other than the current stage's: dimmed, but not to OFF_PATH_OPACITY, at which no
+    // colour of text stands out from the map enough to be read.
+    static constexpr uint8_t OTHER_TITLE_OPACITY = 204;
     static constexpr float MIN_ZOOM = 0.4f;
     static constexpr float MAX_ZOOM = 1.5f;
     static constexpr float REVEAL_LINE_SECONDS = 2.0f;

@@ -17,7 +17,7 @@
 
 namespace {
 
-const engine::Color4B TEAL(39, 118, 129, 255);
+const engine::Color4B TEAL(29, 95, 104, 255);
 constexpr float LINE_Y = 0.7f;
 constexpr float LINE_DROP = 30;
 constexpr float TITLE_Y = 0.95f;

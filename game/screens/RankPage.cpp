@@ -17,7 +17,7 @@
 
 namespace {
 
-const engine::Color4B TEAL(39, 118, 129, 255);
+const engine::Color4B TEAL(29, 95, 104, 255);
 constexpr float TITLE_Y = 0.95f;
 constexpr float TITLE_SIZE = 65;
 constexpr float OWN_X = 0.1f;

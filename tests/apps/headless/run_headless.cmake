@@ -1,5 +1,5 @@
 # Runs the headless runner as a user would and checks what it leaves behind.
-#   cmake -DRUNNER=... -DRES=... -DWORK=... -DSCRIPTS=... -DCASE=<smoke|bad-script|missed-frame|stage1|story> -P run_headless.cmake
+#   cmake -DRUNNER=... -DRES=... -DWORK=... -DSCRIPTS=... -DCASE=<smoke|bad-script|missed-frame|stage1|story|first_minutes> -P run_headless.cmake
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 
@@ -87,6 +87,35 @@ elseif(CASE STREQUAL "story")
       message(FATAL_ERROR "${shot}.png looks blank: ${bytes} bytes")
     endif()
   endforeach()
+elseif(CASE STREQUAL "first_minutes")
+  # A new player's first minutes, as ./play.sh --headless plays them: a screenshot of every
+  # screen on the way, at the frames the script's header names, each showing the screen's
+  # pictures (a blank or single-colour frame compresses to about 12 kB, the sparest screen
+  # here, the launch logo, to about 29 kB).
+  set(screens 40:logo 190:notice 400:opening 560:loading 880:title 1290:map_tutorial 1440:story_page
+              1980:stage_1 2160:stage_1_won 2820:map_reveal 3120:story_page_2 3540:picture 4080:stage_2
+              4320:stage_2_won 4950:collection_tutorial 5460:collection_book)
+  set(shot_args)
+  foreach(screen ${screens})
+    string(REPLACE ":" ";" parts "${screen}")
+    list(GET parts 0 frame)
+    list(GET parts 1 name)
+    list(APPEND shot_args --screenshot-at ${frame} "${WORK}/${name}.png")
+  endforeach()
+  run(0 --frames 5500 --script "${SCRIPTS}/first_minutes.txt" ${shot_args})
+  foreach(screen ${screens})
+    string(REGEX REPLACE "^[0-9]+:" "" name "${screen}")
+    check_frame_png("${WORK}/${name}.png")
+    file(SIZE "${WORK}/${name}.png" bytes)
+    if(bytes LESS 20000)
+      message(FATAL_ERROR "${name}.png looks blank: ${bytes} bytes")
+    endif()
+  endforeach()
+  # Both stages were entered from their story pages (each start counts a play).
+  file(READ "${WORK}/save/settings.json" settings)
+  if(NOT settings MATCHES "\"play_game_counts\" *: *2[^0-9]")
+    message(FATAL_ERROR "the two stages were not both played\n${settings}\n${run_errors}")
+  endif()
 else()
   message(FATAL_ERROR "unknown CASE ${CASE}")
 endif()

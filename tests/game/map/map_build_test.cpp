@@ -226,7 +226,7 @@ TEST_F(MapBuildTest, TitlesSitBesideTheirButtonsAndOnlyTheCurrentOneIsBright)
     engine::Text* waiting = map()->getBTText(button(5), 5);
     EXPECT_FLOAT_EQ(waiting->getPositionX(), 0) << "it slides out in its reveal";
     EXPECT_EQ(waiting->getOpacity(), SelectLayer::ON_PATH_OPACITY) << "stage 5 is the current stage";
-    EXPECT_EQ(map()->getBTText(button(2), 2)->getOpacity(), SelectLayer::OFF_PATH_OPACITY);
+    EXPECT_EQ(map()->getBTText(button(2), 2)->getOpacity(), SelectLayer::OTHER_TITLE_OPACITY);
     EXPECT_EQ(map()->getBTText(button(2), 2)->getString(), "2. Balloon");
 
     save()->setNewUnlock(false);
