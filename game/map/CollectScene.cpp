@@ -7,7 +7,6 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/EventDispatcher.h"
-#include "engine/scene/EventListenerKeyboard.h"
 #include "engine/scene/EventListenerTouchOneByOne.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
@@ -78,11 +77,7 @@ bool CollectScene::init()
     };
     engine::EventDispatcher::getInstance().addEventListenerWithFixedPriority(m_touchListener, TOUCH_PRIORITY);
 
-    auto* keys = engine::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) {
-        onKeyReleased(code, event);
-    };
-    engine::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(keys, this);
+    addKeyReleasedListener([this](auto code, auto* event) { onKeyReleased(code, event); });
     engine::NotificationCenter& center = engine::NotificationCenter::getInstance();
     center.addObserver(this, [this](engine::Ref* object) { pictureUIRemove(object); }, NOTIFACATION_PICTURE_UI_REMOVE);
     center.addObserver(this, [this](engine::Ref* object) { timelineCallBack(object); }, NOTIFACATION_TIMELINE_ACTION);
@@ -250,11 +245,8 @@ void CollectScene::timelineCallBack(engine::Ref* object)
 
 void CollectScene::onKeyReleased(engine::EventKeyboard::KeyCode code, engine::Event* event)
 {
-    if (code != engine::EventKeyboard::KeyCode::KEY_BACK || !m_isCanTouch)
-        return;
-    event->stopPropagation();
-    doNormalBTSound();
-    doBack();
+    if (takeBackKey(code, event, m_isCanTouch))
+        doBack();
 }
 
 void CollectScene::doBack()

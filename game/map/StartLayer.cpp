@@ -5,9 +5,6 @@
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Event.h"
-#include "engine/scene/EventDispatcher.h"
-#include "engine/scene/EventListenerKeyboard.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/texture/SpriteFrameCache.h"
 #include "engine/texture/TextureCache.h"
@@ -60,11 +57,7 @@ bool StartLayer::init(SelectLayer* map)
     m_scale = engine::Director::getInstance().getVisibleSize().width / engine::Director::DESIGN_WIDTH;
     addStartNode();
     setBTEvent();
-    auto* keys = engine::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) {
-        onKeyReleased(code, event);
-    };
-    engine::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(keys, this);
+    addKeyReleasedListener([this](auto code, auto* event) { onKeyReleased(code, event); });
     return true;
 }
 
@@ -127,10 +120,8 @@ void StartLayer::chgToSelect()
 
 void StartLayer::onKeyReleased(engine::EventKeyboard::KeyCode code, engine::Event* event)
 {
-    if (code != engine::EventKeyboard::KeyCode::KEY_BACK || !m_isCanTouch)
+    if (!takeBackKey(code, event, m_isCanTouch))
         return;
-    event->stopPropagation();
-    doNormalBTSound();
     if (m_isBackPressed) {
         engine::Director::getInstance().end();
         return;

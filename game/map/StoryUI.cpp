@@ -10,9 +10,6 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteActions.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Event.h"
-#include "engine/scene/EventDispatcher.h"
-#include "engine/scene/EventListenerKeyboard.h"
 #include "engine/scene/TransitionFade.h"
 #include "engine/texture/SpriteFrameCache.h"
 #include "engine/ui/Button.h"
@@ -78,11 +75,7 @@ bool StoryUI::init(SelectLayer* map, const StageCfg& row)
     m_selectLayer = map;
     m_cfg = row;
     addStoryNode();
-    auto* keys = engine::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) {
-        onKeyReleased(code, event);
-    };
-    engine::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(keys, this);
+    addKeyReleasedListener([this](auto code, auto* event) { onKeyReleased(code, event); });
     engine::NotificationCenter::getInstance().addObserver(
         this, [this](engine::Ref* object) { chgToGame(object); }, NOTIFACATION_PICTURE_UI_REMOVE);
     return true;
@@ -314,9 +307,6 @@ void StoryUI::doBack()
 
 void StoryUI::onKeyReleased(engine::EventKeyboard::KeyCode code, engine::Event* event)
 {
-    if (code != engine::EventKeyboard::KeyCode::KEY_BACK || !m_isCanTouch)
-        return;
-    event->stopPropagation();
-    doNormalBTSound();
-    doBack();
+    if (takeBackKey(code, event, m_isCanTouch))
+        doBack();
 }

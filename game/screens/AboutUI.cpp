@@ -4,9 +4,6 @@
 #include "engine/layout/ActionTimeline.h"
 #include "engine/platform/Language.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Event.h"
-#include "engine/scene/EventDispatcher.h"
-#include "engine/scene/EventListenerKeyboard.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "game/map/SelectLayer.h"
@@ -83,11 +80,7 @@ void AboutUI::addCsbNode()
     setBTEvents();
     if (!isChinese())
         placeForOtherLanguages();
-    auto* keys = engine::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) {
-        onKeyReleased(code, event);
-    };
-    engine::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(keys, this);
+    addKeyReleasedListener([this](auto code, auto* event) { onKeyReleased(code, event); });
 }
 
 void AboutUI::onRootTouch(engine::Widget::TouchEventType type)
@@ -213,9 +206,6 @@ void AboutUI::doBack()
 
 void AboutUI::onKeyReleased(engine::EventKeyboard::KeyCode code, engine::Event* event)
 {
-    if (code != engine::EventKeyboard::KeyCode::KEY_BACK || !m_isCanTouch)
-        return;
-    event->stopPropagation();
-    doNormalBTSound();
-    doBack();
+    if (takeBackKey(code, event, m_isCanTouch))
+        doBack();
 }

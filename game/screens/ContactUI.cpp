@@ -2,9 +2,6 @@
 
 #include "engine/action/Actions.h"
 #include "engine/platform/Language.h"
-#include "engine/scene/Event.h"
-#include "engine/scene/EventDispatcher.h"
-#include "engine/scene/EventListenerKeyboard.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/map/SelectLayer.h"
@@ -59,11 +56,7 @@ bool ContactUI::init(SelectLayer* map)
     }
     if (engine::Node* qq = UIHelper::getChild(m_csbNode, "QQBT"); qq && !isChinese())
         qq->setVisible(false);
-    auto* keys = engine::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) {
-        onKeyReleased(code, event);
-    };
-    engine::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(keys, this);
+    addKeyReleasedListener([this](auto code, auto* event) { onKeyReleased(code, event); });
     return true;
 }
 
@@ -129,9 +122,6 @@ void ContactUI::leaveFor(std::function<BaseLayer*()> next)
 
 void ContactUI::onKeyReleased(engine::EventKeyboard::KeyCode code, engine::Event* event)
 {
-    if (code != engine::EventKeyboard::KeyCode::KEY_BACK || !m_isCanTouch)
-        return;
-    event->stopPropagation();
-    doNormalBTSound();
-    doBack();
+    if (takeBackKey(code, event, m_isCanTouch))
+        doBack();
 }

@@ -5,8 +5,6 @@
 #include "engine/layout/LayoutLoader.h"
 #include "engine/platform/NotificationCenter.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/EventDispatcher.h"
-#include "engine/scene/EventListenerKeyboard.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/data/GameConstants.h"
@@ -32,11 +30,7 @@ bool DownloadOfficialUI::init()
         return false;
     setName("DownloadOfficialUI");
     addCsbNode();
-    auto* keys = engine::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) {
-        onKeyReleased(code, event);
-    };
-    engine::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(keys, this);
+    addKeyReleasedListener([this](auto code, auto* event) { onKeyReleased(code, event); });
     return true;
 }
 

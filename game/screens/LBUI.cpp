@@ -4,7 +4,6 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Event.h"
 #include "engine/scene/EventDispatcher.h"
-#include "engine/scene/EventListenerKeyboard.h"
 #include "engine/scene/EventListenerTouchOneByOne.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/ui/Button.h"
@@ -58,13 +57,11 @@ bool LBUI::init()
     touches->setSwallowTouches(true);
     touches->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
     engine::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(touches, this);
-    auto* keys = engine::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode, engine::Event* event) {
+    addKeyReleasedListener([this](engine::EventKeyboard::KeyCode, engine::Event* event) {
         SoundMgr::getInstance()->playEffect(KEY_SOUND, false);
         back();
         event->stopPropagation();
-    };
-    engine::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(keys, this);
+    });
 
     addChild(engine::LayerColor::create(engine::Color4B(0, 0, 0, SHADE_OPACITY)));
     initRoot();

@@ -7,9 +7,6 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Language.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Event.h"
-#include "engine/scene/EventDispatcher.h"
-#include "engine/scene/EventListenerKeyboard.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/data/GameConstants.h"
@@ -68,11 +65,7 @@ bool PromotionFollowUI::init(engine::Node* /*unused*/)
                                        engine::CallFunc::create([this] { m_isCanTouch = true; })));
     setText();
     setBTEvents();
-    auto* keys = engine::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) {
-        onKeyReleased(code, event);
-    };
-    engine::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(keys, this);
+    addKeyReleasedListener([this](auto code, auto* event) { onKeyReleased(code, event); });
     return true;
 }
 
@@ -170,9 +163,6 @@ void PromotionFollowUI::doBack()
 
 void PromotionFollowUI::onKeyReleased(engine::EventKeyboard::KeyCode code, engine::Event* event)
 {
-    if (code != engine::EventKeyboard::KeyCode::KEY_BACK || !m_isCanTouch)
-        return;
-    event->stopPropagation();
-    doNormalBTSound();
-    doBack();
+    if (takeBackKey(code, event, m_isCanTouch))
+        doBack();
 }

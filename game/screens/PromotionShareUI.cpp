@@ -8,9 +8,6 @@
 #include "engine/platform/Random.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Event.h"
-#include "engine/scene/EventDispatcher.h"
-#include "engine/scene/EventListenerKeyboard.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/data/GameConstants.h"
@@ -39,11 +36,7 @@ bool PromotionShareUI::init(engine::Node* opener, int kind)
     m_giftType = SHARE_GIFT_PROP;
     m_opener = OverlayOpener::of(opener, kind);
     addCsbNode();
-    auto* keys = engine::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) {
-        onKeyReleased(code, event);
-    };
-    engine::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(keys, this);
+    addKeyReleasedListener([this](auto code, auto* event) { onKeyReleased(code, event); });
     engine::NotificationCenter::getInstance().addObserver(
         this, [this](engine::Ref* object) { shareGiftCallback(object); }, NOTIFICATION_SHARE_SUCCESSFUL);
     return true;
@@ -160,9 +153,6 @@ void PromotionShareUI::doBack()
 
 void PromotionShareUI::onKeyReleased(engine::EventKeyboard::KeyCode code, engine::Event* event)
 {
-    if (code != engine::EventKeyboard::KeyCode::KEY_BACK || !m_isCanTouch)
-        return;
-    event->stopPropagation();
-    doNormalBTSound();
-    doBack();
+    if (takeBackKey(code, event, m_isCanTouch))
+        doBack();
 }

@@ -12,7 +12,6 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Event.h"
 #include "engine/scene/EventDispatcher.h"
-#include "engine/scene/EventListenerKeyboard.h"
 #include "engine/scene/EventListenerTouchOneByOne.h"
 #include "engine/ui/PageView.h"
 #include "game/data/GameConstants.h"
@@ -140,11 +139,7 @@ void ShopUI::initShop()
         onTouchCancelled(touch, event);
     };
     dispatcher.addEventListenerWithFixedPriority(m_touchListener, TOUCH_PRIORITY);
-    auto* keys = engine::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) {
-        onKeyReleased(code, event);
-    };
-    dispatcher.addEventListenerWithSceneGraphPriority(keys, this);
+    addKeyReleasedListener([this](auto code, auto* event) { onKeyReleased(code, event); });
     engine::NotificationCenter::getInstance().addObserver(
         this, [this](engine::Ref* object) { shareGiftCallback(object); }, NOTIFICATION_SHARE_SUCCESSFUL);
 }

@@ -5,9 +5,6 @@
 #include "engine/layout/LayoutLoader.h"
 #include "engine/platform/NotificationCenter.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Event.h"
-#include "engine/scene/EventDispatcher.h"
-#include "engine/scene/EventListenerKeyboard.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/data/GameConstants.h"
@@ -84,11 +81,7 @@ void ShowAdsUI::addCsbNode()
     }
     if (auto* text = dynamic_cast<engine::Text*>(UIHelper::getChild(this, "WatchText")))
         text->setString(TextMgr::VALUE("PROMOTION_TEXT_WATCHADS"));
-    auto* keys = engine::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) {
-        onKeyReleased(code, event);
-    };
-    engine::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(keys, this);
+    addKeyReleasedListener([this](auto code, auto* event) { onKeyReleased(code, event); });
 }
 
 void ShowAdsUI::onButtonTouch(engine::Ref* sender, engine::Widget::TouchEventType type)
@@ -127,9 +120,6 @@ void ShowAdsUI::doBack()
 
 void ShowAdsUI::onKeyReleased(engine::EventKeyboard::KeyCode code, engine::Event* event)
 {
-    if (code != engine::EventKeyboard::KeyCode::KEY_BACK || !m_isCanTouch)
-        return;
-    event->stopPropagation();
-    doNormalBTSound();
-    doBack();
+    if (takeBackKey(code, event, m_isCanTouch))
+        doBack();
 }

@@ -1,9 +1,6 @@
 #include "game/screens/StageContinueUI.h"
 
 #include "engine/action/Actions.h"
-#include "engine/scene/Event.h"
-#include "engine/scene/EventDispatcher.h"
-#include "engine/scene/EventListenerKeyboard.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/map/SelectBTsUI.h"
@@ -40,11 +37,7 @@ void StageContinueUI::addCsbNode()
     StageScreen::addLayout(this, LAYOUT_FILE, m_csbNode, m_timeline);
     setText();
     setBTEvents();
-    auto* keys = engine::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) {
-        onKeyReleased(code, event);
-    };
-    engine::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(keys, this);
+    addKeyReleasedListener([this](auto code, auto* event) { onKeyReleased(code, event); });
 }
 
 void StageContinueUI::setText()
@@ -106,9 +99,6 @@ void StageContinueUI::doBack()
 
 void StageContinueUI::onKeyReleased(engine::EventKeyboard::KeyCode code, engine::Event* event)
 {
-    if (code != engine::EventKeyboard::KeyCode::KEY_BACK || !m_isCanTouch)
-        return;
-    event->stopPropagation();
-    doNormalBTSound();
-    doBack();
+    if (takeBackKey(code, event, m_isCanTouch))
+        doBack();
 }

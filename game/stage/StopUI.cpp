@@ -5,8 +5,6 @@
 #include "engine/platform/Random.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
-#include "engine/scene/EventDispatcher.h"
-#include "engine/scene/EventListenerKeyboard.h"
 #include "engine/ui/Text.h"
 #include "game/resources/TextMgr.h"
 #include "game/screens/ShopUI.h"
@@ -51,11 +49,7 @@ bool StopUI::init(Stage* stage)
     setBTEvents();
     showQuelmAds();
 
-    auto* keys = engine::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) {
-        onKeyReleased(code, event);
-    };
-    engine::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(keys, this);
+    addKeyReleasedListener([this](auto code, auto* event) { onKeyReleased(code, event); });
     return true;
 }
 
@@ -218,9 +212,6 @@ void StopUI::doShare()
 
 void StopUI::onKeyReleased(engine::EventKeyboard::KeyCode code, engine::Event* event)
 {
-    if (code != engine::EventKeyboard::KeyCode::KEY_BACK || !m_isCanTouch)
-        return;
-    event->stopPropagation();
-    doNormalBTSound();
-    doBack();
+    if (takeBackKey(code, event, m_isCanTouch))
+        doBack();
 }

@@ -3,9 +3,12 @@
 #include "engine/action/Actions.h"
 #include "engine/layout/ActionTimeline.h"
 #include "engine/platform/Random.h"
+#include "engine/scene/Event.h"
+#include "engine/scene/EventDispatcher.h"
 #include "game/resources/GameSound.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -63,6 +66,22 @@ void BaseLayer::setTouch(bool& flag, bool value, bool restore, float delay)
 void BaseLayer::doNormalBTSound()
 {
     GameSound::getInstance()->playEffect(CLICK_SOUND);
+}
+
+void BaseLayer::addKeyReleasedListener(engine::EventListenerKeyboard::Callback onReleased)
+{
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = std::move(onReleased);
+    engine::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(keys, this);
+}
+
+bool BaseLayer::takeBackKey(engine::EventKeyboard::KeyCode code, engine::Event* event, bool canTouch)
+{
+    if (code != engine::EventKeyboard::KeyCode::KEY_BACK || !canTouch)
+        return false;
+    event->stopPropagation();
+    doNormalBTSound();
+    return true;
 }
 
 void BaseLayer::doFlopSound()

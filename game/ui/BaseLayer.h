@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/scene/EventKeyboard.h"
+#include "engine/scene/EventListenerKeyboard.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
 #include "game/ui/BaseUI.h"
@@ -7,6 +9,7 @@
 #include <string>
 
 namespace engine {
+class Event;
 class FiniteTimeAction;
 class ActionTimeline;
 }
@@ -32,6 +35,11 @@ public:
     // flag = value now; with restore, flag = true after delay seconds (while this screen lives).
     void setTouch(bool& flag, bool value, bool restore, float delay);
     void doNormalBTSound();
+    // Key releases go to onReleased while this screen is in the running scene.
+    void addKeyReleasedListener(engine::EventListenerKeyboard::Callback onReleased);
+    // True for the back key while canTouch: the key is then kept from the screens below and
+    // clicks. False, and the key left alone, for any other key or while locked.
+    bool takeBackKey(engine::EventKeyboard::KeyCode code, engine::Event* event, bool canTouch);
     // One of the four card-flip sounds, 1 and 2 three times in ten, 3 and 4 twice in ten.
     void doFlopSound();
 

@@ -6,6 +6,7 @@
 #include "tests/game/ui/UiFixture.h"
 
 #include <ostream>
+#include <vector>
 
 namespace {
 
@@ -193,6 +194,47 @@ TEST_F(BaseLayerTest, PlainClick)
 {
     m_layer->doNormalBTSound();
     EXPECT_EQ(clicks(), 1);
+}
+
+// A screen over another takes the back key only while it can be touched, with a click; any
+// other key, or the back key while it is locked, reaches the screen below.
+TEST_F(BaseLayerTest, TheBackKeyIsTakenOnlyWhileTheScreenCanBeTouched)
+{
+    using Key = engine::EventKeyboard::KeyCode;
+    std::vector<Key> below;
+    m_layer->addKeyReleasedListener([&below](Key code, engine::Event*) { below.push_back(code); });
+    TestLayer* top = TestLayer::create();
+    m_scene->addChild(top, 1);
+    bool canTouch = true;
+    std::vector<Key> taken;
+    top->addKeyReleasedListener([&](Key code, engine::Event* event) {
+        if (top->takeBackKey(code, event, canTouch))
+            taken.push_back(code);
+    });
+    auto release = [this](Key code) {
+        engine::InputQueue::getInstance().keyPressed(code);
+        engine::InputQueue::getInstance().keyReleased(code);
+        m_harness.advance(TICK_SECONDS);
+    };
+
+    release(Key::KEY_BACK);
+    EXPECT_EQ(taken, std::vector<Key>{Key::KEY_BACK});
+    EXPECT_TRUE(below.empty());
+    EXPECT_EQ(clicks(), 1);
+
+    release(Key::KEY_NONE);
+    canTouch = false;
+    release(Key::KEY_BACK);
+    EXPECT_EQ(taken.size(), 1u);
+    EXPECT_EQ(below, (std::vector<Key>{Key::KEY_NONE, Key::KEY_BACK}));
+    EXPECT_EQ(clicks(), 1);
+
+    // The listener goes with its screen.
+    top->removeFromParent();
+    canTouch = true;
+    release(Key::KEY_BACK);
+    EXPECT_EQ(taken.size(), 1u);
+    EXPECT_EQ(below.size(), 3u);
 }
 
 TEST_F(BaseLayerTest, ExitRunsTheActionAfterTheDelay)
