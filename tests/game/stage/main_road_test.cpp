@@ -1,14 +1,12 @@
-#include "engine/render/Sprite.h"
 #include "engine/scene/LayerColor.h"
-#include "engine/scene/Touch.h"
 #include "engine/texture/TextureCache.h"
 #include "game/data/DynamicData.h"
 #include "game/data/GameConstants.h"
-#include "game/stage/GameUI.h"
-#include "game/ui/UIHelper.h"
 #include "game/map/LoadingUI.h"
 #include "game/stage/GameColorMgr.h"
+#include "game/stage/GameUI.h"
 #include "game/stage/Stage1.h"
+#include "game/ui/UIHelper.h"
 #include "tests/support/PackTest.h"
 #include "tests/support/TouchDriver.h"
 
@@ -43,34 +41,10 @@ protected:
         return stage;
     }
 
-    // The first block (in table order) that a touch at p would take.
-    static BlockObj* takerAt(Stage* stage, const engine::Vec2& p)
-    {
-        engine::Touch touch(0, p);
-        for (BlockObj* block : stage->getObjs()) {
-            if (block->containsTouch(&touch))
-                return block;
-        }
-        return nullptr;
-    }
-
     // A world point that hits block and no block before it.
     static engine::Vec2 pointOn(Stage* stage, BlockObj* block)
     {
-        engine::Sprite* sprite = block->getObj().node;
-        const engine::Size size = sprite->getContentSize();
-        for (float y = size.height / 2, dy = 0; dy < size.height / 2; dy += 2) {
-            for (float x = size.width / 2, dx = 0; dx < size.width / 2; dx += 2) {
-                for (const engine::Vec2 local : {engine::Vec2(x + dx, y + dy), engine::Vec2(x - dx, y - dy),
-                                                 engine::Vec2(x + dx, y - dy), engine::Vec2(x - dx, y + dy)}) {
-                    const engine::Vec2 world = sprite->convertToWorldSpace(local);
-                    if (takerAt(stage, world) == block)
-                        return world;
-                }
-            }
-        }
-        ADD_FAILURE() << "block " << block->getObj().ID << " cannot be touched";
-        return engine::Vec2::ZERO;
+        return play::pointOn(stage, block).value_or(engine::Vec2::ZERO);
     }
 
     void move(Stage* stage, BlockObj* lift, BlockObj* drop)
