@@ -86,7 +86,9 @@ void S22GuideUI::touchEnd(engine::Touch* /*touch*/)
         piece->setPosition(home);
         piece->setIsPuzzle(false);
         m_stage->checkPuzzleComplete();
-        m_stage->refreshObjAction(piece);
+        // The piece alone, as the stage's own drop does: restarting its whole region would tint
+        // and move same-colour pieces still waiting on their slots.
+        piece->doObjActions(false);
         m_isTouchEnabled = false;
         m_step = 5;
         doNextGuide(0.3f);

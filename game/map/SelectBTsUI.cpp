@@ -1,5 +1,7 @@
 #include "game/map/SelectBTsUI.h"
 
+#include "game/data/DynamicData.h"
+
 #include "engine/action/Actions.h"
 #include "engine/layout/ActionTimeline.h"
 #include "engine/layout/LayoutLoader.h"
@@ -9,6 +11,7 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/TransitionFade.h"
 #include "engine/ui/Button.h"
+#include "game/data/DynamicData.h"
 #include "game/data/GameConstants.h"
 #include "game/map/LoadingUI.h"
 #include "game/map/SelectLayer.h"
@@ -206,6 +209,12 @@ void SelectBTsUI::doAction(const std::string& name, bool delayed)
 bool SelectBTsUI::addRateUI()
 {
     if (UIHelper::m_successNums <= 0)
+        return false;
+    // Not over a map tutorial, shown or still to come on this map (the collection book's after
+    // the reveal, the ending's after its first-win change): the prompt gets a later "In".
+    DynamicData* progress = DynamicData::getInstance();
+    if (m_selectLayer && (m_selectLayer->getGuideKind() != 0 || m_selectLayer->isStoryEndChangeDue() ||
+                          progress->canShowCollectGuide() || progress->canShowStoryEndGuide()))
         return false;
     engine::LayerColor* backdrop = engine::LayerColor::create(engine::Color4B(0, 0, 0, RATE_BACKDROP_OPACITY));
     if (!RateUI::show(this, backdrop, UIHelper::POPUP_Z))

@@ -431,7 +431,10 @@ void SelectLayer::onStoryEndEvent(engine::ActionTimeline* timeline, const std::s
         if (addGuideUI())
             return;
     }
-    setIsCanTouch(true);
+    // A branch revealed on the map of the ending's first win draws the ending again; the
+    // reveal's end gives touch back itself.
+    if (!m_isRevealing)
+        setIsCanTouch(true);
 }
 
 void SelectLayer::timelineCallBack(engine::Ref* object)

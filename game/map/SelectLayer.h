@@ -122,6 +122,8 @@ public:
     int getNewComplete() const { return m_newComplete; }
     int getLastCompleted() const { return m_lastCompleted; }
     bool isNewCompleteForks() const { return m_isNewCompleteForks; }
+    // The newly completed stage is an ending whose node plays "Change".
+    bool isStoryEndChangeDue() const;
     const engine::Size& getBgSize() const { return m_bgSize; }
     const engine::Size& getInnerSize() const { return m_innerSize; }
     const engine::Size& getFullInnerSize() const { return m_fullInnerSize; }
@@ -145,8 +147,6 @@ private:
     static void setBTTexture(engine::Button* button, const std::string& frame);
     // The step after the opening scroll; reveal: a stage was unlocked when the map opened.
     void openingStep(bool reveal);
-    // The newly completed stage is an ending whose node plays "Change".
-    bool isStoryEndChangeDue() const;
     void onStageBT(engine::Ref* sender, engine::Widget::TouchEventType type);
     void onForksBT(engine::Ref* sender, engine::Widget::TouchEventType type);
     void onStoryEndEvent(engine::ActionTimeline* timeline, const std::string& event);

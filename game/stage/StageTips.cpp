@@ -18,8 +18,10 @@ engine::LayerColor* Stage::getTipsLayer()
     // A stage without blocks keeps its veil on itself.
     engine::Node* parent = m_objs.empty() ? static_cast<engine::Node*>(this) : m_objs.front()->getObj().node->getParent();
     parent->addChild(veil, 10);
-    veil->setPosition(engine::Vec2((engine::Director::DESIGN_WIDTH - visible.width) / 2,
-                                   (engine::Director::DESIGN_HEIGHT - visible.height) / 2));
+    // Over the visible screen wherever the picture's panel sits, and however it is scaled.
+    const engine::Vec2 origin((engine::Director::DESIGN_WIDTH - visible.width) / 2,
+                              (engine::Director::DESIGN_HEIGHT - visible.height) / 2);
+    veil->setPosition(parent->convertToNodeSpace(origin));
     veil->setScale(1 / parent->getScaleX());
     return veil;
 }

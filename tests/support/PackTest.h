@@ -6,9 +6,11 @@
 #include "game/app/SearchPaths.h"
 #include "game/stage/Stage1.h"
 #include "tests/support/AppHarness.h"
+#include "tests/support/Play.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace test {
@@ -24,6 +26,8 @@ protected:
                    << "\"): build the content_pack target and run the test through ctest";
         // As the application sets them.
         engine::FileSystem::getInstance().setSearchPaths(resourceSearchPaths());
+        // A step of the shared play helpers that goes wrong fails the test.
+        play::faultHook() = [](const std::string& why) { ADD_FAILURE() << why; };
     }
 
     // The first child of the running scene that is a T.

@@ -221,4 +221,41 @@ TEST_F(JigsawTutorialTest, MovesWhileTheTutorialWaitsLeaveThePiece)
     EXPECT_TRUE(stage->getBlockObj("C_1_3")->isPuzzle());
 }
 
+// A second piece of the same colour, joined to the tutorial's piece, waits on its own slot.
+class JigsawTutorialTwoPiecesTest : public JigsawTutorialTest {
+protected:
+    static constexpr engine::Vec2 SECOND_HOME{520, 400};
+    static constexpr engine::Vec2 SECOND_SLOT{540, 750};
+
+    void SetUp() override
+    {
+        TutorialWorld::SetUp();
+        StageDef stage(22, 5, 1,
+                       {BlockDef("C_1_4", "white", {"C_1_3"}, 200, 400),
+                        BlockDef("C_1_3", "grey", {"C_1_4", "C_1_5"}, HOME.x, HOME.y).slot("Slot_1").pic("tri.png"),
+                        BlockDef("C_1_5", "grey", {"C_1_3"}, SECOND_HOME.x, SECOND_HOME.y).slot("Slot_2")});
+        stage.puzzle = true;
+        stage.markers = {{"Slot_1", SLOT}, {"Slot_2", SECOND_SLOT}};
+        writeTutorialStages({{stage, {"PuzzlegameText1", "PuzzlegameText2", "PuzzlegameText3", "PuzzlegameText5"}}});
+    }
+};
+
+// The snap restarts the looks of the snapped piece alone: the waiting piece keeps its place on
+// its slot and its tint, and can still be dragged home.
+TEST_F(JigsawTutorialTwoPiecesTest, TheSnapLeavesTheWaitingPieceOnItsSlot)
+{
+    Stage1* stage = play(22, 0.4);
+    ASSERT_NE(startDragStep(stage), nullptr);
+    BlockObj* waiting = stage->getBlockObj("C_1_5");
+    const engine::Color3B tint = waiting->getObj().node->getColor();
+    dragPieceTo(HOME);
+    // Long enough for a restarted pulse and wiggle to show.
+    advance(1.5);
+    ASSERT_FALSE(stage->getBlockObj("C_1_3")->isPuzzle());
+    EXPECT_EQ(waiting->getObj().node->getPosition(), SECOND_SLOT);
+    EXPECT_EQ(waiting->getObj().node->getColor(), tint);
+    EXPECT_TRUE(waiting->isPuzzle());
+    EXPECT_FALSE(stage->isPuzzleComplete());
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include "game/map/StoryUI.h"
 #include "game/stage/Stage1.h"
 #include "tests/game/map/MapWorld.h"
+#include "tests/support/Play.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -24,37 +25,11 @@ protected:
     template <class Ready>
     bool waitFor(Ready ready, double seconds)
     {
-        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
-            if (ready())
-                return true;
-            engine::TextureCache::getInstance().waitUntilDecoded();
-            tick();
-        }
-        return ready();
+        return play::waitFor(ready, seconds);
     }
-    static bool mapRunning()
-    {
-        engine::Scene* running = engine::Director::getInstance().getRunningScene();
-        return running && !dynamic_cast<engine::TransitionFade*>(running) && map();
-    }
-    static Stage1* stage()
-    {
-        engine::Scene* running = engine::Director::getInstance().getRunningScene();
-        for (engine::Node* child : running ? running->getChildren() : std::vector<engine::Node*>())
-            if (auto* found = dynamic_cast<Stage1*>(child))
-                return found;
-        return nullptr;
-    }
-    static LoadingUI* loading()
-    {
-        engine::Scene* running = engine::Director::getInstance().getRunningScene();
-        if (auto* fade = dynamic_cast<engine::TransitionFade*>(running))
-            running = fade->getInScene();
-        for (engine::Node* child : running ? running->getChildren() : std::vector<engine::Node*>())
-            if (auto* found = dynamic_cast<LoadingUI*>(child))
-                return found;
-        return nullptr;
-    }
+    static bool mapRunning() { return play::settledScene() && map(); }
+    static Stage1* stage() { return play::stage(); }
+    static LoadingUI* loading() { return play::loading(); }
 
     // The map open and touchable, its opening over.
     SelectLayer* openReady()

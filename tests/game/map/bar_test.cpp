@@ -3,6 +3,7 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "game/data/DataMgr.h"
+#include "game/guide/GuideUI.h"
 #include "game/resources/TextMgr.h"
 #include "game/screens/RateUI.h"
 #include "game/screens/SetUI.h"
@@ -187,6 +188,40 @@ TEST_F(BarTest, TheRatingHookAsksAfterAWinAndTheBarMakesWayForThePrompt)
         EXPECT_TRUE(bar()->isShown());
         EXPECT_TRUE(map()->isCanTouch());
         EXPECT_EQ(map()->getSelectScroll()->getOpacity(), 255);
+    }
+}
+
+// A due rating prompt makes way for the map's tutorials: the collection book's, shown as the
+// map opens, and the ending's, which follows the change of an ending won for the first time.
+TEST_F(BarTest, TheRatingPromptWaitsWhileAMapTutorialIsDue)
+{
+    struct Row {
+        const char* what;
+        int won;
+        bool collectGuide;
+        int guideKind;
+    };
+    const std::vector<Row> rows = {
+        {"the collection tutorial", 5, true, 2},
+        {"the ending's first win", 23, false, 3},
+    };
+    engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        playedUpTo(row.won);
+        firstWin(row.won);
+        save()->setShowCollectGuide(row.collectGuide);
+        UIHelper::m_successNums = 1;
+        store.setString("KEY_RATE_VERSION", PackageUtil::version());
+        store.setBool("KEY_RATE_ENABLE", true);
+        store.setDouble("KEY_RATE_LAST_RATE_TIME", 0);
+        openMap();
+        ASSERT_TRUE(waitFor([&row] { return overlay<GuideUI>() && map()->getGuideKind() == row.guideKind; }, 6));
+        advance(1);
+        EXPECT_EQ(UIHelper::getChild(bar(), "RateUI"), nullptr);
+        EXPECT_DOUBLE_EQ(store.getDouble("KEY_RATE_LAST_RATE_TIME"), 0) << "still due";
+        overlay<GuideUI>()->removeFromParent();
+        save()->setShowCollectGuide(false);
     }
 }
 

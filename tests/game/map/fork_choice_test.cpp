@@ -116,6 +116,30 @@ TEST_F(ForkChoiceTest, ALockedBranchIsUnlockedAndRevealedAndTheMapWaitsForTheRev
     EXPECT_EQ(save()->getLastStageSid(), FIRST);
 }
 
+// Right after an ending's first win the map plays the ending's change, whose end gives touch
+// back; a branch picked on that map is revealed with the ending drawn again, and still no tap
+// acts on the map until the reveal is over.
+TEST_F(ForkChoiceTest, ABranchRevealAfterAnEndingsFirstWinHoldsTheMapToItsEnd)
+{
+    playedUpTo(23);
+    firstWin(23);
+    save()->haveShowedStoryEndGuide();
+    openReady();
+    ASSERT_NO_FATAL_FAILURE(tapOnMap(button(20, true)));
+    ASSERT_TRUE(waitFor([] { return overlay<ForksChoiceUI>() != nullptr; }, 1));
+    advance(0.5);
+    tapOn(overlay<ForksChoiceUI>(), "ChoiceBT_2");
+    ASSERT_TRUE(waitFor([] { return overlay<ForksChoiceUI>() == nullptr; }, 1.1));
+    ASSERT_TRUE(save()->isStageUnlock(24));
+    int frames = 0;
+    for (; save()->getLastStageSid() != 24 && frames < 5 * 60; ++frames) {
+        ASSERT_FALSE(map()->isCanTouch()) << "touch back " << frames << " frames into the reveal";
+        tick();
+    }
+    EXPECT_EQ(save()->getLastStageSid(), 24) << "the reveal ended";
+    EXPECT_TRUE(map()->isCanTouch());
+}
+
 // An open branch leads to its story page 1 s after "Out", over the still faded map with the bar
 // still out; nothing is spent.
 TEST_F(ForkChoiceTest, AnOpenBranchOpensItsStoryPage)

@@ -13,6 +13,7 @@
 #include "game/services/JavaCall.h"
 #include "game/services/JavaEntryPoints.h"
 #include "tests/game/map/MapWorld.h"
+#include "tests/support/Play.h"
 
 #include <string>
 #include <vector>
@@ -33,13 +34,10 @@ protected:
     Stage1* enterStage(int sid)
     {
         runScene(LoadingUI::createScene(3, sid, false));
-        for (int i = 0; !runningStage() && i < 1800; ++i) {
-            engine::TextureCache::getInstance().waitUntilDecoded();
-            tick();
-        }
-        Stage1* stage = runningStage();
-        for (int i = 0; stage && !stage->isCanTouch() && i < 300; ++i)
-            tick();
+        play::waitFor([] { return play::stage() != nullptr; }, 30);
+        Stage1* stage = play::stage();
+        if (stage)
+            play::waitFor([stage] { return stage->isCanTouch(); }, 5);
         return stage;
     }
 

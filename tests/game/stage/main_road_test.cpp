@@ -1,11 +1,12 @@
-#include "engine/render/Sprite.h"
 #include "engine/scene/LayerColor.h"
-#include "engine/scene/Touch.h"
 #include "engine/texture/TextureCache.h"
 #include "game/data/DynamicData.h"
+#include "game/data/GameConstants.h"
 #include "game/map/LoadingUI.h"
 #include "game/stage/GameColorMgr.h"
+#include "game/stage/GameUI.h"
 #include "game/stage/Stage1.h"
+#include "game/ui/UIHelper.h"
 #include "tests/support/PackTest.h"
 #include "tests/support/TouchDriver.h"
 
@@ -40,34 +41,10 @@ protected:
         return stage;
     }
 
-    // The first block (in table order) that a touch at p would take.
-    static BlockObj* takerAt(Stage* stage, const engine::Vec2& p)
-    {
-        engine::Touch touch(0, p);
-        for (BlockObj* block : stage->getObjs()) {
-            if (block->containsTouch(&touch))
-                return block;
-        }
-        return nullptr;
-    }
-
     // A world point that hits block and no block before it.
     static engine::Vec2 pointOn(Stage* stage, BlockObj* block)
     {
-        engine::Sprite* sprite = block->getObj().node;
-        const engine::Size size = sprite->getContentSize();
-        for (float y = size.height / 2, dy = 0; dy < size.height / 2; dy += 2) {
-            for (float x = size.width / 2, dx = 0; dx < size.width / 2; dx += 2) {
-                for (const engine::Vec2 local : {engine::Vec2(x + dx, y + dy), engine::Vec2(x - dx, y - dy),
-                                                 engine::Vec2(x + dx, y - dy), engine::Vec2(x - dx, y + dy)}) {
-                    const engine::Vec2 world = sprite->convertToWorldSpace(local);
-                    if (takerAt(stage, world) == block)
-                        return world;
-                }
-            }
-        }
-        ADD_FAILURE() << "block " << block->getObj().ID << " cannot be touched";
-        return engine::Vec2::ZERO;
+        return play::pointOn(stage, block).value_or(engine::Vec2::ZERO);
     }
 
     void move(Stage* stage, BlockObj* lift, BlockObj* drop)
@@ -256,6 +233,32 @@ TEST_F(MainRoadTest, RunningOutOfStepsOnAPackStage)
     EXPECT_FALSE(stage->isWin());
     advance(1.1);
     EXPECT_NE(stage->getChildByName("FailUI"), nullptr) << "the fail screen 1 s after the loss";
+}
+
+// The hints button over a pack stage, whose picture panel sits off the screen's origin: the
+// veil of hint mode covers the whole screen.
+TEST_F(MainRoadTest, TheHintVeilCoversTheScreenOverAPackStage)
+{
+    DynamicData::getInstance()->setStageUnlock(3);
+    Stage1* stage = enter(5);
+    ASSERT_NE(stage, nullptr);
+    advance(1.6);
+    test::TouchDriver::tapNode(UIHelper::getChild(stage->getGameUI(), "HintsBT"));
+    advance(1.1);
+    Stage1* hinted = runningStage();
+    ASSERT_NE(hinted, nullptr);
+    ASSERT_NE(hinted, stage) << "built again in hint mode";
+    advance(0.5);
+    auto* veil = dynamic_cast<engine::LayerColor*>(UIHelper::getChild(hinted, TIPS_LAYER_COLOR_NAME));
+    ASSERT_NE(veil, nullptr);
+    EXPECT_EQ(veil->getOpacity(), 150);
+    const engine::Size size = veil->getContentSize();
+    const engine::Vec2 low = veil->convertToWorldSpace(engine::Vec2::ZERO);
+    const engine::Vec2 high = veil->convertToWorldSpace(engine::Vec2(size.width, size.height));
+    EXPECT_LE(low.x, 0.5f);
+    EXPECT_LE(low.y, 0.5f);
+    EXPECT_GE(high.x, 639.5f);
+    EXPECT_GE(high.y, 1135.5f);
 }
 
 } // namespace
