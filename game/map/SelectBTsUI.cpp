@@ -1,7 +1,5 @@
 #include "game/map/SelectBTsUI.h"
 
-#include "game/data/DynamicData.h"
-
 #include "engine/action/Actions.h"
 #include "engine/layout/ActionTimeline.h"
 #include "engine/layout/LayoutLoader.h"
