@@ -5,7 +5,6 @@
 #include "engine/platform/FileSystem.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/TransitionFade.h"
 #include "engine/texture/SpriteFrameCache.h"
 #include "engine/texture/TextureCache.h"
 #include "engine/ui/PageView.h"
@@ -98,25 +97,6 @@ protected:
             engine::TextureCache::getInstance().waitUntilDecoded();
             tick();
         }
-    }
-
-    // The scene the running scene is, or fades into.
-    static engine::Scene* nextScene()
-    {
-        engine::Scene* running = engine::Director::getInstance().getRunningScene();
-        if (auto* fade = dynamic_cast<engine::TransitionFade*>(running))
-            return fade->getInScene();
-        return running;
-    }
-
-    template <class T>
-    static T* layerOf(engine::Scene* scene)
-    {
-        for (engine::Node* node : scene ? scene->getChildren() : std::vector<engine::Node*>()) {
-            if (auto* layer = dynamic_cast<T*>(node))
-                return layer;
-        }
-        return nullptr;
     }
 
     // Audio files played since the last call whose name ends with file.

@@ -3,10 +3,10 @@
 #include "engine/platform/Random.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/TransitionFade.h"
 #include "engine/texture/TextureCache.h"
 #include "game/map/LoadingUI.h"
 #include "tests/game/stage/StageWorld.h"
+#include "tests/support/Play.h"
 
 #include <string>
 #include <vector>
@@ -102,27 +102,6 @@ protected:
     static bool cached(const std::string& group)
     {
         return engine::TextureCache::getInstance().getTextureForKey(group + ".png") != nullptr;
-    }
-
-    // The scene the running scene is, or fades into.
-    static engine::Scene* nextScene()
-    {
-        engine::Scene* running = engine::Director::getInstance().getRunningScene();
-        if (auto* fade = dynamic_cast<engine::TransitionFade*>(running))
-            return fade->getInScene();
-        return running;
-    }
-
-    template <class Layer>
-    static Layer* layerOf(engine::Scene* scene)
-    {
-        if (!scene)
-            return nullptr;
-        for (engine::Node* child : scene->getChildren()) {
-            if (auto* layer = dynamic_cast<Layer*>(child))
-                return layer;
-        }
-        return nullptr;
     }
 
     // Frames from entering: the load 1.5 s in, the minimum time 1 s after it.

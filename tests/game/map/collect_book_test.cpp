@@ -259,11 +259,11 @@ TEST_P(BookBackTest, LeavesThroughTheLoadingScreenToTheMap)
     EXPECT_EQ(played("book_close.wav"), 1);
     // 1.1 s after the release, less two ticks, then a tick past it.
     advance(CollectScene::OUT_SECONDS - 4 * TICK);
-    EXPECT_EQ(layerOf<LoadingUI>(nextScene()), nullptr) << "not a tick early";
+    EXPECT_EQ(play::childOf<LoadingUI>(play::comingScene()), nullptr) << "not a tick early";
     EXPECT_EQ(played("scene_change.wav"), 0);
     advance(3 * TICK);
     ASSERT_NE(dynamic_cast<engine::TransitionFade*>(engine::Director::getInstance().getRunningScene()), nullptr);
-    LoadingUI* loading = layerOf<LoadingUI>(nextScene());
+    LoadingUI* loading = play::childOf<LoadingUI>(play::comingScene());
     ASSERT_NE(loading, nullptr);
     EXPECT_EQ(loading->getKind(), 2);
     EXPECT_FALSE(loading->isFromStart());
@@ -283,7 +283,7 @@ TEST_F(BookTest, BackDoesNothingWhileACardActs)
     ASSERT_FALSE(book->isCanTouch());
     TouchDriver::pressBack();
     advance(CollectScene::OUT_DELAY + CollectScene::OUT_SECONDS + 0.1);
-    EXPECT_EQ(layerOf<LoadingUI>(nextScene()), nullptr);
+    EXPECT_EQ(play::childOf<LoadingUI>(play::comingScene()), nullptr);
 }
 
 // From the loading screen of kind 1: only the chapters with a collected picture are loaded,
@@ -295,7 +295,7 @@ TEST_F(BookTest, ArrivesThroughTheLoadingScreen)
     CollectScene* book = nullptr;
     for (int frame = 0; !book && frame < 10 * 60; ++frame) {
         decodedTicks(1);
-        book = layerOf<CollectScene>(nextScene());
+        book = play::childOf<CollectScene>(play::comingScene());
     }
     ASSERT_NE(book, nullptr);
     EXPECT_TRUE(shows(card(book, 3, 3), "picture_3_3.png"));

@@ -15,7 +15,7 @@ protected:
             decodedTicks(1);
             engine::Scene* running = engine::Director::getInstance().getRunningScene();
             if (!dynamic_cast<engine::TransitionFade*>(running))
-                if (T* layer = layerOf<T>(running))
+                if (T* layer = play::childOf<T>(running))
                     return layer;
         }
         return nullptr;

@@ -59,20 +59,20 @@ TEST_P(LoadingKindTest, LoadsTheGroupsOfTheKindThenFadesIntoItsScene)
     engine::Scene* running = engine::Director::getInstance().getRunningScene();
     switch (c.kind) {
     case 1:
-        EXPECT_NE(layerOf<CollectScene>(running), nullptr);
+        EXPECT_NE(play::childOf<CollectScene>(running), nullptr);
         break;
     case 2:
-        ASSERT_NE(layerOf<SelectScene>(running), nullptr);
-        EXPECT_EQ(layerOf<SelectScene>(running)->getChildByName("StartLayer") != nullptr, c.fromStart);
+        ASSERT_NE(play::childOf<SelectScene>(running), nullptr);
+        EXPECT_EQ(play::childOf<SelectScene>(running)->getChildByName("StartLayer") != nullptr, c.fromStart);
         break;
     case 3:
-        ASSERT_NE(layerOf<Stage1>(running), nullptr);
-        EXPECT_EQ(layerOf<Stage1>(running)->getCfg().Sid, c.stageId);
-        EXPECT_NE(layerOf<Stage1>(running)->getBlockObj("a")->getObj().node->getSpriteFrame(), nullptr)
+        ASSERT_NE(play::childOf<Stage1>(running), nullptr);
+        EXPECT_EQ(play::childOf<Stage1>(running)->getCfg().Sid, c.stageId);
+        EXPECT_NE(play::childOf<Stage1>(running)->getBlockObj("a")->getObj().node->getSpriteFrame(), nullptr)
             << "the stage's group brought its frames back";
         break;
     default:
-        EXPECT_NE(layerOf<LoadingUI>(running), nullptr) << "no scene to go to: the screen stays";
+        EXPECT_NE(play::childOf<LoadingUI>(running), nullptr) << "no scene to go to: the screen stays";
         break;
     }
 }

@@ -47,7 +47,7 @@ TEST_F(LoadingTimingTest, ANotificationAfterTheMinimumTimeChangesSceneOnTheNextF
     decodedTick();
     EXPECT_EQ(count(soundsPlayed(), "TID_SOUND_SCENE_CHANGE"), 1);
     ticks(100);
-    auto* stage = layerOf<Stage1>(engine::Director::getInstance().getRunningScene());
+    auto* stage = play::childOf<Stage1>(engine::Director::getInstance().getRunningScene());
     ASSERT_NE(stage, nullptr);
     EXPECT_EQ(stage->getCfg().Sid, 3);
 }
@@ -61,7 +61,7 @@ TEST_F(LoadingTimingTest, ANotificationBeforeEnteringDoesNotCount)
     ticks(MIN_TIME_FRAME + 120);
     EXPECT_FALSE(ui->isLoadingOver());
     EXPECT_EQ(count(soundsPlayed(), "TID_SOUND_SCENE_CHANGE"), 0);
-    EXPECT_EQ(layerOf<LoadingUI>(engine::Director::getInstance().getRunningScene()), ui) << "the screen stays";
+    EXPECT_EQ(play::childOf<LoadingUI>(engine::Director::getInstance().getRunningScene()), ui) << "the screen stays";
 }
 
 TEST_F(LoadingTimingTest, TheLoadingDropsTheCachesOfTheSceneLeft)
