@@ -3,7 +3,6 @@
 #include "game/map/SelectLayer.h"
 
 #include "engine/action/Actions.h"
-#include "engine/layout/LayoutLoader.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
@@ -63,13 +62,8 @@ void SelectLayer::createBG()
         m_bgSize = engine::Size(size.width * m_scale, size.height * m_scale * 2);
     }
 
-    if (engine::Node* layout = engine::LayoutLoader::createNode("choose_bg_ui.csb")) {
-        layout->setContentSize(engine::Director::getInstance().getVisibleSize());
-        engine::LayoutLoader::doLayout(layout);
-        UIHelper::setChildTextsFont(layout);
-        addChild(layout, 0);
+    if (engine::Node* layout = UIHelper::addLayoutNode(this, "choose_bg_ui.csb", 0))
         m_rootPanel = UIHelper::getChild(layout, "RootPanel");
-    }
 }
 
 void SelectLayer::setSelectScroll(engine::Node* layout)

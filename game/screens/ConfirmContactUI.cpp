@@ -3,7 +3,6 @@
 #include "engine/action/Actions.h"
 #include "engine/layout/ActionTimeline.h"
 #include "engine/layout/LayoutLoader.h"
-#include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/map/SelectLayer.h"
@@ -84,15 +83,10 @@ void ConfirmContactUI::doContactQQ()
 
 void ConfirmContactUI::doContactFail(int type)
 {
-    engine::Node* notice = engine::LayoutLoader::createNode(NOTICE_FILE);
-    if (!notice || !m_selectLayer)
+    engine::Node* notice = m_selectLayer ? UIHelper::addLayoutNode(m_selectLayer, NOTICE_FILE, UIHelper::POPUP_Z) : nullptr;
+    if (!notice)
         return;
-    notice->setContentSize(engine::Director::getInstance().getVisibleSize());
-    engine::LayoutLoader::doLayout(notice);
-    UIHelper::setChildTextsFont(notice);
-    m_selectLayer->addChild(notice, UIHelper::POPUP_Z);
-    if (auto* text = dynamic_cast<engine::Text*>(UIHelper::getChild(notice, "NoweixinText")))
-        text->setString(TextMgr::VALUE(type == CONTACT_WECHAT ? "NOWEIXIN_TEXT" : "NOQQ_TEXT"));
+    UIHelper::setText(notice, "NoweixinText", type == CONTACT_WECHAT ? "NOWEIXIN_TEXT" : "NOQQ_TEXT");
     engine::ActionTimeline* timeline = engine::LayoutLoader::createTimeline(NOTICE_FILE);
     if (!timeline)
         return;

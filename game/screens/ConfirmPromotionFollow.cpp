@@ -2,8 +2,6 @@
 
 #include "engine/action/Actions.h"
 #include "engine/layout/ActionTimeline.h"
-#include "engine/layout/LayoutLoader.h"
-#include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/resources/TextMgr.h"
@@ -27,19 +25,9 @@ bool ConfirmPromotionFollow::init(engine::Node* /*unused*/)
 
 void ConfirmPromotionFollow::addCsbNode()
 {
-    engine::Node* csb = engine::LayoutLoader::createNode(LAYOUT_FILE);
-    if (!csb)
-        return;
-    csb->setContentSize(engine::Director::getInstance().getVisibleSize());
-    engine::LayoutLoader::doLayout(csb);
-    UIHelper::setChildTextsFont(csb);
-    addChild(csb);
-    m_timeline = engine::LayoutLoader::createTimeline(LAYOUT_FILE);
-    if (m_timeline) {
-        csb->runAction(m_timeline);
-        m_timeline->gotoFrameAndPause(m_timeline->getData().startFrame);
+    m_timeline = UIHelper::runPausedTimeline(UIHelper::addLayoutNode(this, LAYOUT_FILE), LAYOUT_FILE);
+    if (m_timeline)
         m_timeline->play("In", false);
-    }
 }
 
 void ConfirmPromotionFollow::setText()

@@ -2,9 +2,7 @@
 
 #include "engine/action/Actions.h"
 #include "engine/layout/ActionTimeline.h"
-#include "engine/layout/LayoutLoader.h"
 #include "engine/platform/KeyValueStore.h"
-#include "engine/scene/Director.h"
 #include "engine/scene/Event.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -59,16 +57,8 @@ void DownQuelmAppUI::onEnter()
 
 void DownQuelmAppUI::addCsbNode()
 {
-    m_csbNode = engine::LayoutLoader::createNode(LAYOUT_FILE);
-    if (!m_csbNode)
-        return;
-    m_csbNode->setContentSize(engine::Director::getInstance().getVisibleSize());
-    engine::LayoutLoader::doLayout(m_csbNode);
-    UIHelper::setChildTextsFont(m_csbNode);
-    addChild(m_csbNode, 1);
-    m_timeline = UIHelper::createActionTimeline(LAYOUT_FILE, "In", false);
-    if (m_timeline)
-        m_csbNode->runAction(m_timeline);
+    m_csbNode = UIHelper::addLayoutNode(this, LAYOUT_FILE, 1);
+    m_timeline = UIHelper::runActionTimeline(m_csbNode, LAYOUT_FILE, "In", false);
 }
 
 void DownQuelmAppUI::setText()

@@ -6,7 +6,6 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Language.h"
-#include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/data/GameConstants.h"
@@ -71,13 +70,9 @@ bool PromotionFollowUI::init(engine::Node* /*unused*/)
 
 void PromotionFollowUI::addCsbNode()
 {
-    engine::Node* csb = engine::LayoutLoader::createNode(LAYOUT_FILE);
+    engine::Node* csb = UIHelper::addLayoutNode(this, LAYOUT_FILE);
     if (!csb)
         return;
-    csb->setContentSize(engine::Director::getInstance().getVisibleSize());
-    engine::LayoutLoader::doLayout(csb);
-    UIHelper::setChildTextsFont(csb);
-    addChild(csb);
     m_timeline = engine::LayoutLoader::createTimeline(LAYOUT_FILE);
     if (m_timeline) {
         csb->runAction(m_timeline);

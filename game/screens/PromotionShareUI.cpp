@@ -7,7 +7,6 @@
 #include "engine/platform/NotificationCenter.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Sprite.h"
-#include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/data/GameConstants.h"
@@ -50,11 +49,7 @@ void PromotionShareUI::onExit()
 
 void PromotionShareUI::addCsbNode()
 {
-    if (engine::Node* csb = engine::LayoutLoader::createNode(LAYOUT_FILE)) {
-        csb->setContentSize(engine::Director::getInstance().getVisibleSize());
-        engine::LayoutLoader::doLayout(csb);
-        UIHelper::setChildTextsFont(csb);
-        addChild(csb);
+    if (engine::Node* csb = UIHelper::addLayoutNode(this, LAYOUT_FILE)) {
         m_timeline = engine::LayoutLoader::createTimeline(LAYOUT_FILE);
         if (m_timeline) {
             csb->runAction(m_timeline);

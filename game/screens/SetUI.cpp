@@ -81,17 +81,11 @@ bool SetUI::init(SelectLayer* map)
 void SetUI::addCsbNode()
 {
     const engine::Size visible = engine::Director::getInstance().getVisibleSize();
-    m_csbNode = engine::LayoutLoader::createNode(LAYOUT_FILE);
+    m_csbNode = UIHelper::addLayoutNode(this, LAYOUT_FILE);
     if (m_csbNode) {
-        m_csbNode->setContentSize(visible);
-        engine::LayoutLoader::doLayout(m_csbNode);
-        UIHelper::setChildTextsFont(m_csbNode);
-        addChild(m_csbNode);
         if (engine::Node* bg = UIHelper::getChild(m_csbNode, "SetBg"); bg && bg->getContentSize().width > 0)
             bg->setScale(visible.width / bg->getContentSize().width);
-        m_timeline = UIHelper::createActionTimeline(LAYOUT_FILE, "In", false);
-        if (m_timeline)
-            m_csbNode->runAction(m_timeline);
+        m_timeline = UIHelper::runActionTimeline(m_csbNode, LAYOUT_FILE, "In", false);
         m_musicTimeline = addSwitch("MusicNode", MUSIC_LAYOUT_FILE, SoundMgr::getInstance()->isMusicOn());
         m_soundTimeline = addSwitch("SoundNode", SOUND_LAYOUT_FILE, SoundMgr::getInstance()->isSoundOn());
     }
