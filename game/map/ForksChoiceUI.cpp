@@ -5,7 +5,6 @@
 #include "engine/scene/Event.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LoadingBar.h"
-#include "engine/ui/Text.h"
 #include "game/data/DataMgr.h"
 #include "game/data/DynamicData.h"
 #include "game/data/StageMgr.h"
@@ -75,8 +74,7 @@ void ForksChoiceUI::setBTsOpacity()
 
 void ForksChoiceUI::setText()
 {
-    if (auto* title = dynamic_cast<engine::Text*>(UIHelper::getChild(m_root, "TitleText")))
-        title->setString(TextMgr::VALUE("STORY_BT_FORK_TITLE"));
+    UIHelper::setText(m_root, "TitleText", "STORY_BT_FORK_TITLE");
 }
 
 void ForksChoiceUI::setBTsEvent()

@@ -7,7 +7,6 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/TransitionFade.h"
-#include "engine/ui/Button.h"
 #include "game/data/DynamicData.h"
 #include "game/data/GameConstants.h"
 #include "game/map/LoadingUI.h"

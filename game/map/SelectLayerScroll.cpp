@@ -1,5 +1,6 @@
 // The map's moving side: the background and its parallax, the scrollable height, pinch zoom,
 // the opening scroll to the current stage and the step after it.
+#include "game/map/SelectBTsUI.h"
 #include "game/map/SelectLayer.h"
 
 #include "engine/action/Actions.h"
@@ -15,7 +16,6 @@
 #include "game/data/DynamicData.h"
 #include "game/data/StageMgr.h"
 #include "game/data/StringUtil.h"
-#include "game/map/SelectBTsUI.h"
 #include "game/resources/GameSound.h"
 #include "game/screens/DownQuelmAppUI.h"
 #include "game/ui/UIHelper.h"

@@ -4,7 +4,6 @@
 #include "engine/layout/ActionTimeline.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
 #include "game/map/SelectLayer.h"
 #include "game/resources/TextMgr.h"
 #include "game/screens/SetUI.h"
@@ -33,8 +32,7 @@ bool ConfirmContactUI::init(SelectLayer* map, ContactType type)
     m_contactType = type;
     StageScreen::addLayout(this, LAYOUT_FILE, m_csbNode, m_timeline);
     const bool wechat = type == CONTACT_WECHAT;
-    if (auto* text = dynamic_cast<engine::Text*>(UIHelper::getChild(m_csbNode, "GoWeixinText")))
-        text->setString(TextMgr::VALUE(wechat ? "JUMP_WEIXIN_TEXT" : "JUMP_QQ_TEXT"));
+    UIHelper::setText(m_csbNode, "GoWeixinText", wechat ? "JUMP_WEIXIN_TEXT" : "JUMP_QQ_TEXT");
     auto handler = [this](engine::Ref* sender, engine::Widget::TouchEventType t) { onButtonTouch(sender, t); };
     if (auto* back = dynamic_cast<engine::Button*>(UIHelper::getChild(m_csbNode, "BackBT"))) {
         back->setTitleText(TextMgr::VALUE("CONTACT_BT_BACK"));

@@ -66,8 +66,7 @@ void DownloadOfficialUI::setBTEvents()
 
 void DownloadOfficialUI::setText()
 {
-    if (auto* title = dynamic_cast<engine::Text*>(UIHelper::getChild(this, "OfficialTitleText")))
-        title->setString(TextMgr::VALUE("OFFICIAL_TEXT_ADS_TITLE"));
+    UIHelper::setText(this, "OfficialTitleText", "OFFICIAL_TEXT_ADS_TITLE");
     if (auto* text = dynamic_cast<engine::Text*>(UIHelper::getChild(this, "OfficialText")))
         text->setString(UmengConfigMgr::getInstance()->getUpdes());
 }

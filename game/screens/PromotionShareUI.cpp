@@ -8,7 +8,6 @@
 #include "engine/platform/Random.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
 #include "game/data/GameConstants.h"
 #include "game/data/StringUtil.h"
 #include "game/resources/GameSound.h"
@@ -71,14 +70,12 @@ void PromotionShareUI::addCsbNode()
 
 void PromotionShareUI::setText(const std::string& textId)
 {
-    if (auto* text = dynamic_cast<engine::Text*>(UIHelper::getChild(this, "ShareText")))
-        text->setString(TextMgr::VALUE(textId));
+    UIHelper::setText(this, "ShareText", textId);
 }
 
 void PromotionShareUI::setShareBTText(const std::string& textId)
 {
-    if (auto* share = dynamic_cast<engine::Button*>(UIHelper::getChild(this, "ShareBT")))
-        share->setTitleText(TextMgr::VALUE(textId));
+    UIHelper::setTitle(this, "ShareBT", textId);
 }
 
 void PromotionShareUI::onButtonTouch(engine::Ref* sender, engine::Widget::TouchEventType type)

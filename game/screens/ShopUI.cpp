@@ -211,10 +211,8 @@ void ShopUI::shareGiftCallback(engine::Ref* /*object*/)
 void ShopUI::setBTEvents()
 {
     auto handler = [this](engine::Ref* sender, engine::Widget::TouchEventType type) { onButtonTouch(sender, type); };
-    for (const char* name : {"BackBT", "VideoBT"}) {
-        if (auto* button = dynamic_cast<engine::Widget*>(UIHelper::getChild(this, name)))
-            button->addTouchEventListener(handler);
-    }
+    const char* const buttons[] = {"BackBT", "VideoBT"};
+    UIHelper::addTouchListeners(this, buttons, handler);
 }
 
 void ShopUI::onButtonTouch(engine::Ref* sender, engine::Widget::TouchEventType type)

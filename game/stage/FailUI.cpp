@@ -97,8 +97,7 @@ void FailUI::initHPNode()
 
 void FailUI::setText()
 {
-    if (auto* title = dynamic_cast<engine::Text*>(UIHelper::getChild(m_csbNode, "TitleText")))
-        title->setString(TextMgr::VALUE("TID_GAME_FAILED_TITLE"));
+    UIHelper::setText(m_csbNode, "TitleText", "TID_GAME_FAILED_TITLE");
 }
 
 void FailUI::setBTEvents()

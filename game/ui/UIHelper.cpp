@@ -69,13 +69,13 @@ void UIHelper::reorder(engine::Node* node)
     }
 }
 
-void UIHelper::setText(engine::Node* root, const char* name, const char* textId)
+void UIHelper::setText(engine::Node* root, const std::string& name, const std::string& textId)
 {
     if (auto* text = dynamic_cast<engine::Text*>(getChild(root, name)))
         text->setString(TextMgr::VALUE(textId));
 }
 
-void UIHelper::setTitle(engine::Node* root, const char* name, const char* textId)
+void UIHelper::setTitle(engine::Node* root, const std::string& name, const std::string& textId)
 {
     if (auto* button = dynamic_cast<engine::Button*>(getChild(root, name)))
         button->setTitleText(TextMgr::VALUE(textId));

@@ -49,9 +49,9 @@ public:
     // Node name and text id, for the setters below.
     using NamedText = std::pair<const char*, const char*>;
     // The text widget named name under root shows the text id's text; nothing when none is.
-    static void setText(engine::Node* root, const char* name, const char* textId);
+    static void setText(engine::Node* root, const std::string& name, const std::string& textId);
     // Likewise for a button's title.
-    static void setTitle(engine::Node* root, const char* name, const char* textId);
+    static void setTitle(engine::Node* root, const std::string& name, const std::string& textId);
     // Every widget of names found under root gets handler; missing ones are skipped.
     static void addTouchListeners(engine::Node* root, std::span<const char* const> names,
                                   const engine::Widget::TouchCallback& handler);
