@@ -3,9 +3,7 @@
 #include "engine/action/Actions.h"
 #include "engine/layout/ActionTimeline.h"
 #include "engine/layout/LayoutLoader.h"
-#include "engine/ui/Button.h"
 #include "game/map/SelectLayer.h"
-#include "game/resources/TextMgr.h"
 #include "game/screens/SetUI.h"
 #include "game/services/MakerLinks.h"
 #include "game/services/Share.h"
@@ -33,15 +31,11 @@ bool ConfirmContactUI::init(SelectLayer* map, ContactType type)
     StageScreen::addLayout(this, LAYOUT_FILE, m_csbNode, m_timeline);
     const bool wechat = type == CONTACT_WECHAT;
     UIHelper::setText(m_csbNode, "GoWeixinText", wechat ? "JUMP_WEIXIN_TEXT" : "JUMP_QQ_TEXT");
-    auto handler = [this](engine::Ref* sender, engine::Widget::TouchEventType t) { onButtonTouch(sender, t); };
-    if (auto* back = dynamic_cast<engine::Button*>(UIHelper::getChild(m_csbNode, "BackBT"))) {
-        back->setTitleText(TextMgr::VALUE("CONTACT_BT_BACK"));
-        back->addTouchEventListener(handler);
-    }
-    if (auto* go = dynamic_cast<engine::Button*>(UIHelper::getChild(m_csbNode, "GoWeixinBT"))) {
-        go->setTitleText(TextMgr::VALUE(wechat ? "JUMP_WEIXIN_BT" : "JUMP_QQ_BT"));
-        go->addTouchEventListener(handler);
-    }
+    const UIHelper::NamedText buttons[] = {{"BackBT", "CONTACT_BT_BACK"},
+                                           {"GoWeixinBT", wechat ? "JUMP_WEIXIN_BT" : "JUMP_QQ_BT"}};
+    UIHelper::addTitledButtons(m_csbNode, buttons, [this](engine::Ref* sender, engine::Widget::TouchEventType t) {
+        onButtonTouch(sender, t);
+    });
     addKeyReleasedListener([this](auto code, auto* event) { onKeyReleased(code, event); });
     return true;
 }
@@ -81,7 +75,8 @@ void ConfirmContactUI::doContactQQ()
 
 void ConfirmContactUI::doContactFail(int type)
 {
-    engine::Node* notice = m_selectLayer ? UIHelper::addLayoutNode(m_selectLayer, NOTICE_FILE, UIHelper::POPUP_Z) : nullptr;
+    engine::Node* notice =
+        m_selectLayer ? UIHelper::addLayoutNode(m_selectLayer, NOTICE_FILE, UIHelper::POPUP_Z) : nullptr;
     if (!notice)
         return;
     UIHelper::setText(notice, "NoweixinText", type == CONTACT_WECHAT ? "NOWEIXIN_TEXT" : "NOQQ_TEXT");

@@ -68,7 +68,8 @@ void ContactUI::onButtonTouch(engine::Ref* sender, engine::Widget::TouchEventTyp
     } else if (name == "QQBT") {
         confirmContact(CONTACT_QQ);
     } else if (name == "WeiboBT") {
-        openUrlLocked(m_isCanTouch, isChinese() ? MakerLinks::weiboPage() : MakerLinks::twitterPage(), LINK_LOCK_SECONDS, CALL_DELAY);
+        openUrlLocked(m_isCanTouch, isChinese() ? MakerLinks::weiboPage() : MakerLinks::twitterPage(),
+                      LINK_LOCK_SECONDS, CALL_DELAY);
     }
 }
 

@@ -102,12 +102,9 @@ void FailUI::setText()
 
 void FailUI::setBTEvents()
 {
-    for (const char* name : BUTTONS) {
-        if (auto* button = dynamic_cast<engine::Widget*>(UIHelper::getChild(m_csbNode, name))) {
-            button->addTouchEventListener(
-                [this](engine::Ref* sender, engine::Widget::TouchEventType type) { onButtonTouch(sender, type); });
-        }
-    }
+    UIHelper::addTouchListeners(m_csbNode, BUTTONS, [this](engine::Ref* sender, engine::Widget::TouchEventType type) {
+        onButtonTouch(sender, type);
+    });
 }
 
 void FailUI::onButtonTouch(engine::Ref* sender, engine::Widget::TouchEventType type)

@@ -73,9 +73,10 @@ public:
     // The layout file as a node of the visible size, laid out, with the language's fonts and
     // its timeline running as createActionTimeline gives it. Null when the file is missing.
     static engine::Node* createCsbNode(const std::string& file, const std::string& animationName, bool loop);
-    // The layout file laid out as createCsbNode lays it out, added to parent at z (by default
-    // at the z-order the file gives it), with no timeline. Null when the file is missing.
-    static engine::Node* addLayoutNode(engine::Node* parent, const std::string& file, std::optional<int> z = std::nullopt);
+    // The layout file laid out as createCsbNode lays it out, added to parent at z (by default at
+    // the node's own z-order), with no timeline. Null when the file is missing.
+    static engine::Node* addLayoutNode(engine::Node* parent, const std::string& file,
+                                       std::optional<int> z = std::nullopt);
     // createActionTimeline's timeline, then running on node. Null when node or the timeline is.
     static engine::ActionTimeline* runActionTimeline(engine::Node* node, const std::string& file,
                                                      const std::string& animationName, bool loop);
