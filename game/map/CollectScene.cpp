@@ -2,7 +2,6 @@
 
 #include "engine/action/Actions.h"
 #include "engine/layout/ActionTimeline.h"
-#include "engine/layout/LayoutLoader.h"
 #include "engine/platform/NotificationCenter.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
@@ -96,24 +95,15 @@ void CollectScene::onExit()
 
 void CollectScene::addCsbNode()
 {
-    m_csbNode = engine::LayoutLoader::createNode(LAYOUT_FILE);
+    m_csbNode = UIHelper::addLayoutNode(this, LAYOUT_FILE);
     if (m_csbNode) {
-        m_csbNode->setContentSize(engine::Director::getInstance().getVisibleSize());
-        engine::LayoutLoader::doLayout(m_csbNode);
-        UIHelper::setChildTextsFont(m_csbNode);
-        addChild(m_csbNode);
         m_pageView = dynamic_cast<engine::PageView*>(UIHelper::getChild(m_csbNode, "CollectPageView"));
         if (m_pageView)
             m_pageView->scrollToPage(0);
-        m_timeline = engine::LayoutLoader::createTimeline(LAYOUT_FILE);
     }
+    m_timeline = UIHelper::runPausedTimeline(m_csbNode, LAYOUT_FILE);
     if (m_timeline) {
-        m_csbNode->runAction(m_timeline);
-        m_timeline->gotoFrameAndPause(m_timeline->getData().startFrame);
-        m_timeline->setFrameEventCallFunc([](const std::string& eventName, engine::Node*) {
-            engine::NotificationCenter::getInstance().post(NOTIFACATION_TIMELINE_ACTION,
-                                                           engine::StringObject::create(eventName));
-        });
+        UIHelper::postFrameEvents(m_timeline);
         engine::ActionTimeline* timeline = m_timeline;
         runAction(engine::Sequence::create(engine::DelayTime::create(IN_DELAY),
                                            engine::CallFunc::create([timeline] { timeline->play("In", false); })));

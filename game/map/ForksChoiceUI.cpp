@@ -2,12 +2,9 @@
 
 #include "engine/action/Actions.h"
 #include "engine/layout/ActionTimeline.h"
-#include "engine/layout/LayoutLoader.h"
-#include "engine/scene/Director.h"
 #include "engine/scene/Event.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LoadingBar.h"
-#include "engine/ui/Text.h"
 #include "game/data/DataMgr.h"
 #include "game/data/DynamicData.h"
 #include "game/data/StageMgr.h"
@@ -52,16 +49,8 @@ bool ForksChoiceUI::init(SelectLayer* map, const StageCfg& fork)
 
 void ForksChoiceUI::addcsbNode()
 {
-    m_root = engine::LayoutLoader::createNode(LAYOUT_FILE);
-    if (m_root) {
-        m_root->setContentSize(engine::Director::getInstance().getVisibleSize());
-        engine::LayoutLoader::doLayout(m_root);
-        UIHelper::setChildTextsFont(m_root);
-        addChild(m_root);
-        m_timeline = UIHelper::createActionTimeline(LAYOUT_FILE, "In", false);
-        if (m_timeline)
-            m_root->runAction(m_timeline);
-    }
+    m_root = UIHelper::addLayoutNode(this, LAYOUT_FILE);
+    m_timeline = UIHelper::runActionTimeline(m_root, LAYOUT_FILE, "In", false);
     setBTsOpacity();
     setText();
     setBTsEvent();
@@ -85,8 +74,7 @@ void ForksChoiceUI::setBTsOpacity()
 
 void ForksChoiceUI::setText()
 {
-    if (auto* title = dynamic_cast<engine::Text*>(UIHelper::getChild(m_root, "TitleText")))
-        title->setString(TextMgr::VALUE("STORY_BT_FORK_TITLE"));
+    UIHelper::setText(m_root, "TitleText", "STORY_BT_FORK_TITLE");
 }
 
 void ForksChoiceUI::setBTsEvent()

@@ -8,10 +8,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
 #include "engine/texture/SpriteFrameCache.h"
-#include "engine/ui/Text.h"
 #include "game/map/StartAction.h"
 #include "game/resources/GameSound.h"
-#include "game/resources/TextMgr.h"
 #include "game/screens/DownloadOfficialUI.h"
 #include "game/services/UmengConfigMgr.h"
 #include "game/ui/UIHelper.h"
@@ -50,8 +48,7 @@ bool HeadphoneScene::init()
         if (width > 0)
             bg->setScale(visibleWidth / width);
     }
-    if (auto* text = dynamic_cast<engine::Text*>(UIHelper::getChild(this, "EarphoneText")))
-        text->setString(TextMgr::VALUE("EARPHONE_TEXT"));
+    UIHelper::setText(this, "EarphoneText", "EARPHONE_TEXT");
     engine::Node* particle = UIHelper::getChild(this, "OverParticle");
     if (particle)
         particle->setVisible(false);

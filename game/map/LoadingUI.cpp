@@ -85,12 +85,7 @@ void LoadingUI::onEnter()
     engine::Layer::onEnter();
     engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(OWN_SHEET);
     const engine::Size visible = engine::Director::getInstance().getVisibleSize();
-    if (engine::Node* root = engine::LayoutLoader::createNode("loading_ui.csb")) {
-        root->setContentSize(visible);
-        engine::LayoutLoader::doLayout(root);
-        UIHelper::setChildTextsFont(root);
-        addChild(root);
-    }
+    UIHelper::addLayoutNode(this, "loading_ui.csb");
 
     if (auto* bg = dynamic_cast<engine::Sprite*>(UIHelper::getChild(this, "LodingBg"))) {
         bg->setAnchorPoint(engine::Vec2(0.5f, 0));

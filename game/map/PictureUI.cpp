@@ -2,7 +2,6 @@
 
 #include "engine/action/Actions.h"
 #include "engine/layout/ActionTimeline.h"
-#include "engine/layout/LayoutLoader.h"
 #include "engine/platform/Language.h"
 #include "engine/platform/NotificationCenter.h"
 #include "engine/platform/Random.h"
@@ -104,22 +103,14 @@ void PictureUI::releaseLabels()
 void PictureUI::addCsbNode(CollectCfg& row)
 {
     const engine::Size visible = engine::Director::getInstance().getVisibleSize();
-    if (engine::Node* csb = engine::LayoutLoader::createNode(LAYOUT_FILE)) {
-        csb->setContentSize(visible);
-        engine::LayoutLoader::doLayout(csb);
-        UIHelper::setChildTextsFont(csb);
-        addChild(csb);
-        m_timeline = engine::LayoutLoader::createTimeline(LAYOUT_FILE);
-        if (m_timeline) {
-            csb->runAction(m_timeline);
-            m_timeline->gotoFrameAndPause(m_timeline->getData().startFrame);
-            m_timeline->play("In", false);
-            engine::ActionTimeline* timeline = m_timeline;
-            m_timeline->setFrameEventCallFunc([timeline](const std::string& eventName, engine::Node*) {
-                if (eventName == "ShareBTInOverCallBack")
-                    timeline->play("Run", true);
-            });
-        }
+    m_timeline = UIHelper::runPausedTimeline(UIHelper::addLayoutNode(this, LAYOUT_FILE), LAYOUT_FILE);
+    if (m_timeline) {
+        m_timeline->play("In", false);
+        engine::ActionTimeline* timeline = m_timeline;
+        m_timeline->setFrameEventCallFunc([timeline](const std::string& eventName, engine::Node*) {
+            if (eventName == "ShareBTInOverCallBack")
+                timeline->play("Run", true);
+        });
     }
 
     const float zoom = visible.width / engine::Director::DESIGN_WIDTH;

@@ -2,13 +2,11 @@
 
 #include "engine/action/Actions.h"
 #include "engine/layout/ActionTimeline.h"
-#include "engine/layout/LayoutLoader.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/NotificationCenter.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/TransitionFade.h"
-#include "engine/ui/Button.h"
 #include "game/data/DynamicData.h"
 #include "game/data/GameConstants.h"
 #include "game/map/LoadingUI.h"
@@ -59,13 +57,7 @@ bool SelectBTsUI::init(SelectLayer* map)
         return false;
     setName("SelectBTsUI");
     m_selectLayer = map;
-    m_root = engine::LayoutLoader::createNode(LAYOUT_FILE);
-    if (m_root) {
-        m_root->setContentSize(engine::Director::getInstance().getVisibleSize());
-        engine::LayoutLoader::doLayout(m_root);
-        UIHelper::setChildTextsFont(m_root);
-        addChild(m_root);
-    }
+    m_root = UIHelper::addLayoutNode(this, LAYOUT_FILE);
     setBTsEvent();
     PromotionActionUI::showPromotionActionUI(map, PROMOTION_Z, MAP_KIND);
 
@@ -103,11 +95,9 @@ void SelectBTsUI::setBTsEvent()
 
 void SelectBTsUI::doTimeLine()
 {
-    m_timeline = m_root ? engine::LayoutLoader::createTimeline(LAYOUT_FILE) : nullptr;
+    m_timeline = UIHelper::runPausedTimeline(m_root, LAYOUT_FILE);
     if (!m_timeline)
         return;
-    m_root->runAction(m_timeline);
-    m_timeline->gotoFrameAndPause(m_timeline->getData().startFrame);
     m_timeline->setFrameEventCallFunc([this](const std::string& event, engine::Node*) { onFrameEvent(event); });
     m_timeline->setLastFrameCallFunc([this] { onAnimationEnd(); });
 }

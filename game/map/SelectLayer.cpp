@@ -254,8 +254,7 @@ void SelectLayer::setStageBTs()
         if (stages->isForks(sid))
             initForksChoice(sid);
     }
-    if (auto* text = dynamic_cast<engine::Text*>(UIHelper::getChild(this, LINK_TEXT)))
-        text->setString(TextMgr::VALUE("TID_UI_TOVNK1"));
+    UIHelper::setText(this, LINK_TEXT, "TID_UI_TOVNK1");
     if (auto* link = dynamic_cast<engine::Button*>(UIHelper::getChild(this, LINK_BUTTON))) {
         link->addTouchEventListener(
             [this](engine::Ref* sender, engine::Widget::TouchEventType type) { onStageBT(sender, type); });

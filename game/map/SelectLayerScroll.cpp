@@ -1,9 +1,9 @@
 // The map's moving side: the background and its parallax, the scrollable height, pinch zoom,
 // the opening scroll to the current stage and the step after it.
+#include "game/map/SelectBTsUI.h"
 #include "game/map/SelectLayer.h"
 
 #include "engine/action/Actions.h"
-#include "engine/layout/LayoutLoader.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
@@ -16,7 +16,6 @@
 #include "game/data/DynamicData.h"
 #include "game/data/StageMgr.h"
 #include "game/data/StringUtil.h"
-#include "game/map/SelectBTsUI.h"
 #include "game/resources/GameSound.h"
 #include "game/screens/DownQuelmAppUI.h"
 #include "game/ui/UIHelper.h"
@@ -63,13 +62,8 @@ void SelectLayer::createBG()
         m_bgSize = engine::Size(size.width * m_scale, size.height * m_scale * 2);
     }
 
-    if (engine::Node* layout = engine::LayoutLoader::createNode("choose_bg_ui.csb")) {
-        layout->setContentSize(engine::Director::getInstance().getVisibleSize());
-        engine::LayoutLoader::doLayout(layout);
-        UIHelper::setChildTextsFont(layout);
-        addChild(layout, 0);
+    if (engine::Node* layout = UIHelper::addLayoutNode(this, "choose_bg_ui.csb", 0))
         m_rootPanel = UIHelper::getChild(layout, "RootPanel");
-    }
 }
 
 void SelectLayer::setSelectScroll(engine::Node* layout)

@@ -47,22 +47,14 @@ bool StartAction::init()
                                        engine::CallFunc::create([this] { setReady(); })));
 
     const engine::Size visible = engine::Director::getInstance().getVisibleSize();
-    engine::Node* root = engine::LayoutLoader::createNode(LAYOUT_FILE);
-    if (root) {
-        root->setContentSize(visible);
-        engine::LayoutLoader::doLayout(root);
-        UIHelper::setChildTextsFont(root);
-        addChild(root);
-        if (engine::Node* panel = UIHelper::getChild(root, "SaclePanel")) {
-            const float width = panel->getContentSize().width;
-            if (width > 0)
-                panel->setScale(visible.width / width);
-        }
-        m_timeline = engine::LayoutLoader::createTimeline(LAYOUT_FILE);
+    engine::Node* root = UIHelper::addLayoutNode(this, LAYOUT_FILE);
+    if (engine::Node* panel = root ? UIHelper::getChild(root, "SaclePanel") : nullptr) {
+        const float width = panel->getContentSize().width;
+        if (width > 0)
+            panel->setScale(visible.width / width);
     }
+    m_timeline = UIHelper::runPausedTimeline(root, LAYOUT_FILE);
     if (m_timeline) {
-        root->runAction(m_timeline);
-        m_timeline->gotoFrameAndPause(m_timeline->getData().startFrame);
         m_timeline->play(ANIMATION, false);
         m_timeline->setFrameEventCallFunc(
             [this](const std::string& eventName, engine::Node*) { onFrameEvent(eventName); });

@@ -2,7 +2,6 @@
 
 #include "engine/action/Actions.h"
 #include "engine/layout/ActionTimeline.h"
-#include "engine/layout/LayoutLoader.h"
 #include "engine/platform/Language.h"
 #include "engine/platform/NotificationCenter.h"
 #include "engine/render/Label.h"
@@ -89,16 +88,8 @@ void StoryUI::onExit()
 
 void StoryUI::addStoryNode()
 {
-    m_root = engine::LayoutLoader::createNode(LAYOUT_FILE);
-    if (m_root) {
-        m_root->setContentSize(engine::Director::getInstance().getVisibleSize());
-        engine::LayoutLoader::doLayout(m_root);
-        UIHelper::setChildTextsFont(m_root);
-        addChild(m_root);
-        m_timeline = UIHelper::createActionTimeline(LAYOUT_FILE, "In", false);
-        if (m_timeline)
-            m_root->runAction(m_timeline);
-    }
+    m_root = UIHelper::addLayoutNode(this, LAYOUT_FILE);
+    m_timeline = UIHelper::runActionTimeline(m_root, LAYOUT_FILE, "In", false);
     setText();
     setBTsEvent();
     initHPNode();

@@ -5,10 +5,8 @@
 #include "engine/platform/Language.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/ScrollView.h"
-#include "engine/ui/Text.h"
 #include "game/map/SelectLayer.h"
 #include "game/resources/GameSound.h"
-#include "game/resources/TextMgr.h"
 #include "game/screens/SetUI.h"
 #include "game/services/MakerLinks.h"
 #include "game/services/Platform.h"
@@ -122,18 +120,14 @@ void AboutUI::setText()
         texts.emplace_back("NameText" + std::to_string(i), "ABOUT_TEXT_NAME" + std::to_string(i));
     }
     for (const auto& [name, id] : texts) {
-        if (auto* text = dynamic_cast<engine::Text*>(UIHelper::getChild(m_csbNode, name)))
-            text->setString(TextMgr::VALUE(id));
+        UIHelper::setText(m_csbNode, name, id);
     }
 }
 
 void AboutUI::setBTEvents()
 {
     auto handler = [this](engine::Ref* sender, engine::Widget::TouchEventType type) { onButtonTouch(sender, type); };
-    for (const char* name : BUTTONS) {
-        if (auto* button = dynamic_cast<engine::Widget*>(UIHelper::getChild(m_csbNode, name)))
-            button->addTouchEventListener(handler);
-    }
+    UIHelper::addTouchListeners(m_csbNode, BUTTONS, handler);
 }
 
 void AboutUI::onButtonTouch(engine::Ref* sender, engine::Widget::TouchEventType type)

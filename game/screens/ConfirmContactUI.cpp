@@ -3,11 +3,7 @@
 #include "engine/action/Actions.h"
 #include "engine/layout/ActionTimeline.h"
 #include "engine/layout/LayoutLoader.h"
-#include "engine/scene/Director.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
 #include "game/map/SelectLayer.h"
-#include "game/resources/TextMgr.h"
 #include "game/screens/SetUI.h"
 #include "game/services/MakerLinks.h"
 #include "game/services/Share.h"
@@ -34,17 +30,12 @@ bool ConfirmContactUI::init(SelectLayer* map, ContactType type)
     m_contactType = type;
     StageScreen::addLayout(this, LAYOUT_FILE, m_csbNode, m_timeline);
     const bool wechat = type == CONTACT_WECHAT;
-    if (auto* text = dynamic_cast<engine::Text*>(UIHelper::getChild(m_csbNode, "GoWeixinText")))
-        text->setString(TextMgr::VALUE(wechat ? "JUMP_WEIXIN_TEXT" : "JUMP_QQ_TEXT"));
-    auto handler = [this](engine::Ref* sender, engine::Widget::TouchEventType t) { onButtonTouch(sender, t); };
-    if (auto* back = dynamic_cast<engine::Button*>(UIHelper::getChild(m_csbNode, "BackBT"))) {
-        back->setTitleText(TextMgr::VALUE("CONTACT_BT_BACK"));
-        back->addTouchEventListener(handler);
-    }
-    if (auto* go = dynamic_cast<engine::Button*>(UIHelper::getChild(m_csbNode, "GoWeixinBT"))) {
-        go->setTitleText(TextMgr::VALUE(wechat ? "JUMP_WEIXIN_BT" : "JUMP_QQ_BT"));
-        go->addTouchEventListener(handler);
-    }
+    UIHelper::setText(m_csbNode, "GoWeixinText", wechat ? "JUMP_WEIXIN_TEXT" : "JUMP_QQ_TEXT");
+    const UIHelper::NamedText buttons[] = {{"BackBT", "CONTACT_BT_BACK"},
+                                           {"GoWeixinBT", wechat ? "JUMP_WEIXIN_BT" : "JUMP_QQ_BT"}};
+    UIHelper::addTitledButtons(m_csbNode, buttons, [this](engine::Ref* sender, engine::Widget::TouchEventType t) {
+        onButtonTouch(sender, t);
+    });
     addKeyReleasedListener([this](auto code, auto* event) { onKeyReleased(code, event); });
     return true;
 }
@@ -84,15 +75,11 @@ void ConfirmContactUI::doContactQQ()
 
 void ConfirmContactUI::doContactFail(int type)
 {
-    engine::Node* notice = engine::LayoutLoader::createNode(NOTICE_FILE);
-    if (!notice || !m_selectLayer)
+    engine::Node* notice =
+        m_selectLayer ? UIHelper::addLayoutNode(m_selectLayer, NOTICE_FILE, UIHelper::POPUP_Z) : nullptr;
+    if (!notice)
         return;
-    notice->setContentSize(engine::Director::getInstance().getVisibleSize());
-    engine::LayoutLoader::doLayout(notice);
-    UIHelper::setChildTextsFont(notice);
-    m_selectLayer->addChild(notice, UIHelper::POPUP_Z);
-    if (auto* text = dynamic_cast<engine::Text*>(UIHelper::getChild(notice, "NoweixinText")))
-        text->setString(TextMgr::VALUE(type == CONTACT_WECHAT ? "NOWEIXIN_TEXT" : "NOQQ_TEXT"));
+    UIHelper::setText(notice, "NoweixinText", type == CONTACT_WECHAT ? "NOWEIXIN_TEXT" : "NOQQ_TEXT");
     engine::ActionTimeline* timeline = engine::LayoutLoader::createTimeline(NOTICE_FILE);
     if (!timeline)
         return;

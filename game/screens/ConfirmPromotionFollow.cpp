@@ -2,11 +2,6 @@
 
 #include "engine/action/Actions.h"
 #include "engine/layout/ActionTimeline.h"
-#include "engine/layout/LayoutLoader.h"
-#include "engine/scene/Director.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
-#include "game/resources/TextMgr.h"
 #include "game/screens/FollowNotice.h"
 #include "game/screens/PromotionFollowUI.h"
 #include "game/services/MakerLinks.h"
@@ -27,38 +22,23 @@ bool ConfirmPromotionFollow::init(engine::Node* /*unused*/)
 
 void ConfirmPromotionFollow::addCsbNode()
 {
-    engine::Node* csb = engine::LayoutLoader::createNode(LAYOUT_FILE);
-    if (!csb)
-        return;
-    csb->setContentSize(engine::Director::getInstance().getVisibleSize());
-    engine::LayoutLoader::doLayout(csb);
-    UIHelper::setChildTextsFont(csb);
-    addChild(csb);
-    m_timeline = engine::LayoutLoader::createTimeline(LAYOUT_FILE);
-    if (m_timeline) {
-        csb->runAction(m_timeline);
-        m_timeline->gotoFrameAndPause(m_timeline->getData().startFrame);
+    m_timeline = UIHelper::runPausedTimeline(UIHelper::addLayoutNode(this, LAYOUT_FILE), LAYOUT_FILE);
+    if (m_timeline)
         m_timeline->play("In", false);
-    }
 }
 
 void ConfirmPromotionFollow::setText()
 {
-    if (auto* text = dynamic_cast<engine::Text*>(UIHelper::getChild(this, "GoWeixinText")))
-        text->setString(TextMgr::VALUE("JUMP_WEIXIN_TEXT"));
-    if (auto* back = dynamic_cast<engine::Button*>(UIHelper::getChild(this, "BackBT")))
-        back->setTitleText(TextMgr::VALUE("CONTACT_BT_BACK"));
-    if (auto* go = dynamic_cast<engine::Button*>(UIHelper::getChild(this, "GoWeixinBT")))
-        go->setTitleText(TextMgr::VALUE("JUMP_WEIXIN_BT"));
+    UIHelper::setText(this, "GoWeixinText", "JUMP_WEIXIN_TEXT");
+    UIHelper::setTitle(this, "BackBT", "CONTACT_BT_BACK");
+    UIHelper::setTitle(this, "GoWeixinBT", "JUMP_WEIXIN_BT");
 }
 
 void ConfirmPromotionFollow::setBTEvents()
 {
     auto handler = [this](engine::Ref* sender, engine::Widget::TouchEventType type) { onButtonTouch(sender, type); };
-    for (const char* name : {"BackBT", "GoWeixinBT"}) {
-        if (auto* button = dynamic_cast<engine::Widget*>(UIHelper::getChild(this, name)))
-            button->addTouchEventListener(handler);
-    }
+    const char* const buttons[] = {"BackBT", "GoWeixinBT"};
+    UIHelper::addTouchListeners(this, buttons, handler);
 }
 
 void ConfirmPromotionFollow::onButtonTouch(engine::Ref* sender, engine::Widget::TouchEventType type)

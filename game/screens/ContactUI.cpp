@@ -2,14 +2,10 @@
 
 #include "engine/action/Actions.h"
 #include "engine/platform/Language.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
 #include "game/map/SelectLayer.h"
-#include "game/resources/TextMgr.h"
 #include "game/screens/ConfirmContactUI.h"
 #include "game/screens/SetUI.h"
 #include "game/services/MakerLinks.h"
-#include "game/services/Platform.h"
 #include "game/stage/StageScreen.h"
 #include "game/ui/UIHelper.h"
 
@@ -17,7 +13,7 @@
 
 namespace {
 
-const std::pair<const char*, const char*> BUTTON_TITLES[] = {
+const UIHelper::NamedText BUTTON_TITLES[] = {
     {"BackBT", "CONTACT_BT_BACK"}, {"WeixinBT", "CONTACT_BT_WEIXIN"}, {"QQBT", "CONTACT_BT_QQ"}, {"WeiboBT", "CONTACT_BT_WEIBO"}};
 
 bool isChinese()
@@ -45,15 +41,10 @@ bool ContactUI::init(SelectLayer* map)
     setName("ContactUI");
     m_selectLayer = map;
     StageScreen::addLayout(this, LAYOUT_FILE, m_csbNode, m_timeline);
-    if (auto* title = dynamic_cast<engine::Text*>(UIHelper::getChild(m_csbNode, "ContactText")))
-        title->setString(TextMgr::VALUE("CONTACT_TEXT_TITLE"));
-    auto handler = [this](engine::Ref* sender, engine::Widget::TouchEventType type) { onButtonTouch(sender, type); };
-    for (const auto& [name, id] : BUTTON_TITLES) {
-        if (auto* button = dynamic_cast<engine::Button*>(UIHelper::getChild(m_csbNode, name))) {
-            button->setTitleText(TextMgr::VALUE(id));
-            button->addTouchEventListener(handler);
-        }
-    }
+    UIHelper::setText(m_csbNode, "ContactText", "CONTACT_TEXT_TITLE");
+    UIHelper::addTitledButtons(
+        m_csbNode, BUTTON_TITLES,
+        [this](engine::Ref* sender, engine::Widget::TouchEventType type) { onButtonTouch(sender, type); });
     if (engine::Node* qq = UIHelper::getChild(m_csbNode, "QQBT"); qq && !isChinese())
         qq->setVisible(false);
     addKeyReleasedListener([this](auto code, auto* event) { onKeyReleased(code, event); });
@@ -77,7 +68,8 @@ void ContactUI::onButtonTouch(engine::Ref* sender, engine::Widget::TouchEventTyp
     } else if (name == "QQBT") {
         confirmContact(CONTACT_QQ);
     } else if (name == "WeiboBT") {
-        openUrl(isChinese() ? MakerLinks::weiboPage() : MakerLinks::twitterPage());
+        openUrlLocked(m_isCanTouch, isChinese() ? MakerLinks::weiboPage() : MakerLinks::twitterPage(),
+                      LINK_LOCK_SECONDS, CALL_DELAY);
     }
 }
 
@@ -86,14 +78,7 @@ void ContactUI::doContactWechat()
     if (isChinese())
         confirmContact(CONTACT_WECHAT);
     else
-        openUrl(MakerLinks::facebookPage());
-}
-
-void ContactUI::openUrl(const std::string& url)
-{
-    setTouch(m_isCanTouch, false, true, LINK_LOCK_SECONDS);
-    runAction(engine::Sequence::create(engine::DelayTime::create(CALL_DELAY),
-                                       engine::CallFunc::create([url] { __Platform::openUrl(url); })));
+        openUrlLocked(m_isCanTouch, MakerLinks::facebookPage(), LINK_LOCK_SECONDS, CALL_DELAY);
 }
 
 void ContactUI::confirmContact(ContactType type)

@@ -32,7 +32,6 @@ public:
 
     void confirmContact(ContactType type);
     void doContactWechat();
-    void openUrl(const std::string& url);
     void doBack();
     void onKeyReleased(engine::EventKeyboard::KeyCode code, engine::Event* event);
 

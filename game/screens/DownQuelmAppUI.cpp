@@ -2,16 +2,11 @@
 
 #include "engine/action/Actions.h"
 #include "engine/layout/ActionTimeline.h"
-#include "engine/layout/LayoutLoader.h"
 #include "engine/platform/KeyValueStore.h"
-#include "engine/scene/Director.h"
 #include "engine/scene/Event.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
 #include "game/map/SelectBTsUI.h"
 #include "game/map/SelectLayer.h"
 #include "game/resources/SoundMgr.h"
-#include "game/resources/TextMgr.h"
 #include "game/services/UmengConfigMgr.h"
 #include "game/ui/UIHelper.h"
 
@@ -19,10 +14,9 @@
 
 namespace {
 
-const std::pair<const char*, const char*> TEXTS[] = {
+const UIHelper::NamedText TEXTS[] = {
     {"AppdownTitleText", "TID_APPDOWN_TITLE"}, {"AppGiftbText", "TID_APPDOWN_NUM"}, {"AppDownText", "TID_APPDOWN_TEXT"}};
-const std::pair<const char*, const char*> BUTTON_TITLES[] = {{"AppDownBT", "TID_APPDOWN_BT_YES"},
-                                                             {"BackBT", "TID_APPDOWN_BT_NO"}};
+const UIHelper::NamedText BUTTON_TITLES[] = {{"AppDownBT", "TID_APPDOWN_BT_YES"}, {"BackBT", "TID_APPDOWN_BT_NO"}};
 
 } // namespace
 
@@ -59,37 +53,21 @@ void DownQuelmAppUI::onEnter()
 
 void DownQuelmAppUI::addCsbNode()
 {
-    m_csbNode = engine::LayoutLoader::createNode(LAYOUT_FILE);
-    if (!m_csbNode)
-        return;
-    m_csbNode->setContentSize(engine::Director::getInstance().getVisibleSize());
-    engine::LayoutLoader::doLayout(m_csbNode);
-    UIHelper::setChildTextsFont(m_csbNode);
-    addChild(m_csbNode, 1);
-    m_timeline = UIHelper::createActionTimeline(LAYOUT_FILE, "In", false);
-    if (m_timeline)
-        m_csbNode->runAction(m_timeline);
+    m_csbNode = UIHelper::addLayoutNode(this, LAYOUT_FILE, 1);
+    m_timeline = UIHelper::runActionTimeline(m_csbNode, LAYOUT_FILE, "In", false);
 }
 
 void DownQuelmAppUI::setText()
 {
-    for (const auto& [name, id] : TEXTS) {
-        if (auto* text = dynamic_cast<engine::Text*>(UIHelper::getChild(m_csbNode, name)))
-            text->setString(TextMgr::VALUE(id));
-    }
-    for (const auto& [name, id] : BUTTON_TITLES) {
-        if (auto* button = dynamic_cast<engine::Button*>(UIHelper::getChild(m_csbNode, name)))
-            button->setTitleText(TextMgr::VALUE(id));
-    }
+    for (const auto& [name, id] : TEXTS)
+        UIHelper::setText(m_csbNode, name, id);
 }
 
 void DownQuelmAppUI::setBTsEvet()
 {
-    auto handler = [this](engine::Ref* sender, engine::Widget::TouchEventType type) { onButtonTouch(sender, type); };
-    for (const auto& [name, id] : BUTTON_TITLES) {
-        if (auto* button = dynamic_cast<engine::Widget*>(UIHelper::getChild(m_csbNode, name)))
-            button->addTouchEventListener(handler);
-    }
+    UIHelper::addTitledButtons(
+        m_csbNode, BUTTON_TITLES,
+        [this](engine::Ref* sender, engine::Widget::TouchEventType type) { onButtonTouch(sender, type); });
 }
 
 void DownQuelmAppUI::onButtonTouch(engine::Ref* sender, engine::Widget::TouchEventType type)

@@ -2,9 +2,7 @@
 
 #include "engine/action/Actions.h"
 #include "engine/layout/ActionTimeline.h"
-#include "engine/layout/LayoutLoader.h"
 #include "engine/platform/NotificationCenter.h"
-#include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/data/GameConstants.h"
@@ -42,16 +40,8 @@ void DownloadOfficialUI::onExit()
 
 void DownloadOfficialUI::addCsbNode()
 {
-    m_csbNode = engine::LayoutLoader::createNode(LAYOUT_FILE);
-    if (m_csbNode) {
-        m_csbNode->setContentSize(engine::Director::getInstance().getVisibleSize());
-        engine::LayoutLoader::doLayout(m_csbNode);
-        UIHelper::setChildTextsFont(m_csbNode);
-        addChild(m_csbNode);
-        m_timeline = UIHelper::createActionTimeline(LAYOUT_FILE, "In", false);
-        if (m_timeline)
-            m_csbNode->runAction(m_timeline);
-    }
+    m_csbNode = UIHelper::addLayoutNode(this, LAYOUT_FILE);
+    m_timeline = UIHelper::runActionTimeline(m_csbNode, LAYOUT_FILE, "In", false);
     runAction(engine::Sequence::create(engine::DelayTime::create(TOUCH_ON_DELAY),
                                        engine::CallFunc::create([this] { m_isCanTouch = true; })));
     setBTEvents();
@@ -76,8 +66,7 @@ void DownloadOfficialUI::setBTEvents()
 
 void DownloadOfficialUI::setText()
 {
-    if (auto* title = dynamic_cast<engine::Text*>(UIHelper::getChild(this, "OfficialTitleText")))
-        title->setString(TextMgr::VALUE("OFFICIAL_TEXT_ADS_TITLE"));
+    UIHelper::setText(this, "OfficialTitleText", "OFFICIAL_TEXT_ADS_TITLE");
     if (auto* text = dynamic_cast<engine::Text*>(UIHelper::getChild(this, "OfficialText")))
         text->setString(UmengConfigMgr::getInstance()->getUpdes());
 }

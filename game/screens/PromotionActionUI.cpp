@@ -2,10 +2,8 @@
 
 #include "engine/action/Actions.h"
 #include "engine/layout/ActionTimeline.h"
-#include "engine/layout/LayoutLoader.h"
 #include "engine/platform/NotificationCenter.h"
 #include "engine/platform/Random.h"
-#include "engine/scene/Director.h"
 #include "engine/scene/EventDispatcher.h"
 #include "engine/scene/EventListenerTouchOneByOne.h"
 #include "game/map/SelectLayer.h"
@@ -53,17 +51,9 @@ bool PromotionActionUI::init(engine::Node* opener, int kind)
 
 void PromotionActionUI::addCsbNode()
 {
-    engine::Node* csb = engine::LayoutLoader::createNode(LAYOUT_FILE);
-    if (!csb)
-        return;
-    csb->setContentSize(engine::Director::getInstance().getVisibleSize());
-    engine::LayoutLoader::doLayout(csb);
-    UIHelper::setChildTextsFont(csb);
-    addChild(csb);
-    m_timeline = UIHelper::createActionTimeline(LAYOUT_FILE, "In", false);
+    m_timeline = UIHelper::runActionTimeline(UIHelper::addLayoutNode(this, LAYOUT_FILE), LAYOUT_FILE, "In", false);
     if (!m_timeline)
         return;
-    csb->runAction(m_timeline);
     engine::ActionTimeline* timeline = m_timeline;
     // Once in, the pack floats.
     m_timeline->setFrameEventCallFunc([timeline](const std::string& eventName, engine::Node*) {

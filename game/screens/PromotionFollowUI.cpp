@@ -6,11 +6,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Language.h"
-#include "engine/scene/Director.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
 #include "game/data/GameConstants.h"
-#include "game/resources/TextMgr.h"
 #include "game/screens/ConfirmPromotionFollow.h"
 #include "game/screens/FollowNotice.h"
 #include "game/services/ChannelMgr.h"
@@ -71,13 +67,9 @@ bool PromotionFollowUI::init(engine::Node* /*unused*/)
 
 void PromotionFollowUI::addCsbNode()
 {
-    engine::Node* csb = engine::LayoutLoader::createNode(LAYOUT_FILE);
+    engine::Node* csb = UIHelper::addLayoutNode(this, LAYOUT_FILE);
     if (!csb)
         return;
-    csb->setContentSize(engine::Director::getInstance().getVisibleSize());
-    engine::LayoutLoader::doLayout(csb);
-    UIHelper::setChildTextsFont(csb);
-    addChild(csb);
     m_timeline = engine::LayoutLoader::createTimeline(LAYOUT_FILE);
     if (m_timeline) {
         csb->runAction(m_timeline);
@@ -87,23 +79,17 @@ void PromotionFollowUI::addCsbNode()
 
 void PromotionFollowUI::setText()
 {
-    if (auto* title = dynamic_cast<engine::Text*>(UIHelper::getChild(this, "FollowTitleText")))
-        title->setString(TextMgr::VALUE("PROMOTION_TEXT_FOLLOWTITLE"));
-    if (auto* text = dynamic_cast<engine::Text*>(UIHelper::getChild(this, "FollowText")))
-        text->setString(TextMgr::VALUE("PROMOTION_TEXT_FOLLOW"));
-    if (auto* follow = dynamic_cast<engine::Button*>(UIHelper::getChild(this, "FollowBT")))
-        follow->setTitleText(TextMgr::VALUE("PROMOTION_BT_FOLLOW"));
-    if (auto* back = dynamic_cast<engine::Button*>(UIHelper::getChild(this, "BackBT")))
-        back->setTitleText(TextMgr::VALUE("PROMOTION_BT_BACK"));
+    UIHelper::setText(this, "FollowTitleText", "PROMOTION_TEXT_FOLLOWTITLE");
+    UIHelper::setText(this, "FollowText", "PROMOTION_TEXT_FOLLOW");
+    UIHelper::setTitle(this, "FollowBT", "PROMOTION_BT_FOLLOW");
+    UIHelper::setTitle(this, "BackBT", "PROMOTION_BT_BACK");
 }
 
 void PromotionFollowUI::setBTEvents()
 {
     auto handler = [this](engine::Ref* sender, engine::Widget::TouchEventType type) { onButtonTouch(sender, type); };
-    for (const char* name : {"FollowBT", "BackBT"}) {
-        if (auto* button = dynamic_cast<engine::Widget*>(UIHelper::getChild(this, name)))
-            button->addTouchEventListener(handler);
-    }
+    const char* const buttons[] = {"FollowBT", "BackBT"};
+    UIHelper::addTouchListeners(this, buttons, handler);
 }
 
 void PromotionFollowUI::onButtonTouch(engine::Ref* sender, engine::Widget::TouchEventType type)

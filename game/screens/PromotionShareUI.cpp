@@ -7,9 +7,7 @@
 #include "engine/platform/NotificationCenter.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Sprite.h"
-#include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
 #include "game/data/GameConstants.h"
 #include "game/data/StringUtil.h"
 #include "game/resources/GameSound.h"
@@ -50,11 +48,7 @@ void PromotionShareUI::onExit()
 
 void PromotionShareUI::addCsbNode()
 {
-    if (engine::Node* csb = engine::LayoutLoader::createNode(LAYOUT_FILE)) {
-        csb->setContentSize(engine::Director::getInstance().getVisibleSize());
-        engine::LayoutLoader::doLayout(csb);
-        UIHelper::setChildTextsFont(csb);
-        addChild(csb);
+    if (engine::Node* csb = UIHelper::addLayoutNode(this, LAYOUT_FILE)) {
         m_timeline = engine::LayoutLoader::createTimeline(LAYOUT_FILE);
         if (m_timeline) {
             csb->runAction(m_timeline);
@@ -76,14 +70,12 @@ void PromotionShareUI::addCsbNode()
 
 void PromotionShareUI::setText(const std::string& textId)
 {
-    if (auto* text = dynamic_cast<engine::Text*>(UIHelper::getChild(this, "ShareText")))
-        text->setString(TextMgr::VALUE(textId));
+    UIHelper::setText(this, "ShareText", textId);
 }
 
 void PromotionShareUI::setShareBTText(const std::string& textId)
 {
-    if (auto* share = dynamic_cast<engine::Button*>(UIHelper::getChild(this, "ShareBT")))
-        share->setTitleText(TextMgr::VALUE(textId));
+    UIHelper::setTitle(this, "ShareBT", textId);
 }
 
 void PromotionShareUI::onButtonTouch(engine::Ref* sender, engine::Widget::TouchEventType type)

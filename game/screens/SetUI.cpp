@@ -7,7 +7,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Text.h"
-#include "game/map/SelectBTsUI.h"
+#include "game/screens/OverlayOpener.h"
 #include "game/map/SelectLayer.h"
 #include "game/resources/GameSound.h"
 #include "game/resources/SoundMgr.h"
@@ -28,7 +28,6 @@ namespace {
 constexpr const char* MAP_MUSIC = "TID_SOUND_CHOOSE_BGM";
 constexpr const char* SHARE_FILE = "screenshoot_vnk2.png";
 constexpr int SHARE_WORDS = 5;
-constexpr float MAP_FADE_SECONDS = 0.3f;
 
 const std::pair<const char*, const char*> TEXTS[] = {
     {"MusicText", "SET_TEXT_MUSIC"}, {"SoundText", "SET_TEXT_SOUND"}, {"ShareText", "SET_TEXT_SHARE"},
@@ -81,17 +80,11 @@ bool SetUI::init(SelectLayer* map)
 void SetUI::addCsbNode()
 {
     const engine::Size visible = engine::Director::getInstance().getVisibleSize();
-    m_csbNode = engine::LayoutLoader::createNode(LAYOUT_FILE);
+    m_csbNode = UIHelper::addLayoutNode(this, LAYOUT_FILE);
     if (m_csbNode) {
-        m_csbNode->setContentSize(visible);
-        engine::LayoutLoader::doLayout(m_csbNode);
-        UIHelper::setChildTextsFont(m_csbNode);
-        addChild(m_csbNode);
         if (engine::Node* bg = UIHelper::getChild(m_csbNode, "SetBg"); bg && bg->getContentSize().width > 0)
             bg->setScale(visible.width / bg->getContentSize().width);
-        m_timeline = UIHelper::createActionTimeline(LAYOUT_FILE, "In", false);
-        if (m_timeline)
-            m_csbNode->runAction(m_timeline);
+        m_timeline = UIHelper::runActionTimeline(m_csbNode, LAYOUT_FILE, "In", false);
         m_musicTimeline = addSwitch("MusicNode", MUSIC_LAYOUT_FILE, SoundMgr::getInstance()->isMusicOn());
         m_soundTimeline = addSwitch("SoundNode", SOUND_LAYOUT_FILE, SoundMgr::getInstance()->isSoundOn());
     }
@@ -129,10 +122,7 @@ void SetUI::setText()
 void SetUI::setBTEvents()
 {
     auto handler = [this](engine::Ref* sender, engine::Widget::TouchEventType type) { onButtonTouch(sender, type); };
-    for (const char* name : BUTTONS) {
-        if (auto* button = dynamic_cast<engine::Widget*>(UIHelper::getChild(m_csbNode, name)))
-            button->addTouchEventListener(handler);
-    }
+    UIHelper::addTouchListeners(m_csbNode, BUTTONS, handler);
     if (auto* social = dynamic_cast<engine::Widget*>(UIHelper::getChild(m_csbNode, "KTBT"))) {
         if (ChannelMgr::getInstance()->isKTEnabled())
             social->addTouchEventListener(handler);
@@ -162,9 +152,9 @@ void SetUI::onButtonTouch(engine::Ref* sender, engine::Widget::TouchEventType ty
     else if (name == "KTBT")
         runAction(engine::Sequence::create(engine::DelayTime::create(SOCIAL_DELAY), engine::CallFunc::create(openSocial)));
     else if (name == "RateBT")
-        openUrl(MakerLinks::storePage());
+        openUrlLocked(m_isCanTouch, MakerLinks::storePage(), LINK_LOCK_SECONDS, LINK_DELAY);
     else if (name == "MoreBT")
-        openUrl(MakerLinks::moreGamesPage());
+        openUrlLocked(m_isCanTouch, MakerLinks::moreGamesPage(), LINK_LOCK_SECONDS, LINK_DELAY);
     else if (name == "ContactBT")
         doContact();
 }
@@ -228,21 +218,12 @@ void SetUI::doContact()
                                        engine::DelayTime::create(CONTACT_REMOVE_DELAY), engine::RemoveSelf::create()));
 }
 
-void SetUI::openUrl(const std::string& url)
-{
-    setTouch(m_isCanTouch, false, true, LINK_LOCK_SECONDS);
-    runAction(engine::Sequence::create(engine::DelayTime::create(LINK_DELAY),
-                                       engine::CallFunc::create([url] { __Platform::openUrl(url); })));
-}
-
 void SetUI::doBack()
 {
     m_isCanTouch = false;
-    SelectLayer* map = m_selectLayer;
-    doUIExit(m_timeline, engine::CallFunc::create([this, map] {
-                 map->setIsCanTouch(true);
-                 map->fadeAction(MAP_FADE_SECONDS, false);
-                 map->m_selectBTsUI->doAction("In", false);
+    const OverlayOpener opener = OverlayOpener::of(m_selectLayer, SCENE_KIND_MAP);
+    doUIExit(m_timeline, engine::CallFunc::create([this, opener] {
+                 opener.giveBack();
                  removeFromParentAndCleanup(true);
              }),
              "Out", CLOSE_SECONDS);

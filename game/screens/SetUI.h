@@ -46,7 +46,6 @@ public:
     void doShare();
     void chgToAboutUI();
     void doContact();
-    void openUrl(const std::string& url);
     void doBack();
     void onKeyReleased(engine::EventKeyboard::KeyCode code, engine::Event* event);
 

@@ -2,7 +2,6 @@
 
 #include "engine/action/Actions.h"
 #include "engine/layout/ActionTimeline.h"
-#include "engine/layout/LayoutLoader.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Language.h"
@@ -91,23 +90,16 @@ void ShopUI::initShop()
 {
     setName("ShopUI");
     const engine::Size visible = visibleSize();
-    engine::Node* csb = engine::LayoutLoader::createNode(LAYOUT_FILE);
-    if (csb) {
-        csb->setContentSize(visible);
-        engine::LayoutLoader::doLayout(csb);
-        UIHelper::setChildTextsFont(csb);
-        addChild(csb);
-        UIHelper::reorder(csb);
-    }
+    engine::Node* csb = UIHelper::addLayoutNode(this, LAYOUT_FILE);
+    UIHelper::reorder(csb);
     refreshAdsBT(0);
     if (engine::Node* background = UIHelper::getChild(this, "Purchase_bg")) {
         const float width = background->getContentSize().width;
         if (width > 0)
             background->setScale(visible.width / width);
     }
-    m_timeline = csb ? UIHelper::createActionTimeline(LAYOUT_FILE, "", false) : nullptr;
+    m_timeline = UIHelper::runActionTimeline(csb, LAYOUT_FILE, "", false);
     if (m_timeline) {
-        csb->runAction(m_timeline);
         m_timeline->gotoFrameAndPause(m_timeline->getData().startFrame);
         m_timeline->play("In", false);
     }
@@ -219,10 +211,8 @@ void ShopUI::shareGiftCallback(engine::Ref* /*object*/)
 void ShopUI::setBTEvents()
 {
     auto handler = [this](engine::Ref* sender, engine::Widget::TouchEventType type) { onButtonTouch(sender, type); };
-    for (const char* name : {"BackBT", "VideoBT"}) {
-        if (auto* button = dynamic_cast<engine::Widget*>(UIHelper::getChild(this, name)))
-            button->addTouchEventListener(handler);
-    }
+    const char* const buttons[] = {"BackBT", "VideoBT"};
+    UIHelper::addTouchListeners(this, buttons, handler);
 }
 
 void ShopUI::onButtonTouch(engine::Ref* sender, engine::Widget::TouchEventType type)

@@ -2,16 +2,11 @@
 
 #include "engine/action/Actions.h"
 #include "engine/layout/ActionTimeline.h"
-#include "engine/layout/LayoutLoader.h"
 #include "engine/platform/NotificationCenter.h"
-#include "engine/scene/Director.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
 #include "game/data/GameConstants.h"
 #include "game/map/SelectBTsUI.h"
 #include "game/map/SelectLayer.h"
 #include "game/resources/SoundMgr.h"
-#include "game/resources/TextMgr.h"
 #include "game/services/AdsMgr.h"
 #include "game/stage/GameUI.h"
 #include "game/stage/Stage.h"
@@ -57,30 +52,14 @@ void ShowAdsUI::dimOpener()
 
 void ShowAdsUI::addCsbNode()
 {
-    m_csbNode = engine::LayoutLoader::createNode(LAYOUT_FILE);
-    if (m_csbNode) {
-        m_csbNode->setContentSize(engine::Director::getInstance().getVisibleSize());
-        engine::LayoutLoader::doLayout(m_csbNode);
-        UIHelper::setChildTextsFont(m_csbNode);
-        addChild(m_csbNode);
-        m_timeline = engine::LayoutLoader::createTimeline(LAYOUT_FILE);
-        if (m_timeline) {
-            m_csbNode->runAction(m_timeline);
-            m_timeline->gotoFrameAndPause(m_timeline->getData().startFrame);
-            m_timeline->play("In", false);
-        }
-    }
+    m_csbNode = UIHelper::addLayoutNode(this, LAYOUT_FILE);
+    m_timeline = UIHelper::runPausedTimeline(m_csbNode, LAYOUT_FILE);
+    if (m_timeline)
+        m_timeline->play("In", false);
     auto handler = [this](engine::Ref* sender, engine::Widget::TouchEventType type) { onButtonTouch(sender, type); };
-    const std::pair<const char*, const char*> buttons[] = {{"ShowBT", "PROMOTION_BT_WATCHADS"},
-                                                           {"BackBT", "PROMOTION_BT_BACK"}};
-    for (const auto& [name, title] : buttons) {
-        if (auto* button = dynamic_cast<engine::Button*>(UIHelper::getChild(this, name))) {
-            button->setTitleText(TextMgr::VALUE(title));
-            button->addTouchEventListener(handler);
-        }
-    }
-    if (auto* text = dynamic_cast<engine::Text*>(UIHelper::getChild(this, "WatchText")))
-        text->setString(TextMgr::VALUE("PROMOTION_TEXT_WATCHADS"));
+    const UIHelper::NamedText buttons[] = {{"ShowBT", "PROMOTION_BT_WATCHADS"}, {"BackBT", "PROMOTION_BT_BACK"}};
+    UIHelper::addTitledButtons(this, buttons, handler);
+    UIHelper::setText(this, "WatchText", "PROMOTION_TEXT_WATCHADS");
     addKeyReleasedListener([this](auto code, auto* event) { onKeyReleased(code, event); });
 }
 

@@ -1,13 +1,9 @@
 #include "game/screens/StageContinueUI.h"
 
 #include "engine/action/Actions.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
-#include "game/map/SelectBTsUI.h"
+#include "game/screens/OverlayOpener.h"
 #include "game/map/SelectLayer.h"
-#include "game/resources/TextMgr.h"
 #include "game/services/MakerLinks.h"
-#include "game/services/Platform.h"
 #include "game/stage/StageScreen.h"
 #include "game/ui/UIHelper.h"
 
@@ -15,10 +11,10 @@
 
 namespace {
 
-const std::pair<const char*, const char*> BUTTON_TITLES[] = {{"BackBT", "CONTACT_BT_BACK"},
-                                                             {"RateBT", "CONTINUE_RATE_BT"},
-                                                             {"MoreBT", "CONTINUE_MORE_BT"},
-                                                             {"OpinionBT", "CONTINUE_OPINION_BT"}};
+const UIHelper::NamedText BUTTON_TITLES[] = {{"BackBT", "CONTACT_BT_BACK"},
+                                             {"RateBT", "CONTINUE_RATE_BT"},
+                                             {"MoreBT", "CONTINUE_MORE_BT"},
+                                             {"OpinionBT", "CONTINUE_OPINION_BT"}};
 
 } // namespace
 
@@ -42,21 +38,14 @@ void StageContinueUI::addCsbNode()
 
 void StageContinueUI::setText()
 {
-    if (auto* text = dynamic_cast<engine::Text*>(UIHelper::getChild(m_csbNode, "ContinueText")))
-        text->setString(TextMgr::VALUE("CONTINUE_TEXT"));
-    for (const auto& [name, id] : BUTTON_TITLES) {
-        if (auto* button = dynamic_cast<engine::Button*>(UIHelper::getChild(m_csbNode, name)))
-            button->setTitleText(TextMgr::VALUE(id));
-    }
+    UIHelper::setText(m_csbNode, "ContinueText", "CONTINUE_TEXT");
 }
 
 void StageContinueUI::setBTEvents()
 {
-    auto handler = [this](engine::Ref* sender, engine::Widget::TouchEventType type) { onButtonTouch(sender, type); };
-    for (const auto& [name, id] : BUTTON_TITLES) {
-        if (auto* button = dynamic_cast<engine::Widget*>(UIHelper::getChild(m_csbNode, name)))
-            button->addTouchEventListener(handler);
-    }
+    UIHelper::addTitledButtons(
+        m_csbNode, BUTTON_TITLES,
+        [this](engine::Ref* sender, engine::Widget::TouchEventType type) { onButtonTouch(sender, type); });
 }
 
 void StageContinueUI::onButtonTouch(engine::Ref* sender, engine::Widget::TouchEventType type)
@@ -70,28 +59,19 @@ void StageContinueUI::onButtonTouch(engine::Ref* sender, engine::Widget::TouchEv
     if (name == "BackBT")
         doBack();
     else if (name == "RateBT")
-        openUrl(MakerLinks::storePage());
+        openUrlLocked(m_isCanTouch, MakerLinks::storePage(), LINK_LOCK_SECONDS, LINK_DELAY);
     else if (name == "MoreBT")
-        openUrl(MakerLinks::moreGamesPage());
+        openUrlLocked(m_isCanTouch, MakerLinks::moreGamesPage(), LINK_LOCK_SECONDS, LINK_DELAY);
     else if (name == "OpinionBT")
-        openUrl(MakerLinks::socialPage());
-}
-
-void StageContinueUI::openUrl(const std::string& url)
-{
-    setTouch(m_isCanTouch, false, true, LINK_LOCK_SECONDS);
-    runAction(engine::Sequence::create(engine::DelayTime::create(LINK_DELAY),
-                                       engine::CallFunc::create([url] { __Platform::openUrl(url); })));
+        openUrlLocked(m_isCanTouch, MakerLinks::socialPage(), LINK_LOCK_SECONDS, LINK_DELAY);
 }
 
 void StageContinueUI::doBack()
 {
     m_isCanTouch = false;
-    SelectLayer* map = m_selectLayer;
-    doUIExit(m_timeline, engine::CallFunc::create([this, map] {
-                 map->setIsCanTouch(true);
-                 map->fadeAction(MAP_FADE_SECONDS, false);
-                 map->m_selectBTsUI->doAction("In", false);
+    const OverlayOpener opener = OverlayOpener::of(m_selectLayer, SCENE_KIND_MAP);
+    doUIExit(m_timeline, engine::CallFunc::create([this, opener] {
+                 opener.giveBack();
                  removeFromParentAndCleanup(true);
              }),
              "Out", CLOSE_SECONDS);

@@ -20,7 +20,6 @@ public:
     static constexpr float LINK_DELAY = 0.3f;
     static constexpr float LINK_LOCK_SECONDS = 1.0f;
     static constexpr float CLOSE_SECONDS = 1.0f;
-    static constexpr float MAP_FADE_SECONDS = 0.3f;
 
     StageContinueUI() = default;
 
@@ -28,7 +27,6 @@ public:
     void addCsbNode();
     void setText();
     void setBTEvents();
-    void openUrl(const std::string& url);
     void doBack();
     void onKeyReleased(engine::EventKeyboard::KeyCode code, engine::Event* event);
 

@@ -2,8 +2,6 @@
 
 #include "engine/action/Actions.h"
 #include "engine/layout/ActionTimeline.h"
-#include "engine/layout/LayoutLoader.h"
-#include "engine/scene/Director.h"
 #include "game/stage/GameUI.h"
 #include "game/stage/Stage.h"
 #include "game/ui/UIHelper.h"
@@ -27,16 +25,10 @@ bool ColorUI::init(Stage* stage)
 
 void ColorUI::addCsbNode()
 {
-    engine::Node* csb = engine::LayoutLoader::createNode(LAYOUT_FILE);
+    engine::Node* csb = UIHelper::addLayoutNode(this, LAYOUT_FILE);
     if (!csb)
         return;
-    csb->setContentSize(engine::Director::getInstance().getVisibleSize());
-    engine::LayoutLoader::doLayout(csb);
-    UIHelper::setChildTextsFont(csb);
-    addChild(csb);
-    m_timeline = UIHelper::createActionTimeline(LAYOUT_FILE, "In", false);
-    if (m_timeline)
-        csb->runAction(m_timeline);
+    m_timeline = UIHelper::runActionTimeline(csb, LAYOUT_FILE, "In", false);
     if (auto* back = dynamic_cast<engine::Widget*>(UIHelper::getChild(csb, "BackBT"))) {
         back->addTouchEventListener(
             [this](engine::Ref* sender, engine::Widget::TouchEventType type) { onBackTouch(sender, type); });

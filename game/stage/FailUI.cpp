@@ -97,18 +97,14 @@ void FailUI::initHPNode()
 
 void FailUI::setText()
 {
-    if (auto* title = dynamic_cast<engine::Text*>(UIHelper::getChild(m_csbNode, "TitleText")))
-        title->setString(TextMgr::VALUE("TID_GAME_FAILED_TITLE"));
+    UIHelper::setText(m_csbNode, "TitleText", "TID_GAME_FAILED_TITLE");
 }
 
 void FailUI::setBTEvents()
 {
-    for (const char* name : BUTTONS) {
-        if (auto* button = dynamic_cast<engine::Widget*>(UIHelper::getChild(m_csbNode, name))) {
-            button->addTouchEventListener(
-                [this](engine::Ref* sender, engine::Widget::TouchEventType type) { onButtonTouch(sender, type); });
-        }
-    }
+    UIHelper::addTouchListeners(m_csbNode, BUTTONS, [this](engine::Ref* sender, engine::Widget::TouchEventType type) {
+        onButtonTouch(sender, type);
+    });
 }
 
 void FailUI::onButtonTouch(engine::Ref* sender, engine::Widget::TouchEventType type)

@@ -6,7 +6,6 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/NotificationCenter.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/scene/Director.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
@@ -52,14 +51,6 @@ std::string intText(int n)
     return text;
 }
 
-void repostFrameEvents(engine::ActionTimeline* timeline)
-{
-    timeline->setFrameEventCallFunc([](const std::string& eventName, engine::Node*) {
-        engine::NotificationCenter::getInstance().post(NOTIFACATION_TIMELINE_ACTION,
-                                                       engine::StringObject::create(eventName));
-    });
-}
-
 const char* leaveAnimation(GameUI::PropType type)
 {
     switch (type) {
@@ -92,20 +83,11 @@ bool GameUI::init(Stage* stage)
     m_stage = stage;
     setName("GameUI");
 
-    m_csbNode = engine::LayoutLoader::createNode(LAYOUT_FILE);
-    if (m_csbNode) {
-        m_csbNode->setContentSize(engine::Director::getInstance().getVisibleSize());
-        engine::LayoutLoader::doLayout(m_csbNode);
-        UIHelper::setChildTextsFont(m_csbNode);
-        addChild(m_csbNode);
-        // Paused at its start: the display stays out of view until an animation plays.
-        m_timeline = engine::LayoutLoader::createTimeline(LAYOUT_FILE);
-        if (m_timeline) {
-            repostFrameEvents(m_timeline);
-            m_csbNode->runAction(m_timeline);
-            m_timeline->gotoFrameAndPause(m_timeline->getData().startFrame);
-        }
-    }
+    m_csbNode = UIHelper::addLayoutNode(this, LAYOUT_FILE);
+    // Paused at its start: the display stays out of view until an animation plays.
+    m_timeline = UIHelper::runPausedTimeline(m_csbNode, LAYOUT_FILE);
+    if (m_timeline)
+        UIHelper::postFrameEvents(m_timeline);
 
     const bool tiping = TipsMgr::getInstance()->isTiping();
     runAction(engine::Sequence::create(engine::DelayTime::create(tiping ? 0.0f : ENTRANCE_DELAY),
@@ -385,7 +367,7 @@ void GameUI::doRestart(engine::Ref* /*button*/)
         hpNode->runAction(engine::FadeIn::create(0.5f));
         hpTimeline = engine::LayoutLoader::createTimeline(HP_TIMELINE_FILE);
         if (hpTimeline) {
-            repostFrameEvents(hpTimeline);
+            UIHelper::postFrameEvents(hpTimeline);
             hpNode->runAction(hpTimeline);
         }
     }

@@ -2,7 +2,6 @@
 
 #include "engine/action/Actions.h"
 #include "engine/layout/ActionTimeline.h"
-#include "engine/layout/LayoutLoader.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/TransitionFade.h"
 #include "game/map/LoadingUI.h"
@@ -13,19 +12,12 @@
 void StageScreen::addLayout(engine::Node* screen, const char* layoutFile, engine::Node*& csbNode,
                             engine::ActionTimeline*& timeline)
 {
-    csbNode = engine::LayoutLoader::createNode(layoutFile);
+    csbNode = UIHelper::addLayoutNode(screen, layoutFile);
     if (!csbNode)
         return;
-    csbNode->setContentSize(engine::Director::getInstance().getVisibleSize());
-    engine::LayoutLoader::doLayout(csbNode);
-    UIHelper::setChildTextsFont(csbNode);
-    screen->addChild(csbNode);
-    timeline = engine::LayoutLoader::createTimeline(layoutFile);
-    if (!timeline)
-        return;
-    csbNode->runAction(timeline);
-    timeline->gotoFrameAndPause(timeline->getData().startFrame);
-    timeline->play("In", false);
+    timeline = UIHelper::runPausedTimeline(csbNode, layoutFile);
+    if (timeline)
+        timeline->play("In", false);
 }
 
 void StageScreen::exitToMap(BaseLayer* screen, engine::ActionTimeline* timeline, float seconds)

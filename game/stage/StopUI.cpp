@@ -6,7 +6,6 @@
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Text.h"
-#include "game/resources/TextMgr.h"
 #include "game/screens/ShopUI.h"
 #include "game/services/ChannelMgr.h"
 #include "game/services/KTPlayMgr.h"
@@ -78,17 +77,13 @@ void StopUI::setText()
         if (isJapaneseOrKorean())
             ads->setVisible(false);
     }
-    if (auto* title = dynamic_cast<engine::Text*>(UIHelper::getChild(m_csbNode, "TitleText")))
-        title->setString(TextMgr::VALUE("TITLE_TEXT_" + std::to_string(m_stage->getCfg().Sid)));
+    UIHelper::setText(m_csbNode, "TitleText", "TITLE_TEXT_" + std::to_string(m_stage->getCfg().Sid));
 }
 
 void StopUI::setBTEvents()
 {
     auto handler = [this](engine::Ref* sender, engine::Widget::TouchEventType type) { onButtonTouch(sender, type); };
-    for (const char* name : BUTTONS) {
-        if (auto* button = dynamic_cast<engine::Widget*>(UIHelper::getChild(m_csbNode, name)))
-            button->addTouchEventListener(handler);
-    }
+    UIHelper::addTouchListeners(m_csbNode, BUTTONS, handler);
     const bool social = ChannelMgr::getInstance()->isKTEnabled();
     if (auto* kt = dynamic_cast<engine::Widget*>(UIHelper::getChild(m_csbNode, "KtBT"))) {
         kt->setVisible(social);

@@ -6,6 +6,7 @@
 #include "engine/scene/Event.h"
 #include "engine/scene/EventDispatcher.h"
 #include "game/resources/GameSound.h"
+#include "game/services/Platform.h"
 
 #include <cmath>
 #include <utility>
@@ -61,6 +62,13 @@ void BaseLayer::setTouch(bool& flag, bool value, bool restore, float delay)
         runAction(engine::Sequence::create(engine::DelayTime::create(delay),
                                            engine::CallFunc::create([target] { *target = true; })));
     }
+}
+
+void BaseLayer::openUrlLocked(bool& flag, const std::string& url, float lockSeconds, float delay)
+{
+    setTouch(flag, false, true, lockSeconds);
+    runAction(engine::Sequence::create(engine::DelayTime::create(delay),
+                                       engine::CallFunc::create([url] { __Platform::openUrl(url); })));
 }
 
 void BaseLayer::doNormalBTSound()

@@ -34,6 +34,9 @@ public:
                   float delay);
     // flag = value now; with restore, flag = true after delay seconds (while this screen lives).
     void setTouch(bool& flag, bool value, bool restore, float delay);
+    // Locks flag for lockSeconds and opens url after delay seconds; the lock keeps a second
+    // press from opening it twice.
+    void openUrlLocked(bool& flag, const std::string& url, float lockSeconds, float delay);
     void doNormalBTSound();
     // Key releases go to onReleased while this screen is in the running scene.
     void addKeyReleasedListener(engine::EventListenerKeyboard::Callback onReleased);

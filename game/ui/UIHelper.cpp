@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/data/GameConstants.h"
+#include "game/resources/TextMgr.h"
 
 int UIHelper::m_successNums = 0;
 int UIHelper::m_failNums = 0;
@@ -65,6 +66,38 @@ void UIHelper::reorder(engine::Node* node)
     for (engine::Node* child : children) {
         z += REORDER_STEP;
         node->reorderChild(child, z);
+    }
+}
+
+void UIHelper::setText(engine::Node* root, const std::string& name, const std::string& textId)
+{
+    if (auto* text = dynamic_cast<engine::Text*>(getChild(root, name)))
+        text->setString(TextMgr::VALUE(textId));
+}
+
+void UIHelper::setTitle(engine::Node* root, const std::string& name, const std::string& textId)
+{
+    if (auto* button = dynamic_cast<engine::Button*>(getChild(root, name)))
+        button->setTitleText(TextMgr::VALUE(textId));
+}
+
+void UIHelper::addTouchListeners(engine::Node* root, std::span<const char* const> names,
+                                 const engine::Widget::TouchCallback& handler)
+{
+    for (const char* name : names) {
+        if (auto* widget = dynamic_cast<engine::Widget*>(getChild(root, name)))
+            widget->addTouchEventListener(handler);
+    }
+}
+
+void UIHelper::addTitledButtons(engine::Node* root, std::span<const NamedText> buttons,
+                                const engine::Widget::TouchCallback& handler)
+{
+    for (const auto& [name, textId] : buttons) {
+        if (auto* button = dynamic_cast<engine::Button*>(getChild(root, name))) {
+            button->setTitleText(TextMgr::VALUE(textId));
+            button->addTouchEventListener(handler);
+        }
     }
 }
 

@@ -1,7 +1,12 @@
 #pragma once
 
+#include "engine/ui/Widget.h"
+
 #include <ctime>
+#include <optional>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -41,6 +46,18 @@ public:
     static engine::Node* getChild(engine::Node* node, const std::string& name);
     // Local z-orders 10, 20, 30, ... for node's children in their current order.
     static void reorder(engine::Node* node);
+    // Node name and text id, for the setters below.
+    using NamedText = std::pair<const char*, const char*>;
+    // The text widget named name under root shows the text id's text; nothing when none is.
+    static void setText(engine::Node* root, const std::string& name, const std::string& textId);
+    // Likewise for a button's title.
+    static void setTitle(engine::Node* root, const std::string& name, const std::string& textId);
+    // Every widget of names found under root gets handler; missing ones are skipped.
+    static void addTouchListeners(engine::Node* root, std::span<const char* const> names,
+                                  const engine::Widget::TouchCallback& handler);
+    // Every button found under root gets its title from its text id, then handler.
+    static void addTitledButtons(engine::Node* root, std::span<const NamedText> buttons,
+                                 const engine::Widget::TouchCallback& handler);
 
     // --- fonts -------------------------------------------------------------------------
     static std::string getTextFont();
@@ -56,6 +73,18 @@ public:
     // The layout file as a node of the visible size, laid out, with the language's fonts and
     // its timeline running as createActionTimeline gives it. Null when the file is missing.
     static engine::Node* createCsbNode(const std::string& file, const std::string& animationName, bool loop);
+    // The layout file laid out as createCsbNode lays it out, added to parent at z (by default at
+    // the node's own z-order), with no timeline. Null when the file is missing.
+    static engine::Node* addLayoutNode(engine::Node* parent, const std::string& file,
+                                       std::optional<int> z = std::nullopt);
+    // createActionTimeline's timeline, then running on node. Null when node or the timeline is.
+    static engine::ActionTimeline* runActionTimeline(engine::Node* node, const std::string& file,
+                                                     const std::string& animationName, bool loop);
+    // The file's bare timeline running on node, then paused at its start frame; its event frames
+    // are the caller's. Null when node or the timeline is.
+    static engine::ActionTimeline* runPausedTimeline(engine::Node* node, const std::string& file);
+    // The timeline's event frames post "NOTIFACATION_TIMELINE_ACTION" with the event's name.
+    static void postFrameEvents(engine::ActionTimeline* timeline);
     static engine::Sprite* getQRCodeSprite();
     // Sends away a floating gift pack ("PromotionActionUI") under node that is not already
     // leaving; screens call it as they close over the map or a stage.

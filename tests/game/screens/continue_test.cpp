@@ -1,3 +1,4 @@
+#include "game/screens/OverlayOpener.h"
 #include "game/screens/StageContinueUI.h"
 #include "game/services/MakerLinks.h"
 #include "tests/game/screens/ScreensWorld.h"
@@ -93,7 +94,7 @@ TEST_F(ContinueTest, BackGivesTheMapBack)
     EXPECT_EQ(overlay<StageContinueUI>(), nullptr);
     EXPECT_TRUE(map()->isCanTouch()) << "before the fade is over";
     EXPECT_EQ(map()->m_selectBTsUI->getPlaying(), "In");
-    advance(StageContinueUI::MAP_FADE_SECONDS + TICK);
+    advance(OverlayOpener::FADE_IN_SECONDS + TICK);
     EXPECT_EQ(map()->getSelectScroll()->getOpacity(), 255);
 }
 

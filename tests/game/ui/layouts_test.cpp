@@ -247,4 +247,66 @@ TEST_F(LayoutHelpersTest, NoGiftToastsActionDoesNotRunWhenItsParentGoesFirst)
     EXPECT_FALSE(opened);
 }
 
+TEST_F(LayoutHelpersTest, AddedLayoutsBareTimelineWaitsAtItsStartAndPostsNothing)
+{
+    engine::Scene* scene = runNewScene();
+    EXPECT_EQ(UIHelper::addLayoutNode(scene, "missing.csb", 7), nullptr);
+    EXPECT_TRUE(scene->getChildren().empty());
+    engine::Node* screen = UIHelper::addLayoutNode(scene, "screen.csb", 7);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->getParent(), scene);
+    EXPECT_EQ(screen->getLocalZOrder(), 7);
+    EXPECT_EQ(screen->getContentSize(), engine::Director::getInstance().getVisibleSize());
+    EXPECT_EQ(UIHelper::runPausedTimeline(nullptr, "screen.csb"), nullptr);
+    EXPECT_EQ(UIHelper::runActionTimeline(nullptr, "screen.csb", "In", false), nullptr);
+
+    PostRecorder posts(NOTIFACATION_TIMELINE_ACTION);
+    engine::ActionTimeline* timeline = UIHelper::runPausedTimeline(screen, "screen.csb");
+    ASSERT_NE(timeline, nullptr);
+    m_harness.advance(1.0);
+    EXPECT_FALSE(timeline->isPlaying());
+    EXPECT_EQ(timeline->getCurrentFrame(), 0);
+    // Its event frames are left to the screen: playing through them posts nothing.
+    timeline->play("In", false);
+    m_harness.advance(1.0);
+    EXPECT_TRUE(posts.texts.empty());
+}
+
+TEST_F(LayoutHelpersTest, NamedButtonsTakeTheHandlerAndTextsTheirIds)
+{
+    writeTexts({{"OK_ID", "Okay"}, {"TITLE_ID", "Hello"}});
+    m_resources.write("layout/buttons.csb", R"({"node": {"name": "Root", "children": [
+      {"kind": "Button", "name": "OkBT", "title": "Ok", "size": [100, 50], "position": [100, 100]},
+      {"kind": "Button", "name": "BackBT", "title": "Back", "size": [100, 50], "position": [300, 100]},
+      {"kind": "Button", "name": "IdleBT", "title": "Idle", "size": [100, 50], "position": [500, 100]},
+      {"kind": "Text", "name": "Title", "text": "Title"}
+    ]}})");
+    engine::Scene* scene = runNewScene();
+    engine::Node* root = UIHelper::addLayoutNode(scene, "buttons.csb");
+    ASSERT_NE(root, nullptr);
+    std::vector<std::string> ended;
+    auto handler = [&ended](engine::Ref* sender, engine::Widget::TouchEventType type) {
+        if (type == engine::Widget::TouchEventType::ENDED)
+            ended.push_back(static_cast<engine::Node*>(sender)->getName());
+    };
+    const UIHelper::NamedText titled[] = {{"OkBT", "OK_ID"}, {"Title", "OK_ID"}, {"Missing", "OK_ID"}};
+    UIHelper::addTitledButtons(root, titled, handler);
+    const char* const plain[] = {"BackBT", "Missing"};
+    UIHelper::addTouchListeners(root, plain, handler);
+    UIHelper::setText(root, "Title", "TITLE_ID");
+    UIHelper::setTitle(root, "Title", "OK_ID"); // not a button: left alone
+    UIHelper::setText(root, "Missing", "TITLE_ID");
+
+    auto* ok = dynamic_cast<engine::Button*>(UIHelper::getChild(root, "OkBT"));
+    auto* back = dynamic_cast<engine::Button*>(UIHelper::getChild(root, "BackBT"));
+    auto* idle = dynamic_cast<engine::Button*>(UIHelper::getChild(root, "IdleBT"));
+    ASSERT_TRUE(ok && back && idle);
+    EXPECT_EQ(ok->getTitleText(), "Okay");
+    EXPECT_EQ(back->getTitleText(), "Back");
+    EXPECT_EQ(dynamic_cast<engine::Text*>(UIHelper::getChild(root, "Title"))->getString(), "Hello");
+    for (engine::Button* button : {ok, back, idle})
+        test::TouchDriver::tapNode(button);
+    EXPECT_EQ(ended, (std::vector<std::string>{"OkBT", "BackBT"}));
+}
+
 } // namespace
