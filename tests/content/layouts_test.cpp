@@ -1,15 +1,14 @@
 #include "tests/content/PackFixture.h"
+#include "tests/content/LayoutChecks.h"
 
 #include "engine/layout/ActionTimeline.h"
 #include "engine/layout/LayoutLoader.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/texture/SpriteFrame.h"
 #include "engine/texture/SpriteFrameCache.h"
 #include "engine/texture/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
-#include "engine/ui/Layout.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
@@ -23,53 +22,15 @@
 
 namespace {
 
-enum class Kind { Any, Sprite, ImageView, Text, Button, Panel, ScrollView, LoadingBar, Particle };
-
-bool isKind(engine::Node* node, Kind kind)
-{
-    switch (kind) {
-    case Kind::Any: return true;
-    case Kind::Sprite: return dynamic_cast<engine::Sprite*>(node) != nullptr;
-    case Kind::ImageView: return dynamic_cast<engine::ImageView*>(node) != nullptr;
-    case Kind::Text: return dynamic_cast<engine::Text*>(node) != nullptr;
-    case Kind::Button: return dynamic_cast<engine::Button*>(node) != nullptr;
-    case Kind::Panel: return dynamic_cast<engine::Layout*>(node) != nullptr;
-    case Kind::ScrollView: return dynamic_cast<engine::ScrollView*>(node) != nullptr;
-    case Kind::LoadingBar: return dynamic_cast<engine::LoadingBar*>(node) != nullptr;
-    case Kind::Particle: return dynamic_cast<engine::ParticleSystem*>(node) != nullptr;
-    }
-    return false;
-}
-
 struct Screen {
     const char* file;
-    std::vector<std::pair<const char*, Kind>> nodes;
+    std::vector<NamedNode> nodes;
     std::vector<const char*> animations;
 };
 
 const char* const kGuideOverlays[] = {"guide_step.csb",    "guide_prophints.csb", "guide_storyend.csb",
                                       "guide_propdyeing.csb", "guide_propfill.csb", "guide_stage1.csb",
                                       "guide_collection.csb"};
-
-// Every sprite-frame name in a layout or particle file.
-void collectPictures(const Json::Value& value, std::vector<std::string>& out)
-{
-    if (value.isObject()) {
-        const bool file = value.get("pictureType", "").asString() == "file";
-        for (const char* key : {"picture", "normal", "pressed", "disabled", "frame"})
-            if (value[key].isString() && !file)
-                out.push_back(value[key].asString());
-        // Sprite-frame keys of a timeline track.
-        if (value.get("property", "").asString() == "frame")
-            for (const Json::Value& key : value["keys"])
-                out.push_back(key["value"].asString());
-        for (const std::string& member : value.getMemberNames())
-            collectPictures(value[member], out);
-    } else if (value.isArray()) {
-        for (const Json::Value& item : value)
-            collectPictures(item, out);
-    }
-}
 
 void collectEvents(const Json::Value& layout, std::vector<std::string>& out)
 {
@@ -95,7 +56,7 @@ std::vector<std::string> shippedLayouts()
 // The nodes, by name and kind, and the animations that the screens look up.
 TEST_F(PackTest, ScreenLayoutsHoldWhatTheScreensLookUp)
 {
-    using K = Kind;
+    using K = NodeKind;
     const std::vector<Screen> screens = {
         {"gift_ui.csb", {{"GiftSprite", K::Sprite}, {"GiftText", K::Text}}, {}},
         {"no_gift_ui.csb", {{"GiftText", K::Text}}, {}},
@@ -133,16 +94,11 @@ TEST_F(PackTest, ScreenLayoutsHoldWhatTheScreensLookUp)
         if (!screen.nodes.empty()) {
             engine::Node* root = layout(screen.file, sharedFrameLists());
             ASSERT_NE(root, nullptr);
-            for (const auto& [name, kind] : screen.nodes) {
-                engine::Node* node = UIHelper::getChild(root, name);
-                ASSERT_NE(node, nullptr) << name;
-                EXPECT_TRUE(isKind(node, kind)) << name << " is of another kind";
-            }
+            expectNodes(root, screen.nodes);
         }
         engine::ActionTimeline* timeline = engine::LayoutLoader::createTimeline(screen.file);
         ASSERT_NE(timeline, nullptr);
-        for (const char* animation : screen.animations)
-            EXPECT_TRUE(timeline->isAnimationInfoExists(animation)) << animation;
+        expectAnimations(timeline, screen.animations);
     }
     // The mountains are scaled by their width, the step text placed by its parent's.
     EXPECT_GT(UIHelper::getChild(layout("game_effect.csb", {}), "BgMountain")->getContentSize().width, 0);

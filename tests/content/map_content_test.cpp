@@ -1,4 +1,5 @@
 #include "tests/content/PackFixture.h"
+#include "tests/content/LayoutChecks.h"
 
 #include "engine/layout/ActionTimeline.h"
 #include "engine/layout/LayoutLoader.h"
@@ -33,25 +34,6 @@ template <class T>
 T* child(engine::Node* under, const std::string& nodeName)
 {
     return dynamic_cast<T*>(UIHelper::getChild(under, nodeName));
-}
-
-// Every sprite-frame name a layout's nodes and tracks use.
-void pictures(const Json::Value& value, std::vector<std::string>& out)
-{
-    if (value.isObject()) {
-        if (value.get("pictureType", "").asString() != "file")
-            for (const char* key : {"picture", "normal", "pressed", "disabled"})
-                if (value[key].isString())
-                    out.push_back(value[key].asString());
-        if (value.get("property", "").asString() == "frame")
-            for (const Json::Value& key : value["keys"])
-                out.push_back(key["value"].asString());
-        for (const std::string& member : value.getMemberNames())
-            pictures(value[member], out);
-    } else if (value.isArray()) {
-        for (const Json::Value& item : value)
-            pictures(item, out);
-    }
 }
 
 } // namespace
@@ -151,8 +133,8 @@ TEST_F(PackTest, TheMapsPicturesAreInItsSheets)
     std::vector<std::string> names = {"stage_button_01.png", "stage_button_03.png", "stage_button_04_01.png"};
     for (const char* file : {"choose_ui.csb", "choose_bg_ui.csb", "choose_current_effect.csb", "choose_storyend_bt.csb",
                              "choose_choice_bt.csb", "guide_stage1.csb", "guide_collection.csb", "guide_storyend.csb"})
-        pictures(layoutJson(file), names);
-    pictures(layoutJson("particle_stage.plist"), names);
+        collectPictures(layoutJson(file), names);
+    collectPictures(layoutJson("particle_stage.plist"), names);
     for (const std::string& picture : names)
         EXPECT_NE(engine::SpriteFrameCache::getInstance().getSpriteFrameByName(picture), nullptr) << picture;
 }

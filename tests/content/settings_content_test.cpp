@@ -1,4 +1,5 @@
 #include "tests/content/PackFixture.h"
+#include "tests/content/LayoutChecks.h"
 
 #include "engine/audio/WavDuration.h"
 #include "engine/layout/ActionTimeline.h"
@@ -7,7 +8,6 @@
 #include "engine/render/Sprite.h"
 #include "engine/texture/SpriteFrameCache.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Layout.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "game/resources/GameSound.h"
@@ -24,24 +24,9 @@ namespace {
 // The groups the loading screen brings for the map, over which all these screens show.
 const std::vector<std::string> kMapSheets = {"purchase.plist", "set.plist", "stage.plist"};
 
-enum class Kind { Any, Sprite, Text, Button, Panel, ScrollView };
-
-bool isKind(engine::Node* node, Kind kind)
-{
-    switch (kind) {
-    case Kind::Any: return true;
-    case Kind::Sprite: return dynamic_cast<engine::Sprite*>(node) != nullptr;
-    case Kind::Text: return dynamic_cast<engine::Text*>(node) != nullptr;
-    case Kind::Button: return dynamic_cast<engine::Button*>(node) != nullptr;
-    case Kind::Panel: return dynamic_cast<engine::Layout*>(node) != nullptr;
-    case Kind::ScrollView: return dynamic_cast<engine::ScrollView*>(node) != nullptr;
-    }
-    return false;
-}
-
 struct Screen {
     const char* file;
-    std::vector<std::pair<std::string, Kind>> nodes;
+    std::vector<NamedNode> nodes;
     std::vector<const char*> animations;
     // Frames an animation may last at most: its screen acts or goes when that time is up.
     std::map<std::string, int> longest;
@@ -49,8 +34,8 @@ struct Screen {
 
 std::vector<Screen> screens()
 {
-    using K = Kind;
-    std::vector<std::pair<std::string, Kind>> credits = {
+    using K = NodeKind;
+    std::vector<NamedNode> credits = {
         {"AbouBg", K::Sprite}, {"RootPanel", K::Panel}, {"AboutScrollView", K::ScrollView}, {"AboutText", K::Text},
         {"QQText", K::Text}, {"WeixinText", K::Text}, {"BackBT", K::Button}, {"WebBT", K::Button},
         {"FacebookBT", K::Button}, {"WeiboBT", K::Button}, {"TwitterBT", K::Button}};
@@ -91,25 +76,6 @@ std::vector<Screen> screens()
     };
 }
 
-// Every sprite-frame name a layout's nodes and tracks use.
-void pictures(const Json::Value& value, std::vector<std::string>& out)
-{
-    if (value.isObject()) {
-        if (value.get("pictureType", "").asString() != "file")
-            for (const char* key : {"picture", "normal", "pressed", "disabled"})
-                if (value[key].isString())
-                    out.push_back(value[key].asString());
-        if (value.get("property", "").asString() == "frame")
-            for (const Json::Value& key : value["keys"])
-                out.push_back(key["value"].asString());
-        for (const std::string& member : value.getMemberNames())
-            pictures(value[member], out);
-    } else if (value.isArray()) {
-        for (const Json::Value& item : value)
-            pictures(item, out);
-    }
-}
-
 } // namespace
 
 // The nodes, by name and kind, and the animations the settings, credits, contact,
@@ -120,15 +86,10 @@ TEST_F(PackTest, SettingsScreensHoldWhatTheyLookUp)
         SCOPED_TRACE(screen.file);
         engine::Node* root = layout(screen.file, kMapSheets);
         ASSERT_NE(root, nullptr);
-        for (const auto& [name, kind] : screen.nodes) {
-            engine::Node* node = UIHelper::getChild(root, name);
-            ASSERT_NE(node, nullptr) << name;
-            EXPECT_TRUE(isKind(node, kind)) << name << " is of another kind";
-        }
+        expectNodes(root, screen.nodes);
         engine::ActionTimeline* timeline = engine::LayoutLoader::createTimeline(screen.file);
         ASSERT_NE(timeline, nullptr);
-        for (const char* animation : screen.animations)
-            EXPECT_TRUE(timeline->isAnimationInfoExists(animation)) << animation;
+        expectAnimations(timeline, screen.animations);
         for (const auto& [animation, frames] : screen.longest) {
             const engine::AnimationInfo info = timeline->getAnimationInfo(animation);
             EXPECT_LE(info.endIndex - info.startIndex, frames) << animation;
@@ -173,7 +134,7 @@ TEST_F(PackTest, SettingsScreensDrawFromTheMapsSheets)
                                      "square.png", "ui_lb_line.png", "ui_lb_bt_back_00.png", "ui_lb_num_1.png",
                                      "ui_lb_num_2.png", "ui_lb_num_3.png"};
     for (const Screen& screen : screens())
-        pictures(layoutJson(screen.file), used);
+        collectPictures(layoutJson(screen.file), used);
     for (const std::string& picture : used)
         EXPECT_NE(frames.getSpriteFrameByName(picture), nullptr) << picture;
     for (const char* file : {"rate_five_star.png", "AppIcon.png"})

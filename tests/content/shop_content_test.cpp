@@ -1,4 +1,5 @@
 #include "tests/content/PackFixture.h"
+#include "tests/content/LayoutChecks.h"
 
 #include "engine/layout/ActionTimeline.h"
 #include "engine/layout/LayoutLoader.h"
@@ -6,7 +7,6 @@
 #include "engine/render/Sprite.h"
 #include "engine/texture/SpriteFrameCache.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Layout.h"
 #include "engine/ui/PageView.h"
 #include "engine/ui/Text.h"
 #include "game/resources/GameSound.h"
@@ -21,30 +21,16 @@
 
 namespace {
 
-enum class Kind { Any, Sprite, Text, Button, PageView };
-
-bool isKind(engine::Node* node, Kind kind)
-{
-    switch (kind) {
-    case Kind::Any: return true;
-    case Kind::Sprite: return dynamic_cast<engine::Sprite*>(node) != nullptr;
-    case Kind::Text: return dynamic_cast<engine::Text*>(node) != nullptr;
-    case Kind::Button: return dynamic_cast<engine::Button*>(node) != nullptr;
-    case Kind::PageView: return dynamic_cast<engine::PageView*>(node) != nullptr;
-    }
-    return false;
-}
-
 struct Screen {
     const char* file;
-    std::vector<std::pair<const char*, Kind>> nodes;
+    std::vector<NamedNode> nodes;
     std::vector<const char*> animations;
     std::vector<const char*> events;
 };
 
 const std::vector<Screen>& screens()
 {
-    using K = Kind;
+    using K = NodeKind;
     static const std::vector<Screen> list = {
         {"purchase.csb",
          {{"Purchase_bg", K::Any}, {"ShopPageView", K::PageView}, {"PagePoint_0", K::Any}, {"PagePoint_1", K::Any},
@@ -75,22 +61,6 @@ int eventFrame(engine::ActionTimeline* timeline, const std::string& name)
     return -1;
 }
 
-// Every sprite-frame name a layout asks for from a sheet.
-void collectFrames(const Json::Value& value, std::vector<std::string>& out)
-{
-    if (value.isObject()) {
-        const bool file = value.get("pictureType", "").asString() == "file";
-        for (const char* key : {"picture", "normal", "pressed", "disabled"})
-            if (value[key].isString() && !file)
-                out.push_back(value[key].asString());
-        for (const std::string& member : value.getMemberNames())
-            collectFrames(value[member], out);
-    } else if (value.isArray()) {
-        for (const Json::Value& item : value)
-            collectFrames(item, out);
-    }
-}
-
 } // namespace
 
 // The nodes, animations and events that the shop and the promotion screens look up.
@@ -100,15 +70,10 @@ TEST_F(PackTest, ShopAndPromotionLayoutsHoldWhatTheirScreensLookUp)
         SCOPED_TRACE(screen.file);
         engine::Node* root = layout(screen.file, sharedFrameLists());
         ASSERT_NE(root, nullptr);
-        for (const auto& [name, kind] : screen.nodes) {
-            engine::Node* node = UIHelper::getChild(root, name);
-            ASSERT_NE(node, nullptr) << name;
-            EXPECT_TRUE(isKind(node, kind)) << name << " is of another kind";
-        }
+        expectNodes(root, screen.nodes);
         engine::ActionTimeline* timeline = engine::LayoutLoader::createTimeline(screen.file);
         ASSERT_NE(timeline, nullptr);
-        for (const char* animation : screen.animations)
-            EXPECT_TRUE(timeline->isAnimationInfoExists(animation)) << animation;
+        expectAnimations(timeline, screen.animations);
         for (const char* event : screen.events)
             EXPECT_GE(eventFrame(timeline, event), 0) << event;
     }
@@ -144,7 +109,7 @@ TEST_F(PackTest, ShopAndPromotionPicturesTextsAndSoundsResolve)
         for (const Json::Value& sheet : json["sheets"])
             frames.addSpriteFramesWithFile(sheet.asString());
         std::vector<std::string> pictures;
-        collectFrames(json, pictures);
+        collectPictures(json, pictures);
         for (const std::string& picture : pictures)
             EXPECT_NE(frames.getSpriteFrameByName(picture), nullptr) << screen.file << ": " << picture;
     }

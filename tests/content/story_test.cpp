@@ -1,10 +1,10 @@
 #include "tests/content/PackFixture.h"
+#include "tests/content/LayoutChecks.h"
 
 #include "engine/layout/ActionTimeline.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/render/Label.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/texture/SpriteFrameCache.h"
 #include "engine/ui/Button.h"
@@ -27,35 +27,6 @@ namespace {
 const std::vector<std::string> kMapSheets = {"purchase.plist", "stage.plist", "set.plist"};
 const std::vector<std::string> kStageSheets = {"purchase.plist", "game.plist"};
 
-enum class Kind { Any, Text, Button, LoadingBar, Particle };
-
-bool isKind(engine::Node* node, Kind kind)
-{
-    switch (kind) {
-    case Kind::Any: return true;
-    case Kind::Text: return dynamic_cast<engine::Text*>(node) != nullptr;
-    case Kind::Button: return dynamic_cast<engine::Button*>(node) != nullptr;
-    case Kind::LoadingBar: return dynamic_cast<engine::LoadingBar*>(node) != nullptr;
-    case Kind::Particle: return dynamic_cast<engine::ParticleSystem*>(node) != nullptr;
-    }
-    return false;
-}
-
-void collectPictures(const Json::Value& value, std::vector<std::string>& out)
-{
-    if (value.isObject()) {
-        const bool file = value.get("pictureType", "").asString() == "file";
-        for (const char* key : {"picture", "normal", "pressed", "disabled", "frame"})
-            if (value[key].isString() && !file)
-                out.push_back(value[key].asString());
-        for (const std::string& member : value.getMemberNames())
-            collectPictures(value[member], out);
-    } else if (value.isArray()) {
-        for (const Json::Value& item : value)
-            collectPictures(item, out);
-    }
-}
-
 std::string text(const TableReader& texts, const std::string& id, const char* column)
 {
     for (unsigned r = 1; r < texts.size(); ++r)
@@ -70,10 +41,10 @@ std::string text(const TableReader& texts, const std::string& id, const char* co
 // hearts panel and the end-of-story screen look up.
 TEST_F(PackTest, StoryScreensHoldWhatTheyLookUp)
 {
-    using K = Kind;
+    using K = NodeKind;
     struct Screen {
         const char* file;
-        std::vector<std::pair<const char*, Kind>> nodes;
+        std::vector<NamedNode> nodes;
         std::vector<const char*> animations;
     };
     const std::vector<Screen> screens = {
@@ -95,15 +66,10 @@ TEST_F(PackTest, StoryScreensHoldWhatTheyLookUp)
         SCOPED_TRACE(screen.file);
         engine::Node* root = layout(screen.file, kMapSheets);
         ASSERT_NE(root, nullptr);
-        for (const auto& [name, kind] : screen.nodes) {
-            engine::Node* node = UIHelper::getChild(root, name);
-            ASSERT_NE(node, nullptr) << name;
-            EXPECT_TRUE(isKind(node, kind)) << name << " is of another kind";
-        }
+        expectNodes(root, screen.nodes);
         engine::ActionTimeline* timeline = engine::LayoutLoader::createTimeline(screen.file);
         ASSERT_NE(timeline, nullptr);
-        for (const char* animation : screen.animations)
-            EXPECT_TRUE(timeline->isAnimationInfoExists(animation)) << animation;
+        expectAnimations(timeline, screen.animations);
     }
     // The story lines join the title's parent and are placed by the buttons' node beside it.
     engine::Node* page = layout("story_ui.csb", kMapSheets);
