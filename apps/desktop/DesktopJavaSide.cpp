@@ -105,7 +105,9 @@ void DesktopJavaSide::share(const std::string& imageFile)
         m_notice.show("The picture could not be saved.");
         return;
     }
-    m_notice.show("Picture saved to " + kept);
+    // The folder and the name on lines of their own: a path has no spaces to wrap at.
+    const size_t slash = kept.rfind('/') + 1;
+    m_notice.show("Picture saved in\n" + kept.substr(0, slash) + "\n" + kept.substr(slash));
     // As the app's Java part does once the share sheet is done: after the call, not inside it.
     engine::MainThreadQueue::getInstance().post(
         [] { Java_com_framework_common_Share_nativeShareSuccessNotification(nullptr, nullptr); });

@@ -5,6 +5,7 @@
 namespace engine {
 class Label;
 class LayerColor;
+class Node;
 class Renderer;
 } // namespace engine
 
@@ -31,7 +32,8 @@ public:
     void drawOver(engine::Renderer& renderer);
 
 private:
-    engine::LayerColor* m_panel = nullptr; // retained, with the label as its child
+    engine::Node* m_root = nullptr; // retained; the panel and the label are its children
+    engine::LayerColor* m_panel = nullptr;
     engine::Label* m_label = nullptr;
     double m_shownAt = 0;
 };

@@ -131,7 +131,7 @@ TEST_F(DesktopJavaSideTest, ShopShareKeepsThePictureAndAHeartComesOnceADay)
     EXPECT_EQ(kept[0].substr(kept[0].size() - 4), ".png");
     EXPECT_EQ(bytesOf(kept[0]), bytesOf(sharedPicture()));
     EXPECT_FALSE(bytesOf(kept[0]).empty());
-    EXPECT_EQ(m_notice.text(), "Picture saved to " + kept[0]);
+    EXPECT_EQ(m_notice.text(), "Picture saved in\n" + keptFolder() + "\n" + kept[0].substr(keptFolder().size()));
     advance(TICK);
     EXPECT_EQ(hearts(), 3) << "the success reached the shop";
     advance(0.2 + TICK);
