@@ -13,6 +13,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cctype>
 #include <ctime>
 #include <utility>
 
@@ -37,10 +39,18 @@ std::string textArg(const engine::JavaArgs& args, size_t index)
     return text ? *text : "";
 }
 
+// Outside text for a log line: control characters would break it or forge others.
+std::string printable(std::string text)
+{
+    std::replace_if(text.begin(), text.end(), [](char c) { return std::iscntrl(static_cast<unsigned char>(c)); }, '?');
+    return text;
+}
+
 // A file name that stays in the writable folder.
 bool isBareName(const std::string& name)
 {
-    return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
 
 } // namespace
@@ -81,7 +91,7 @@ void DesktopJavaSide::openUrl(const std::string& url)
 {
     const std::string page = webPageFor(url);
     if (page.empty()) {
-        ENGINE_LOG(TAG, "refused to open a link that is not a web or store page: %s", url.c_str());
+        ENGINE_LOG(TAG, "refused to open a link that is not a web or store page: %s", printable(url).c_str());
         return;
     }
     if (m_openUrl(page.c_str()) != 0)
@@ -94,12 +104,13 @@ void DesktopJavaSide::share(const std::string& imageFile)
         ENGINE_LOG(TAG, "refused to share a picture outside the writable folder: %s", imageFile.c_str());
         return;
     }
-    std::string error = m_picturesFolder.empty() ? "no pictures folder (set XDG_PICTURES_DIR or HOME)" : "";
-    const std::string kept =
-        error.empty() ? keepPicture(engine::FileSystem::getInstance().getWritablePath() + imageFile,
-                                    m_picturesFolder,
-                                    static_cast<std::time_t>(engine::Clock::getInstance().nowSeconds()), error)
-                      : "";
+    std::string error = "no pictures folder (set XDG_PICTURES_DIR or HOME)";
+    std::string kept;
+    if (!m_picturesFolder.empty()) {
+        const auto now = static_cast<std::time_t>(engine::Clock::getInstance().nowSeconds());
+        kept = keepPicture(engine::FileSystem::getInstance().getWritablePath() + imageFile, m_picturesFolder, now,
+                           error);
+    }
     if (kept.empty()) {
         ENGINE_LOG(TAG, "the shared picture was not kept: %s", error.c_str());
         m_notice.show("The picture could not be saved.");

@@ -249,6 +249,7 @@ TEST_F(DesktopJavaSideTest, OnlyWebAndStorePagesReachTheBrowser)
         } else {
             EXPECT_TRUE(m_opened.empty());
             EXPECT_NE(log.find("refused"), std::string::npos) << log;
+            EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << "one line, whatever the link holds: " << log;
         }
     }
 
