@@ -9,8 +9,11 @@
 // a window on.
 #include "apps/common/PackCheck.h"
 #include "apps/desktop/DesktopInput.h"
+#include "apps/desktop/DesktopJavaSide.h"
+#include "apps/desktop/DesktopNotice.h"
 #include "apps/desktop/DesktopView.h"
 #include "apps/desktop/SdlWindow.h"
+#include "apps/desktop/SharedPictures.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SdlAudioOutput.h"
 #include "engine/platform/FileSystem.h"
@@ -157,6 +160,10 @@ int main(int argc, char** argv)
         files.setResourceRoot(options.resourceRoot);
         files.setWritablePath(options.writablePath);
 
+        desktop::DesktopNotice notice;
+        desktop::DesktopJavaSide javaSide(notice, desktop::sharedPicturesFolder(TITLE), SDL_OpenURL);
+        javaSide.install();
+
         engine::SdlAudioOutput sound;
         sound.open();
         engine::AudioEngine::getInstance().setOutput(&sound);
@@ -187,6 +194,7 @@ int main(int argc, char** argv)
             }
             app->tick(director.getAnimationInterval());
             if (!input.isMinimised()) {
+                notice.drawOver(engine::Renderer::getInstance());
                 window.present(engine::Renderer::getInstance().getFrameBuffer(), view->getViewport());
             }
             pacer.wait(director.getAnimationInterval());

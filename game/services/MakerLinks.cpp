@@ -45,7 +45,7 @@ std::string MakerLinks::shareLink()
     const std::string package = PackageUtil::packageName();
     if (isChinese())
         return std::string(SHARE_MARKET_HOST) + "/o/simple.jsp?pkgname=" + package;
-    return std::string(SHARE_STORE_HOST) + "/store/apps/details?id=" + package;
+    return storeWebPage(package);
 }
 
 std::string MakerLinks::socialPage()
@@ -56,6 +56,11 @@ std::string MakerLinks::socialPage()
 std::string MakerLinks::storePage()
 {
     return "market://details?id=" + PackageUtil::packageName();
+}
+
+std::string MakerLinks::storeWebPage(const std::string& packageId)
+{
+    return std::string(SHARE_STORE_HOST) + "/store/apps/details?id=" + packageId;
 }
 
 std::string MakerLinks::moreGamesPage()

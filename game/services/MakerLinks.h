@@ -14,6 +14,8 @@ public:
 
     // The app's own page in the store app ("market" scheme).
     static std::string storePage();
+    // The store's web page of an app, by its package id.
+    static std::string storeWebPage(const std::string& packageId);
     // The maker's web page of its games on a Chinese device, its developer page in the store
     // elsewhere.
     static std::string moreGamesPage();
