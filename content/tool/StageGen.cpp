@@ -20,9 +20,15 @@ namespace {
 constexpr int MIN_BORDER = 4;
 constexpr double SCREEN_W = 640;
 constexpr double SCREEN_H = 1136;
-// Where the tutorial's bubble and texts sit: below the picture, clear of the guide character.
-constexpr double TEXT_X = 360;
+// The tutorial's texts stand on their point, below the picture, and rise with their lines;
+// their bubble rises with them from just below that point, as wide as the texts wrap (0.85 of
+// the screen) and a margin, and the guide character sits under its lower edge, clear of them.
+constexpr double TEXT_X = 320;
 constexpr double TEXT_Y = 200;
+constexpr double TEXT_WIDTH = 0.85 * SCREEN_W;
+constexpr double BUBBLE_MARGIN = 30;
+constexpr double GUIDE_X = -230;
+constexpr double GUIDE_Y = -BUBBLE_MARGIN - 63; // its picture is 150 high
 
 bool readPoint(const Json::Value& v, double& x, double& y)
 {
@@ -49,8 +55,9 @@ LayoutNode textNode(const std::string& name, double x, double y)
     n.x = x;
     n.y = y;
     n.hasSize = true;
-    n.width = 420;
-    n.height = 40;
+    n.width = TEXT_WIDTH;
+    n.height = 48;
+    n.anchorY = 0;
     n.z = 7;
     n.extra["text"] = "";
     n.extra["font"] = "vnkd.ttf";
@@ -59,6 +66,7 @@ LayoutNode textNode(const std::string& name, double x, double y)
     for (int c : {70, 64, 96})
         n.extra["textColor"].append(c);
     n.extra["hAlign"] = "center";
+    n.extra["vAlign"] = "bottom";
     // Hidden until a tutorial fades its text in.
     n.extra["opacity"] = 0;
     return n;
@@ -201,10 +209,12 @@ bool buildStage(const std::string& key, const Json::Value& def, const Json::Valu
     }
     root.add(std::move(panel));
     if (guide) {
+        // The tip the tutorials show after a tap beside the blocks, styled as their texts; over
+        // the bubble, which the texts take turns in.
         LayoutNode parent;
         parent.name = "GuideParent";
-        parent.y = 1000;
-        parent.z = 5;
+        parent.z = 7;
+        parent.add(textNode("tipsText", TEXT_X, TEXT_Y));
         root.add(std::move(parent));
         LayoutNode bubbleGroup;
         bubbleGroup.name = "TextAnimationNode";
@@ -217,17 +227,23 @@ bool buildStage(const std::string& key, const Json::Value& def, const Json::Valu
         bubble.name = "TextBgImage";
         bubble.frame = "guide_bubble.png";
         bubble.hasSize = true;
-        bubble.width = 520;
-        bubble.height = 60;
+        bubble.width = TEXT_WIDTH + 2 * BUBBLE_MARGIN;
+        bubble.height = 2 * BUBBLE_MARGIN;
+        bubble.anchorY = 0;
+        bubble.y = -BUBBLE_MARGIN;
         bubble.extra["scale9"] = true;
         bubbleGroup.add(std::move(bubble));
+        // The guide's timeline bobs the character in its seat.
+        LayoutNode seat;
+        seat.name = "GuideSeat";
+        seat.x = GUIDE_X;
+        seat.y = GUIDE_Y;
         LayoutNode girl;
         girl.kind = "Sprite";
         girl.name = "GuideGirl";
         girl.frame = "guide_girl.png";
-        girl.x = -262;
-        girl.y = 10;
-        bubbleGroup.add(std::move(girl));
+        seat.add(std::move(girl));
+        bubbleGroup.add(std::move(seat));
         root.add(std::move(bubbleGroup));
         for (const std::string& name : def["texts"].getMemberNames()) {
             double x = TEXT_X, y = TEXT_Y;

@@ -136,6 +136,8 @@ void StartLayer::showBackToast()
     engine::LayerColor* toast =
         engine::LayerColor::create(engine::Color4B(0, 0, 0, TOAST_OPACITY), TOAST_WIDTH, TOAST_HEIGHT);
     toast->setPosition(engine::Vec2((visible.width - TOAST_WIDTH) / 2, TOAST_BELOW));
+    // Its black is its own: the label inside keeps its white.
+    toast->setCascadeColorEnabled(false);
     addChild(toast, TOAST_Z);
     engine::Label* label = engine::Label::createWithTTF("再按一次退出游戏", FONT_DEFAULT, TOAST_FONT_SIZE);
     if (label) {

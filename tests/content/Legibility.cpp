@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 
 namespace legibility {
 
@@ -30,10 +31,17 @@ constexpr int DISTINCT = 24;
 // The share of a blank face's middle that is one colour.
 constexpr double BLANK_SHARE = 0.97;
 
-struct PixelBox {
-    int left = 0, top = 0, right = 0, bottom = 0; // rows from the top; right and bottom excluded
-    bool empty() const { return left >= right || top >= bottom; }
-};
+// Drawn alone, a node is drawn this far inside a larger canvas, so that what leaves the frame
+// still shows.
+constexpr int MARGIN = 256;
+// The least alpha of a pixel that counts as drawn; the core of a glyph is where its alpha
+// reaches 3/5 of the strongest.
+constexpr uint8_t DRAWN_ALPHA = 24;
+constexpr int CORE_SHARE_NUMERATOR = 3;
+constexpr int CORE_SHARE_DIVISOR = 5;
+// Pixels a text's glyphs may reach past its own box (a font's overhang).
+constexpr int BOX_SLACK = 3;
+constexpr uint8_t DIMMED_OPACITY = 128;
 
 double linear(uint8_t channel)
 {
@@ -74,25 +82,53 @@ std::string pathOf(const engine::Node* node, const engine::Node* top)
     return path;
 }
 
-// The node's content box on the frame, clipped to it.
-PixelBox boxOf(const engine::Node* node)
+PixelBox clipped(const PixelBox& box)
 {
-    const engine::Size size = node->getContentSize();
-    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
-    for (const engine::Vec2& corner : {engine::Vec2(0, 0), engine::Vec2(size.width, 0), engine::Vec2(0, size.height),
-                                       engine::Vec2(size.width, size.height)}) {
-        const engine::Vec2 world = node->convertToWorldSpace(corner);
-        minX = std::min(minX, world.x);
-        maxX = std::max(maxX, world.x);
-        minY = std::min(minY, world.y);
-        maxY = std::max(maxY, world.y);
-    }
-    PixelBox box;
-    box.left = std::max(0, static_cast<int>(std::floor(minX)));
-    box.right = std::min(WIDTH, static_cast<int>(std::ceil(maxX)));
-    box.top = std::max(0, HEIGHT - static_cast<int>(std::ceil(maxY)));
-    box.bottom = std::min(HEIGHT, HEIGHT - static_cast<int>(std::floor(minY)));
-    return box;
+    return {std::max(0, box.left), std::max(0, box.top), std::min(WIDTH, box.right), std::min(HEIGHT, box.bottom)};
+}
+
+// The world transform of node's parent, as the renderer's walk builds it.
+engine::AffineTransform parentWorld(const engine::Node* node)
+{
+    std::vector<const engine::Node*> chain;
+    for (const engine::Node* at = node->getParent(); at; at = at->getParent())
+        chain.push_back(at);
+    engine::AffineTransform world = engine::AffineTransform::IDENTITY;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        world = world * engine::Renderer::worldTransformOf(**it);
+    return world;
+}
+
+// The node drawn alone, MARGIN pixels in from each edge of a canvas that much larger than the
+// frame.
+struct Alone {
+    std::unique_ptr<engine::Canvas> canvas;
+    engine::Color4B at(int frameX, int frameY) const { return canvas->getPixel(frameX + MARGIN, frameY + MARGIN); }
+};
+
+Alone drawAlone(engine::Node* node)
+{
+    Alone alone{std::make_unique<engine::Canvas>(WIDTH + 2 * MARGIN, HEIGHT + 2 * MARGIN)};
+    engine::Renderer& renderer = engine::Renderer::getInstance();
+    renderer.pushTarget(*alone.canvas);
+    const engine::AffineTransform shift{1, 0, 0, 1, static_cast<float>(MARGIN), static_cast<float>(MARGIN)};
+    renderer.visit(node, shift * parentWorld(node));
+    renderer.popTarget();
+    return alone;
+}
+
+PixelBox alphaBox(const Alone& alone, uint8_t least)
+{
+    PixelBox box{1 << 20, 1 << 20, -(1 << 20), -(1 << 20)};
+    for (int y = -MARGIN; y < HEIGHT + MARGIN; ++y)
+        for (int x = -MARGIN; x < WIDTH + MARGIN; ++x)
+            if (alone.at(x, y).a >= least) {
+                box.left = std::min(box.left, x);
+                box.right = std::max(box.right, x + 1);
+                box.top = std::min(box.top, y);
+                box.bottom = std::max(box.bottom, y + 1);
+            }
+    return box.empty() ? PixelBox{} : box;
 }
 
 bool hasCharacters(const std::string& text)
@@ -116,7 +152,7 @@ std::vector<engine::Label*> shownLabels(engine::Node* screen)
     walk(screen, [&](engine::Node* node) {
         auto* label = dynamic_cast<engine::Label*>(node);
         if (label && hasCharacters(label->getString()) && shownUpTo(label, screen) &&
-            label->getTextColor().a >= SHOWN_OPACITY && !boxOf(label).empty())
+            label->getTextColor().a >= SHOWN_OPACITY && !clipped(boxOf(label)).empty())
             labels.push_back(label);
     });
     return labels;
@@ -177,6 +213,33 @@ bool flatMiddle(const std::vector<engine::Color4B>& frame, const PixelBox& box)
 
 } // namespace
 
+PixelBox boxOf(const engine::Node* node)
+{
+    const engine::Size size = node->getContentSize();
+    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+    for (const engine::Vec2& corner : {engine::Vec2(0, 0), engine::Vec2(size.width, 0), engine::Vec2(0, size.height),
+                                       engine::Vec2(size.width, size.height)}) {
+        const engine::Vec2 world = node->convertToWorldSpace(corner);
+        minX = std::min(minX, world.x);
+        maxX = std::max(maxX, world.x);
+        minY = std::min(minY, world.y);
+        maxY = std::max(maxY, world.y);
+    }
+    return {static_cast<int>(std::floor(minX)), HEIGHT - static_cast<int>(std::ceil(maxY)),
+            static_cast<int>(std::ceil(maxX)), HEIGHT - static_cast<int>(std::floor(minY))};
+}
+
+PixelBox drawnBox(engine::Node* node)
+{
+    return alphaBox(drawAlone(node), DRAWN_ALPHA);
+}
+
+std::string describe(const PixelBox& box)
+{
+    return "(" + std::to_string(box.left) + ", " + std::to_string(box.top) + ")-(" + std::to_string(box.right) + ", " +
+           std::to_string(box.bottom) + ")";
+}
+
 double luminance(const engine::Color3B& colour)
 {
     return 0.2126 * linear(colour.r) + 0.7152 * linear(colour.g) + 0.0722 * linear(colour.b);
@@ -200,33 +263,66 @@ std::vector<TextContrast> measureTexts(engine::Node* screen)
 
     std::vector<TextContrast> measured;
     for (engine::Label* label : labels) {
+        TextContrast text;
+        text.path = pathOf(label, screen);
+        text.text = label->getString();
+        text.opacity = label->getDisplayedOpacity();
+        const Alone alone = drawAlone(label);
+        const PixelBox glyphs = alphaBox(alone, DRAWN_ALPHA);
         const PixelBox box = boxOf(label);
+        const PixelBox slack{box.left - BOX_SLACK, box.top - BOX_SLACK, box.right + BOX_SLACK, box.bottom + BOX_SLACK};
+        text.outside = !glyphs.inside(PixelBox{0, 0, WIDTH, HEIGHT}) || !glyphs.inside(slack);
+        long core = 0, unseen = 0;
+        const PixelBox seen = clipped(glyphs);
+        int strongest = 0;
+        for (int y = seen.top; y < seen.bottom; ++y)
+            for (int x = seen.left; x < seen.right; ++x)
+                strongest = std::max<int>(strongest, alone.at(x, y).a);
+        for (int y = seen.top; y < seen.bottom; ++y)
+            for (int x = seen.left; x < seen.right; ++x) {
+                if (alone.at(x, y).a * CORE_SHARE_DIVISOR < strongest * CORE_SHARE_NUMERATOR)
+                    continue;
+                ++core;
+                const std::size_t at = static_cast<std::size_t>(y) * WIDTH + x;
+                unseen += channelDifference(drawn[at], under[at]) == 0;
+            }
+        if (core == 0)
+            continue; // no glyph drawn: a blank string of its font
+        text.hidden = static_cast<double>(unseen) / static_cast<double>(core);
+
+        const PixelBox area = clipped(box);
         int most = 0;
-        for (int y = box.top; y < box.bottom; ++y)
-            for (int x = box.left; x < box.right; ++x) {
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x) {
                 const std::size_t at = static_cast<std::size_t>(y) * WIDTH + x;
                 most = std::max(most, channelDifference(drawn[at], under[at]));
             }
-        if (most == 0)
-            continue; // drawn nowhere: clipped away or covered
         const engine::Color4B& own = label->getTextColor();
         const engine::Color3B& tint = label->getDisplayedColor();
-        const engine::Color3B colour(static_cast<uint8_t>(own.r * tint.r / 255), static_cast<uint8_t>(own.g * tint.g / 255),
-                                     static_cast<uint8_t>(own.b * tint.b / 255));
+        text.textColour = engine::Color3B(static_cast<uint8_t>(own.r * tint.r / 255),
+                                          static_cast<uint8_t>(own.g * tint.g / 255),
+                                          static_cast<uint8_t>(own.b * tint.b / 255));
+        if (most == 0) {
+            text.ratio = 0; // drawn nowhere: covered or clipped away, so not read at all
+            measured.push_back(text);
+            continue;
+        }
         const double alpha = own.a / 255.0 * label->getDisplayedOpacity() / 255.0;
         std::vector<std::pair<double, engine::Color4B>> ratios;
-        for (int y = box.top; y < box.bottom; ++y)
-            for (int x = box.left; x < box.right; ++x) {
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x) {
                 const std::size_t at = static_cast<std::size_t>(y) * WIDTH + x;
                 if (2 * channelDifference(drawn[at], under[at]) < most)
                     continue; // not the core of a glyph
-                ratios.emplace_back(contrast(blend(colour, alpha, under[at]), {under[at].r, under[at].g, under[at].b}),
-                                    under[at]);
+                ratios.emplace_back(
+                    contrast(blend(text.textColour, alpha, under[at]), {under[at].r, under[at].g, under[at].b}),
+                    under[at]);
             }
         std::sort(ratios.begin(), ratios.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         const auto& [ratio, background] = ratios[ratios.size() / 10];
-        measured.push_back({pathOf(label, screen), label->getString(), ratio, colour,
-                            {background.r, background.g, background.b}, label->getDisplayedOpacity()});
+        text.ratio = ratio;
+        text.background = {background.r, background.g, background.b};
+        measured.push_back(text);
     }
     return measured;
 }
@@ -238,7 +334,7 @@ std::vector<std::string> blankButtons(engine::Node* screen, const std::vector<st
     auto check = [&](engine::Node* node) {
         if (!shownUpTo(node, screen))
             return;
-        const PixelBox box = boxOf(node);
+        const PixelBox box = clipped(boxOf(node));
         if (!box.empty() && flatMiddle(frame, box))
             blank.push_back(pathOf(node, screen));
     };
@@ -280,10 +376,26 @@ std::string describe(const std::vector<TextContrast>& failures)
     for (const TextContrast& failure : failures) {
         char ratio[16];
         std::snprintf(ratio, sizeof ratio, "%.2f", failure.ratio);
+        char hidden[16];
+        std::snprintf(hidden, sizeof hidden, "%.0f%%", failure.hidden * 100);
         text += "  " + failure.path + " \"" + failure.text.substr(0, 40) + "\": " + ratio + ":1 (" +
-                hex(failure.textColour) + " on " + hex(failure.background) + ")\n";
+                hex(failure.textColour) + " on " + hex(failure.background) + "), " + hidden + " hidden" +
+                (failure.outside ? ", outside its box" : "") + "\n";
     }
     return text;
+}
+
+std::vector<TextContrast> failing(const std::vector<TextContrast>& measured)
+{
+    std::vector<TextContrast> failures;
+    for (const TextContrast& text : measured) {
+        // Drawn at half opacity or less on purpose: the road not taken on the map, a fork's
+        // branch already open; the game greys them out as no longer in play.
+        const bool faint = text.opacity > DIMMED_OPACITY && text.ratio < MIN_CONTRAST;
+        if (faint || text.hidden > MAX_HIDDEN || text.outside)
+            failures.push_back(text);
+    }
+    return failures;
 }
 
 } // namespace legibility

@@ -1,4 +1,10 @@
+#include "engine/layout/ActionTimeline.h"
+#include "engine/layout/LayoutLoader.h"
+#include "engine/layout/TimelineData.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/render/Label.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/texture/SpriteFrameCache.h"
@@ -12,7 +18,12 @@
 #include "game/map/LoadingUI.h"
 #include "game/map/SelectLayer.h"
 #include "game/map/StartAction.h"
+#include "game/map/StartLayer.h"
+#include "game/map/StoryOverUI.h"
 #include "game/map/StoryUI.h"
+#include "game/screens/DownQuelmAppUI.h"
+#include "game/screens/RateUI.h"
+#include "game/screens/StageContinueUI.h"
 #include "game/screens/AboutUI.h"
 #include "game/screens/ContactUI.h"
 #include "game/screens/LBUI.h"
@@ -24,11 +35,15 @@
 #include "game/data/StageMgr.h"
 #include "game/ui/UIHelper.h"
 #include "tests/content/Legibility.h"
+#include "tests/content/TutorialWorld.h"
 #include "tests/game/screens/ScreensWorld.h"
+#include "tests/support/Play.h"
 #include "tests/support/TouchDriver.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,34 +52,33 @@ namespace {
 using legibility::MIN_CONTRAST;
 using test::TouchDriver;
 
+// Checks the texts and buttons under screen as the running scene draws them now: each shown
+// text stands out from what is drawn under it by 4.5:1 at least, lies inside its box and the
+// screen, and is covered by nothing; no button is a blank face.
+void expectLegible(engine::Node* screen, const std::string& what, const std::vector<std::string>& standIns = {},
+                   bool contrastOnly = false)
+{
+    ASSERT_NE(screen, nullptr) << what;
+    std::vector<legibility::TextContrast> measured = legibility::measureTexts(screen);
+    EXPECT_FALSE(measured.empty()) << what << ": no text measured";
+    if (contrastOnly) {
+        std::erase_if(measured, [](const legibility::TextContrast& text) { return text.hidden >= 1; });
+        for (legibility::TextContrast& text : measured) {
+            text.hidden = 0;
+            text.outside = false;
+        }
+    }
+    const std::vector<legibility::TextContrast> failures = legibility::failing(measured);
+    EXPECT_TRUE(failures.empty()) << what << ": texts under " << MIN_CONTRAST << ":1, covered or outside their box\n"
+                                  << legibility::describe(failures);
+    const std::vector<std::string> blank = legibility::blankButtons(screen, standIns);
+    EXPECT_TRUE(blank.empty()) << what << ": buttons with no title or picture: " << ::testing::PrintToString(blank);
+}
+
 // Every screen as a player meets it, drawn by the game on the sample pack: each shown text
 // stands out from what is drawn under it by 4.5:1 at least, and no button is a blank face.
 class LegibilityTest : public screenstest::ScreensWorld {
 protected:
-    static constexpr uint8_t DIMMED_OPACITY = 128;
-
-    // Checks the texts and buttons under screen as the running scene draws them now.
-    static void expectLegible(engine::Node* screen, const std::string& what,
-                              const std::vector<std::string>& standIns = {})
-    {
-        ASSERT_NE(screen, nullptr) << what;
-        std::vector<legibility::TextContrast> faint;
-        int measured = 0;
-        for (const legibility::TextContrast& text : legibility::measureTexts(screen)) {
-            ++measured;
-            // Drawn at half opacity or less on purpose: the road not taken on the map, a fork's
-            // branch already open; the game greys them out as no longer in play.
-            if (text.opacity <= DIMMED_OPACITY)
-                continue;
-            if (text.ratio < MIN_CONTRAST)
-                faint.push_back(text);
-        }
-        EXPECT_GT(measured, 0) << what << ": no text measured";
-        EXPECT_TRUE(faint.empty()) << what << ": texts under " << MIN_CONTRAST << ":1\n" << legibility::describe(faint);
-        const std::vector<std::string> blank = legibility::blankButtons(screen, standIns);
-        EXPECT_TRUE(blank.empty()) << what << ": buttons with no title or picture: " << ::testing::PrintToString(blank);
-    }
-
     // Through the loading screen to the stage, touchable.
     Stage1* enterStage(int sid)
     {
@@ -91,7 +105,9 @@ TEST_F(LegibilityTest, TheMapFromEndToEndWithItsBar)
     for (int step = 0; step <= 10; ++step) {
         scroll->jumpToPercentVertical(step * 10.0f);
         tick();
-        expectLegible(map(), "the map at " + std::to_string(step * 10) + "%");
+        // The map still cuts titles at the screen's edges where its branches spread and lets the
+        // bottom bar cover the lowest ones: held to contrast only until its layout keeps them in.
+        expectLegible(map(), "the map at " + std::to_string(step * 10) + "%", {}, true);
     }
 }
 
@@ -223,5 +239,144 @@ TEST_F(LegibilityTest, TheWayInNeverShowsABareScreenLongerThanAFade)
     ASSERT_NE(map(), nullptr) << "the way in never reached the map";
     EXPECT_LE(longest, FADE_FRAMES + EVERY) << "frames up to " << longestEnd << " show a bare screen";
 }
+
+// The texts that fade in, measured when each is fully shown, in every language of the text
+// table with the font the language uses.
+class LegibleWhenShownTest : public tutorials::TutorialWorld,
+                             public ::testing::WithParamInterface<tutorials::Language> {
+protected:
+    void SetUp() override
+    {
+        TutorialWorld::SetUp();
+        useLanguage(GetParam());
+    }
+    // The length of a layout's "In" animation.
+    static double inSeconds(const std::string& file)
+    {
+        engine::ActionTimeline* timeline = engine::LayoutLoader::createTimeline(file);
+        const engine::AnimationInfo* in = timeline ? timeline->getData().findAnimation("In") : nullptr;
+        EXPECT_NE(in, nullptr) << file;
+        return in ? (in->endIndex - in->startIndex + 1) / 60.0 : 0;
+    }
+    static void expectTextLegible(const tutorials::Moment& moment) { expectLegible(moment.text, moment.where); }
+};
+
+std::string columnName(const ::testing::TestParamInfo<tutorials::Language>& info)
+{
+    return info.param.column;
+}
+
+TEST_P(LegibleWhenShownTest, TheStageTutorials)
+{
+    for (int sid : tutorials::tutorialStages()) {
+        // Stage 7 shares its texts and its layout's make with stage 4, whose showing keeps it away.
+        if (sid != 7)
+            playStageTutorial(sid, expectTextLegible);
+    }
+}
+
+TEST_P(LegibleWhenShownTest, TheMapTutorials)
+{
+    playMapTutorials(expectTextLegible);
+}
+
+TEST_P(LegibleWhenShownTest, TheHeartsPanelOfARestart)
+{
+    runScene(LoadingUI::createScene(3, 5, false));
+    ASSERT_TRUE(play::waitFor([this] { return runningStage() && runningStage()->isCanTouch(); }, 30));
+    TouchDriver::tapNode(UIHelper::getChild(runningStage()->getGameUI(), "RestartBT"));
+    advance(0.5 + 2 * TICK); // its fade-in
+    engine::Node* panel = UIHelper::getChild(runningStage()->getGameUI(), "HpLostNode");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->getDisplayedOpacity(), 255);
+    expectLegible(panel, "the hearts panel of a restart");
+    if (const char* folder = std::getenv("SCREENS_PNG_DIR"))
+        engine::Renderer::getInstance().getFrameBuffer().saveToPNG(
+            std::string(folder) + "/restart_hearts_" + GetParam().column + ".png", false);
+}
+
+TEST_P(LegibleWhenShownTest, TheRatingPrompt)
+{
+    openQuietMap();
+    engine::KeyValueStore& settings = engine::KeyValueStore::getInstance();
+    settings.setString(RateUI::KEY_RATE_VERSION, m_version);
+    settings.setBool(RateUI::KEY_RATE_ENABLE, true);
+    settings.setDouble(RateUI::KEY_RATE_LAST_RATE_TIME, 0);
+    ASSERT_TRUE(RateUI::show(map()->m_selectBTsUI, engine::LayerColor::create(engine::Color4B(0, 0, 0, 180)),
+                             UIHelper::POPUP_Z));
+    advance(1.0);
+    expectLegible(UIHelper::getChild(map()->m_selectBTsUI, "RateUI"), "the rating prompt");
+}
+
+TEST_P(LegibleWhenShownTest, TheToBeContinuedPopUp)
+{
+    playedUpTo(15);
+    complete({15, 26, 29});
+    unlock({30});
+    save()->setLastStageSid(29);
+    openMap();
+    advance(2);
+    map()->scrollToBT(button(30), 0, 0.5f);
+    tick();
+    tapButton(button(30));
+    advance(SelectLayer::OPEN_SCREEN_DELAY + inSeconds("continue_ui.csb") + 2 * TICK);
+    expectLegible(overlay<StageContinueUI>(), "the to-be-continued pop-up");
+}
+
+TEST_P(LegibleWhenShownTest, TheHubAppPrompt)
+{
+    playedUpTo(5);
+    m_params["QUELM_APP_URL"] = "http://example.org/hub";
+    while (UIHelper::m_inSelectNums % DownQuelmAppUI::EVERY_NTH_MAP != 4)
+        ++UIHelper::m_inSelectNums;
+    openMap();
+    ASSERT_TRUE(play::waitFor([] { return overlay<DownQuelmAppUI>() != nullptr; }, 5));
+    advance(inSeconds("appdown.csb") + 2 * TICK);
+    expectLegible(overlay<DownQuelmAppUI>(), "the hub-app prompt");
+}
+
+TEST_P(LegibleWhenShownTest, TheEndOfStoryScreen)
+{
+    runScene(LoadingUI::createScene(3, 23, false));
+    ASSERT_TRUE(play::waitFor([this] { return runningStage() && runningStage()->isCanTouch(); }, 30));
+    auto* screen = new StoryOverUI();
+    screen->init(runningStage());
+    runningStage()->addChild(screen, UIHelper::POPUP_Z);
+    screen->release();
+    // Each line is fully shown as it passes the middle of its window on its way up.
+    std::vector<engine::Node*> all;
+    UIHelper::getChildren(screen, all);
+    std::vector<engine::Label*> lines;
+    for (engine::Node* node : all)
+        if (auto* label = dynamic_cast<engine::Label*>(node))
+            lines.push_back(label);
+    ASSERT_FALSE(lines.empty());
+    std::set<engine::Label*> measured;
+    for (int frame = 0; frame < 120 * 60 && measured.size() < lines.size(); ++frame) {
+        tick();
+        for (engine::Label* line : lines)
+            if (!measured.count(line) && line->getDisplayedOpacity() == 255) {
+                measured.insert(line);
+                expectLegible(line, "the end-of-story screen's line \"" + line->getString() + "\"");
+            }
+    }
+    EXPECT_EQ(measured.size(), lines.size()) << "lines never fully shown";
+}
+
+TEST_P(LegibleWhenShownTest, TheTitlesQuitToast)
+{
+    openMap(true);
+    advance(0.5);
+    TouchDriver::pressBack();
+    advance(0.3 + 2 * TICK); // risen into place
+    constexpr int TOAST_Z = 1000;
+    engine::Node* toast = nullptr;
+    for (engine::Node* child : title()->getChildren())
+        if (dynamic_cast<engine::LayerColor*>(child) && child->getLocalZOrder() == TOAST_Z)
+            toast = child;
+    expectLegible(toast, "the title's quit toast");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LegibleWhenShownTest, ::testing::ValuesIn(tutorials::languages()), columnName);
 
 } // namespace
