@@ -39,7 +39,11 @@ const char* codeOf(engine::LanguageType language)
 std::vector<Switch> commonSwitches(CommonOptions& options)
 {
     return {
-        {"--res", 1, [&options](const char* const* values) { options.resourceRoot = values[0]; return std::string(); }},
+        {"--res", 1,
+         [&options](const char* const* values) {
+             options.resourceRoot = values[0];
+             return std::string();
+         }},
         {"--writable", 1,
          [&options](const char* const* values) {
              options.writablePath = values[0];
@@ -55,7 +59,11 @@ std::vector<Switch> commonSwitches(CommonOptions& options)
              }
              return "--language is en, zh, ko or ja, not " + std::string(values[0]);
          }},
-        {"--verbose", 0, [&options](const char* const*) { options.verbose = true; return std::string(); }},
+        {"--verbose", 0,
+         [&options](const char* const*) {
+             options.verbose = true;
+             return std::string();
+         }},
     };
 }
 
