@@ -12,8 +12,12 @@ Script readScriptFile(const std::string& path)
     Script script;
     std::error_code error;
     const fs::file_status status = fs::status(path, error);
-    if (!fs::exists(status)) {
+    if (status.type() == fs::file_type::not_found) {
         script.error = "cannot read script " + path + ": it does not exist";
+        return script;
+    }
+    if (status.type() == fs::file_type::none) {
+        script.error = "cannot read script " + path + ": " + error.message();
         return script;
     }
     if (!fs::is_regular_file(status)) {
