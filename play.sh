@@ -6,11 +6,41 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
-ensure_packages
-configure_and_build_targets build/release "colourblocks colourblocks_headless content_pack content_tips" \
-  -DCMAKE_BUILD_TYPE=Release
 
 build=build/release
+
+usage() {
+  cat <<USAGE
+usage: ./play.sh [--headless] [runner arguments...]
+Builds the runners and the content pack in $build, then plays the game: in a window
+when a display is available (saves in $build/save/), otherwise, or with --headless,
+a new player's first minutes headless (saves in $build/headless-save/, made anew on
+each run) with a picture of each screen in $build/screenshots/. Other arguments go to
+the runner, after the --res and --writable given here.
+  --headless  play headless even with a display
+  --help      this text and the runners' own, building only the runners
+USAGE
+}
+
+for arg in "$@"; do
+  if [ "$arg" = "--help" ] || [ "$arg" = "-h" ]; then
+    usage
+    ensure_packages
+    configure_and_build_targets "$build" "colourblocks colourblocks_headless" -DCMAKE_BUILD_TYPE=Release >/dev/null ||
+      { echo "The runners did not build: ./play.sh shows why." >&2; exit 1; }
+    for runner in colourblocks colourblocks_headless; do
+      if [ -x "$build/apps/$runner" ]; then
+        echo
+        "$build/apps/$runner" --help
+      fi
+    done
+    exit 0
+  fi
+done
+
+ensure_packages
+configure_and_build_targets "$build" "colourblocks colourblocks_headless content_pack content_tips" \
+  -DCMAKE_BUILD_TYPE=Release
 
 headless=0
 if [ "${1:-}" = "--headless" ]; then

@@ -5,15 +5,18 @@
 // interval. A machine too slow for the pace slows the game down rather than letting it skip.
 //
 // Exit status: 0 when the window is closed or the game ends, 1 when the game fails to launch,
-// 2 for bad arguments or a resource folder without a pack, 3 when there is no display to open
-// a window on.
+// 2 for bad arguments, a resource folder without a pack or a writable folder that cannot be
+// used, 3 when there is no display to open a window on.
+#include "apps/common/Options.h"
 #include "apps/common/PackCheck.h"
+#include "apps/common/WritableFolder.h"
 #include "apps/desktop/DesktopInput.h"
 #include "apps/desktop/DesktopJavaSide.h"
 #include "apps/desktop/DesktopNotice.h"
 #include "apps/desktop/DesktopView.h"
 #include "apps/desktop/SdlWindow.h"
 #include "apps/desktop/SharedPictures.h"
+#include "apps/desktop/WindowSize.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SdlAudioOutput.h"
 #include "engine/platform/FileSystem.h"
@@ -38,40 +41,14 @@ constexpr const char* TITLE = "ColourBlocks";
 // window) instead of rushing frames to catch up.
 constexpr double MAX_LAG_FRAMES = 15;
 
-constexpr const char* USAGE =
-    "usage: colourblocks [--res DIR] [--writable DIR]\n"
-    "Plays the game in a window: click to tap, drag to scroll the map, the wheel zooms it,\n"
-    "Escape is the back key.\n"
-    "  --res DIR       the content pack (default res)\n"
-    "  --writable DIR  where the saves and settings go (default save)\n"
-    "  --help          this text\n"
-    "Exit status: 0 closed, 1 the game failed to launch, 2 bad arguments or pack, 3 no display.\n";
-
-struct Options {
-    std::string resourceRoot = "res";
-    std::string writablePath = "save";
-};
-
-enum class Parsed { RUN, HELP, BAD };
-
-Parsed parse(int argc, char** argv, Options& options, std::string& error)
+std::string usage()
 {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            return Parsed::HELP;
-        }
-        if (arg != "--res" && arg != "--writable") {
-            error = "unknown argument " + arg;
-            return Parsed::BAD;
-        }
-        if (i + 1 >= argc) {
-            error = arg + " needs a value";
-            return Parsed::BAD;
-        }
-        (arg == "--res" ? options.resourceRoot : options.writablePath) = argv[++i];
-    }
-    return Parsed::RUN;
+    return std::string("usage: colourblocks [--res DIR] [--writable DIR] [--language LANG] [--verbose]\n"
+                       "Plays the game in a window: click to tap, drag to scroll the map, the wheel zooms it,\n"
+                       "Escape is the back key.\n") +
+           runner::COMMON_USAGE +
+           "Exit status: 0 closed, 1 the game failed to launch, 2 bad arguments, pack or writable\n"
+           "folder, 3 no display.\n";
 }
 
 // SDL falls back to drivers that draw nowhere when no display answers; a window there is no
@@ -82,16 +59,14 @@ bool hasScreen()
     return driver != "offscreen" && driver != "dummy";
 }
 
-// Portrait, half the design size, or smaller to fit the display's usable area.
 SDL_Point windowSize()
 {
-    SDL_Point size{360, 640};
-    SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.h * 9 / 10 < size.y) {
-        size.y = usable.h * 9 / 10;
-        size.x = size.y * 640 / 1136;
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+        usable = {};
     }
-    return size;
+    const desktop::WindowSize size = desktop::windowSizeFor(usable.w, usable.h);
+    return {size.width, size.height};
 }
 
 class Pacer {
@@ -122,23 +97,29 @@ private:
 
 int main(int argc, char** argv)
 {
-    Options options;
+    runner::CommonOptions options;
     std::string error;
-    switch (parse(argc, argv, options, error)) {
-    case Parsed::HELP:
-        std::fputs(USAGE, stdout);
+    switch (runner::parseArguments(argc, argv, options, {}, error)) {
+    case runner::Parsed::HELP:
+        std::fputs(usage().c_str(), stdout);
         return 0;
-    case Parsed::BAD:
-        std::fprintf(stderr, "colourblocks: %s\n%s", error.c_str(), USAGE);
+    case runner::Parsed::BAD:
+        std::fprintf(stderr, "colourblocks: %s\n%s", error.c_str(), usage().c_str());
         return 2;
-    case Parsed::RUN:
+    case runner::Parsed::RUN:
         break;
     }
-    // Before SDL: a missing pack is told as such with or without a display.
+    // Before SDL: a missing pack or an unusable folder is told as such with or without a display.
     if (const std::string problem = runner::packProblem(options.resourceRoot); !problem.empty()) {
         std::fprintf(stderr, "colourblocks: %s\n", problem.c_str());
         return 2;
     }
+    runner::WritableFolder writable;
+    if (const std::string problem = writable.claim(options.writablePath); !problem.empty()) {
+        std::fprintf(stderr, "colourblocks: %s\n", problem.c_str());
+        return 2;
+    }
+    runner::applyOptions(options);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "no display: %s\n", SDL_GetError());
         return NO_DISPLAY;

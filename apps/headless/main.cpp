@@ -3,7 +3,9 @@
 // feeds touches, keys and background/foreground changes; screenshots are PNGs of the frame
 // buffer.
 #include "apps/common/PackCheck.h"
-#include "apps/headless/Script.h"
+#include "apps/common/WritableFolder.h"
+#include "apps/headless/Options.h"
+#include "apps/headless/ScriptFile.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/KeyValueStore.h"
@@ -15,124 +17,13 @@
 #include "engine/texture/TextureCache.h"
 #include "game/app/AppDelegate.h"
 
-#include <charconv>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <map>
-#include <sstream>
 #include <string>
 
 namespace {
 
 constexpr int TOUCH_ID = 0;
-
-struct Options {
-    std::string resourceRoot = "res";
-    std::string writablePath = "save";
-    uint64_t frames = 600; // 0: until the game ends itself
-    std::string scriptPath;
-    uint64_t screenshotEvery = 0;
-    std::string screenshotDir;
-    std::map<uint64_t, std::string> screenshotAt; // by frame
-};
-
-constexpr const char* USAGE =
-    "usage: colourblocks_headless [--res DIR] [--writable DIR] [--frames N] [--script FILE]\n"
-    "                             [--screenshot-every K DIR] [--screenshot-at FRAME FILE]...\n"
-    "Plays the game without a window on a manual clock, one frame per 1/60 s of game time.\n"
-    "  --res DIR                   the content pack (default res)\n"
-    "  --writable DIR              where the saves and settings go (default save)\n"
-    "  --frames N                  frames to run (default 600; 0: until the game ends itself)\n"
-    "  --script FILE               touches and keys to play (apps/headless/SCRIPT.md)\n"
-    "  --screenshot-every K DIR    a PNG after every K-th frame, DIR/frame-000060.png\n"
-    "  --screenshot-at FRAME FILE  a PNG after that frame (repeatable)\n"
-    "  --help                      this text\n"
-    "Exit status: 0 done, 1 the game or a screenshot failed, 2 bad arguments, script or pack.\n";
-
-enum class Parsed { RUN, HELP, BAD };
-
-bool parseCount(const char* text, uint64_t& out)
-{
-    const std::string token = text;
-    const auto result = std::from_chars(token.data(), token.data() + token.size(), out);
-    return result.ec == std::errc() && result.ptr == token.data() + token.size();
-}
-
-// How many values the switch takes; -1 for a switch there is not.
-int valueCount(const std::string& arg)
-{
-    if (arg == "--res" || arg == "--writable" || arg == "--frames" || arg == "--script") {
-        return 1;
-    }
-    if (arg == "--screenshot-every" || arg == "--screenshot-at") {
-        return 2;
-    }
-    return -1;
-}
-
-Parsed parse(int argc, char** argv, Options& options, std::string& error)
-{
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            return Parsed::HELP;
-        }
-        const int values = valueCount(arg);
-        if (values < 0) {
-            error = "unknown argument " + arg;
-            return Parsed::BAD;
-        }
-        if (argc - 1 - i < values) {
-            error = arg + (values == 1 ? " needs a value" : " needs two values");
-            return Parsed::BAD;
-        }
-        const char* value = argv[++i];
-        if (arg == "--res") {
-            options.resourceRoot = value;
-        } else if (arg == "--writable") {
-            options.writablePath = value;
-        } else if (arg == "--frames") {
-            if (!parseCount(value, options.frames)) {
-                error = "--frames needs a whole number, not " + std::string(value);
-                return Parsed::BAD;
-            }
-        } else if (arg == "--script") {
-            options.scriptPath = value;
-        } else if (arg == "--screenshot-every") {
-            if (!parseCount(value, options.screenshotEvery) || options.screenshotEvery == 0) {
-                error = "--screenshot-every needs a count of 1 or more, not " + std::string(value);
-                return Parsed::BAD;
-            }
-            options.screenshotDir = argv[++i];
-        } else {
-            uint64_t frame = 0;
-            if (!parseCount(value, frame) || frame == 0) {
-                error = "--screenshot-at needs a frame of 1 or more, not " + std::string(value);
-                return Parsed::BAD;
-            }
-            options.screenshotAt[frame] = argv[++i];
-        }
-    }
-    return Parsed::RUN;
-}
-
-bool loadScript(const std::string& path, headless::Script& script)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "cannot read script %s\n", path.c_str());
-        return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    script = headless::parseScript(text.str());
-    if (!script.error.empty()) {
-        std::fprintf(stderr, "%s: %s\n", path.c_str(), script.error.c_str());
-        return false;
-    }
-    return true;
-}
 
 void deliver(const headless::ScriptEvent& event, engine::Application& app)
 {
@@ -189,32 +80,42 @@ std::string everyPath(const std::string& dir, uint64_t frame)
 
 int main(int argc, char** argv)
 {
-    Options options;
-    headless::Script script;
+    headless::Options options;
     std::string error;
-    switch (parse(argc, argv, options, error)) {
-    case Parsed::HELP:
-        std::fputs(USAGE, stdout);
+    switch (headless::parseOptions(argc, argv, options, error)) {
+    case runner::Parsed::HELP:
+        std::fputs(headless::usage().c_str(), stdout);
         return 0;
-    case Parsed::BAD:
-        std::fprintf(stderr, "colourblocks_headless: %s\n%s", error.c_str(), USAGE);
+    case runner::Parsed::BAD:
+        std::fprintf(stderr, "colourblocks_headless: %s\n%s", error.c_str(), headless::usage().c_str());
         return 2;
-    case Parsed::RUN:
+    case runner::Parsed::RUN:
         break;
     }
-    if (const std::string problem = runner::packProblem(options.resourceRoot); !problem.empty()) {
+    if (const std::string problem = runner::packProblem(options.common.resourceRoot); !problem.empty()) {
         std::fprintf(stderr, "colourblocks_headless: %s\n", problem.c_str());
         return 2;
     }
-    if (!options.scriptPath.empty() && !loadScript(options.scriptPath, script)) {
+    headless::Script script;
+    if (!options.scriptPath.empty()) {
+        script = headless::readScriptFile(options.scriptPath);
+        if (!script.error.empty()) {
+            std::fprintf(stderr, "colourblocks_headless: %s\n", script.error.c_str());
+            return 2;
+        }
+    }
+    runner::WritableFolder writable;
+    if (const std::string problem = writable.claim(options.common.writablePath); !problem.empty()) {
+        std::fprintf(stderr, "colourblocks_headless: %s\n", problem.c_str());
         return 2;
     }
+    runner::applyOptions(options.common);
 
     engine::Clock& clock = engine::Clock::getInstance();
     clock.setManual(clock.nowSeconds()); // frames, not the machine, move time
     engine::FileSystem& files = engine::FileSystem::getInstance();
-    files.setResourceRoot(options.resourceRoot);
-    files.setWritablePath(options.writablePath);
+    files.setResourceRoot(options.common.resourceRoot);
+    files.setWritablePath(options.common.writablePath);
 
     app_library_init();
     engine::Renderer::getInstance().install();

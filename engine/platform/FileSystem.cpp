@@ -120,7 +120,7 @@ std::string FileSystem::getWritablePath() const
     std::error_code error;
     fs::create_directories(path, error);
     if (error) {
-        logLine("FileSystem", "cannot create writable path " + path + ": " + error.message());
+        logError("FileSystem", "cannot create writable path " + path + ": " + error.message());
     }
     return path;
 }
@@ -174,7 +174,7 @@ bool isTemporaryName(const std::string& name)
 bool fail(const std::string& fullPath, int code, std::string* error)
 {
     const std::string reason = std::strerror(code);
-    logLine("FileSystem", "cannot write " + fullPath + ": " + reason);
+    logError("FileSystem", "cannot write " + fullPath + ": " + reason);
     if (error) {
         *error = reason;
     }
@@ -229,7 +229,7 @@ int FileSystem::removeStaleTemporaries(const std::string& folder) const
         const std::string name = it->path().filename().string();
         std::error_code kind;
         if (isTemporaryName(name) && it->is_regular_file(kind) && ::unlink(it->path().c_str()) == 0) {
-            logLine("FileSystem", "removed the temporary of an interrupted write: " + it->path().string());
+            logInfo("FileSystem", "removed the temporary of an interrupted write: " + it->path().string());
             ++removed;
         }
     }

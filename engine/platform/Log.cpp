@@ -9,15 +9,47 @@ namespace engine {
 
 namespace {
 std::atomic<bool> g_logEnabled{true};
+std::atomic<int> g_lowestLevel{static_cast<int>(LogLevel::Debug)};
+
+bool shown(LogLevel level)
+{
+    return g_logEnabled.load(std::memory_order_relaxed) &&
+           static_cast<int>(level) >= g_lowestLevel.load(std::memory_order_relaxed);
 }
 
-void logLine(const std::string& tag, const std::string& message)
+void logAt(LogLevel level, const std::string& tag, const std::string& message)
 {
-    if (!g_logEnabled.load(std::memory_order_relaxed)) {
+    if (!shown(level)) {
         return;
     }
     // One fprintf per line so lines from several threads do not interleave.
     std::fprintf(stderr, "[%s] %s\n", tag.c_str(), message.c_str());
+}
+} // namespace
+
+void logLine(const std::string& tag, const std::string& message)
+{
+    logAt(LogLevel::Warning, tag, message);
+}
+
+void logDebug(const std::string& tag, const std::string& message)
+{
+    logAt(LogLevel::Debug, tag, message);
+}
+
+void logInfo(const std::string& tag, const std::string& message)
+{
+    logAt(LogLevel::Info, tag, message);
+}
+
+void logError(const std::string& tag, const std::string& message)
+{
+    logAt(LogLevel::Error, tag, message);
+}
+
+void setLogLevel(LogLevel lowest)
+{
+    g_lowestLevel.store(static_cast<int>(lowest), std::memory_order_relaxed);
 }
 
 void setLogEnabled(bool enabled)
@@ -25,9 +57,9 @@ void setLogEnabled(bool enabled)
     g_logEnabled.store(enabled, std::memory_order_relaxed);
 }
 
-void logFormat(const char* tag, const char* format, ...)
+void logFormat(LogLevel level, const char* tag, const char* format, ...)
 {
-    if (!g_logEnabled.load(std::memory_order_relaxed)) {
+    if (!shown(level)) {
         return;
     }
     va_list args;
@@ -43,7 +75,7 @@ void logFormat(const char* tag, const char* format, ...)
         message.assign(buffer.data(), static_cast<std::size_t>(length));
     }
     va_end(args);
-    logLine(tag != nullptr ? tag : "", message);
+    logAt(level, tag != nullptr ? tag : "", message);
 }
 
 } // namespace engine

@@ -15,7 +15,7 @@ std::vector<float>& requests()
 void vibrate(float seconds)
 {
     requests().push_back(seconds);
-    ENGINE_LOG("Vibrator", "vibrate %.3f s", static_cast<double>(seconds));
+    ENGINE_LOG_DEBUG("Vibrator", "vibrate %.3f s", static_cast<double>(seconds));
 }
 
 const std::vector<float>& vibrationRequests()

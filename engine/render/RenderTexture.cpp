@@ -103,7 +103,7 @@ bool RenderTexture::saveToFile(const std::string& fileName, ImageFormat, bool is
     const std::string fullPath = FileSystem::getInstance().getWritablePath() + fileName;
     const bool written = m_canvas->saveToPNG(fullPath, isRGBA);
     if (!written) {
-        ENGINE_LOG("render", "cannot write %s", fullPath.c_str());
+        ENGINE_LOG_ERROR("render", "cannot write %s", fullPath.c_str());
     }
     if (callback) {
         RefGuard<RenderTexture> keep(this);

@@ -119,7 +119,7 @@ void InputQueue::deliver(const Item& item)
     }
     case Kind::TOUCH_BEGAN: {
         if (m_active.count(item.id) != 0) {
-            ENGINE_LOG("InputQueue", "touch %d began while already down; dropped", item.id);
+            ENGINE_LOG_INFO("InputQueue", "touch %d began while already down; dropped", item.id);
             return;
         }
         auto* touch = new Touch(item.id, item.location);

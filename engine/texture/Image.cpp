@@ -46,7 +46,7 @@ bool Image::saveToPNG(const std::string& fullPath, bool withAlpha) const
 {
     const std::vector<uint8_t> png = pngcodec::encode(*m_pixels, withAlpha);
     if (png.empty()) {
-        logLine("Image", "cannot encode " + fullPath);
+        logError("Image", "cannot encode " + fullPath);
         return false;
     }
     return FileSystem::getInstance().writeFileAtomically(fullPath, png.data(), png.size());

@@ -173,7 +173,7 @@ void AppDelegate::doNotice()
 
 extern "C" void app_library_init()
 {
-    ENGINE_LOG("main", "native library loaded: creating the application");
+    ENGINE_LOG_DEBUG("main", "native library loaded: creating the application");
     static AppDelegate* application = new AppDelegate();
     (void)application;
 }

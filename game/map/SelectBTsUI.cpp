@@ -285,7 +285,7 @@ void SelectBTsUI::addSetUI()
 
 void SelectBTsUI::interstitialClose(engine::Ref* /*object*/)
 {
-    engine::logLine("SelectBTsUI", "----------------adsUIExit");
+    engine::logDebug("SelectBTsUI", "----------------adsUIExit");
     SoundMgr* sound = SoundMgr::getInstance();
     sound->resumeEffect(sound->getMusicID());
 }

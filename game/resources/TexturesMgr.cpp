@@ -73,7 +73,7 @@ void TexturesMgr::startAsync()
                                                                          : engine::PixelFormat::RGBA8888);
     const std::string id = def.ID;
     engine::TextureCache::getInstance().addImageAsync(id + ".png", [this](engine::Texture*) { asyncOver(); });
-    ENGINE_LOG(TAG, "------  startAsync %s ------ ", id.c_str());
+    ENGINE_LOG_DEBUG(TAG, "------  startAsync %s ------ ", id.c_str());
 }
 
 void TexturesMgr::asyncOver()
@@ -94,7 +94,7 @@ void TexturesMgr::asyncOver()
 void TexturesMgr::allFinished()
 {
     engine::Texture::setDefaultAlphaPixelFormat(m_pixelFormat);
-    ENGINE_LOG(TAG, "------ all async finish ------");
+    ENGINE_LOG_DEBUG(TAG, "------ all async finish ------");
     engine::NotificationCenter::getInstance().post(NOTIFICATION_RES_ASYNC_OVER);
 }
 

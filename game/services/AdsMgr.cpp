@@ -78,11 +78,11 @@ std::string AdsMgr::getShowType(std::vector<ADConfig>& list, int& index, bool fi
         const int position = (index + step) % size;
         const std::string& name = list[static_cast<size_t>(position)].name;
         if (AdsBridge::interstitialReady(name)) {
-            ENGINE_LOG(TAG, "-- %s is ready --", name.c_str());
+            ENGINE_LOG_DEBUG(TAG, "-- %s is ready --", name.c_str());
             index = position;
             return name;
         }
-        ENGINE_LOG(TAG, "-- %s not ready --", name.c_str());
+        ENGINE_LOG_DEBUG(TAG, "-- %s not ready --", name.c_str());
     }
     return "";
 }
@@ -94,9 +94,9 @@ std::string AdsMgr::readyInterstitial() {
         name = getShowType(m_fallback, fallbackIndex, false);
     }
     if (name.empty()) {
-        ENGINE_LOG(TAG, "-- no interstitial to show -- ");
+        ENGINE_LOG_DEBUG(TAG, "-- no interstitial to show -- ");
     } else {
-        ENGINE_LOG(TAG, "-- showInterstitial type -- %s", name.c_str());
+        ENGINE_LOG_DEBUG(TAG, "-- showInterstitial type -- %s", name.c_str());
     }
     return name;
 }

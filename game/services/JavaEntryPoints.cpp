@@ -47,7 +47,7 @@ JNIEXPORT void JNICALL Java_com_quelm_gdt_GDT_nativeOnADClosed(JNIEnv*, jclass) 
 JNIEXPORT jobject JNICALL Java_com_framework_common_GlobalDefine_nativeGetConfig(JNIEnv* env, jclass) {
     const Json::Value config = ServiceKeys::javaSdkConfig();
     jobject map = JniUtils::hashMapFromDictionary(env, &config);
-    ENGINE_LOG("JavaEntryPoints", "config load end!");
+    ENGINE_LOG_DEBUG("JavaEntryPoints", "config load end!");
     return map;
 }
 

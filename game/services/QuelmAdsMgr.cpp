@@ -83,7 +83,7 @@ void QuelmAdsMgr::load() {
         app.empty = false;
         m_allApps.push_back(app);
     }
-    ENGINE_LOG(TAG, "--------------------m_allAppInfos-size: %ld", static_cast<long>(m_allApps.size()));
+    ENGINE_LOG_DEBUG(TAG, "--------------------m_allAppInfos-size: %ld", static_cast<long>(m_allApps.size()));
 }
 
 QuelmAdsMgr::AppInfo QuelmAdsMgr::getShowAppInfo() {
@@ -91,10 +91,10 @@ QuelmAdsMgr::AppInfo QuelmAdsMgr::getShowAppInfo() {
     for (size_t step = 0; step < count; ++step) {
         const AppInfo& app = m_allApps[(m_index + step) % count];
         if (isHadInstallApp(app)) {
-            ENGINE_LOG(TAG, "-----------已安装游戏: %s", app.appName.c_str());
+            ENGINE_LOG_DEBUG(TAG, "-----------已安装游戏: %s", app.appName.c_str());
             continue;
         }
-        ENGINE_LOG(TAG, "-----------未安装游戏: %s", app.appName.c_str());
+        ENGINE_LOG_DEBUG(TAG, "-----------未安装游戏: %s", app.appName.c_str());
         m_index = getAppIndex(app);
         return app;
     }
@@ -149,17 +149,17 @@ void QuelmAdsMgr::doHttpRequest(const engine::HttpClient::Callback& onCompleted)
 
 void QuelmAdsMgr::onHttpRequestImageCompleted(engine::HttpClient*, const engine::HttpResponse* response) {
     if (!response) return;
-    if (!response->tag.empty()) ENGINE_LOG(TAG, "%s completed", response->tag.c_str());
+    if (!response->tag.empty()) ENGINE_LOG_DEBUG(TAG, "%s completed", response->tag.c_str());
     const std::string file = iconFileFor(response->url);
     m_downloading.erase(file);
     if (!response->succeeded) {
-        ENGINE_LOG(TAG, "error buffer: %s", response->errorText.c_str());
+        ENGINE_LOG_DEBUG(TAG, "error buffer: %s", response->errorText.c_str());
         return;
     }
     if (!file.empty() && response->body.size() <= m_sizeLimit && saveIcon(response->body, file)) {
-        ENGINE_LOG(TAG, "-------Download quelm picture success-----");
+        ENGINE_LOG_DEBUG(TAG, "-------Download quelm picture success-----");
     } else {
-        ENGINE_LOG(TAG, "-------Download quelm picture failed-----");
+        ENGINE_LOG_DEBUG(TAG, "-------Download quelm picture failed-----");
     }
 }
 
@@ -167,7 +167,7 @@ bool QuelmAdsMgr::haveQuelmAds() {
     if (!UmengConfigMgr::getInstance()->isADEnabled()) return false;
     if (m_allApps.empty()) load();
     if (!loadNextIconFile() || !haveLocalIconFile()) return false;
-    ENGINE_LOG(TAG, "-------curIndex: %ld,  appName: %s", static_cast<long>(m_index), m_curApp.appName.c_str());
+    ENGINE_LOG_DEBUG(TAG, "-------curIndex: %ld,  appName: %s", static_cast<long>(m_index), m_curApp.appName.c_str());
     addCurVedioIndex();
     return true;
 }

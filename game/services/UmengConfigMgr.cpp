@@ -87,7 +87,7 @@ std::string UmengConfigMgr::getUpdes() {
 bool UmengConfigMgr::isCanShowOfficialDown() {
     loadIfNeeded();
     const int installed = PackageUtil::versionCode();
-    ENGINE_LOG(TAG, "--------------officialVersionCode: %d, curVesionCode: %d", m_config.versionCode, installed);
+    ENGINE_LOG_DEBUG(TAG, "--------------officialVersionCode: %d, curVesionCode: %d", m_config.versionCode, installed);
     if (installed >= m_config.versionCode) return false;
     return ServiceLinks::isSet(updateUrl());
 }

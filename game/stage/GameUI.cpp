@@ -447,7 +447,7 @@ void GameUI::promotionCallback(engine::Ref* /*object*/)
 
 void GameUI::interstitialClose(engine::Ref* /*object*/)
 {
-    engine::logLine("GameUI", "----------------adsUIExit");
+    engine::logDebug("GameUI", "----------------adsUIExit");
     SoundMgr* sound = SoundMgr::getInstance();
     sound->resumeEffect(sound->getMusicID());
 }

@@ -46,7 +46,8 @@ bool Stage::init(StageCfg cfg)
 {
     if (!engine::Layer::init())
         return false;
-    TipsMgr::getInstance()->flush(cfg);
+    if (!m_isAlgorithm) // a stage being solved writes its hints; it has none to read
+        TipsMgr::getInstance()->flush(cfg);
 
     engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
     store.setInt(kPlayCountsKey, store.getInt(kPlayCountsKey, 0) + 1);

@@ -4,7 +4,8 @@ file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 
 function(run expected_status)
-  execute_process(COMMAND "${RUNNER}" --res "${RES}" --writable "${WORK}/save" ${ARGN}
+  # In English whatever the machine's locale, so that the pictures and taps repeat.
+  execute_process(COMMAND "${RUNNER}" --res "${RES}" --writable "${WORK}/save" --language en ${ARGN}
                   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT status STREQUAL expected_status)
     message(FATAL_ERROR "runner exited ${status}, expected ${expected_status}\n${out}\n${err}")
