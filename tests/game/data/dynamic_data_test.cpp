@@ -3,7 +3,9 @@
 
 #include <sys/resource.h>
 
+#include <condition_variable>
 #include <csignal>
+#include <mutex>
 
 namespace {
 
@@ -105,6 +107,29 @@ TEST_F(DynamicDataTest, OnlyAChangeIsWrittenAndTheCopyWithIt)
     engine::BackgroundFileWriter::getInstance().wait();
     EXPECT_EQ(writes, 1);
     engine::FileSystem::getInstance().setBeforeRenameHook(nullptr);
+}
+
+// The setter returns before the disk is touched: the write is the background writer's.
+TEST_F(DynamicDataTest, ASaveNeverWaitsForTheDisk)
+{
+    DynamicData* data = DynamicData::getInstance();
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool returned = false, sawReturn = false;
+    engine::FileSystem::getInstance().setBeforeRenameHook([&](const std::string&) {
+        std::unique_lock<std::mutex> lock(mutex);
+        sawReturn = changed.wait_for(lock, std::chrono::seconds(2), [&] { return returned; });
+    });
+    data->setStageUnlock(2);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        returned = true;
+        changed.notify_all();
+    }
+    engine::BackgroundFileWriter::getInstance().wait();
+    engine::FileSystem::getInstance().setBeforeRenameHook(nullptr);
+    EXPECT_TRUE(sawReturn) << "the setter waited for its write";
+    EXPECT_TRUE(readSave("dynamic_data")["UNLOCK"]["stage_01_01_02"].asBool());
 }
 
 TEST_F(DynamicDataTest, CurrentStageAndForkChoiceClearEachOther)
