@@ -1,5 +1,6 @@
 #include "engine/platform/FileSystem.h"
 
+#include "engine/platform/BackgroundFileWriter.h"
 #include "engine/platform/Log.h"
 
 #include <algorithm>
@@ -130,8 +131,38 @@ bool FileSystem::isFileExist(const std::string& fullPath) const
     if (fullPath.empty()) {
         return false;
     }
+    BackgroundFileWriter::getInstance().waitFor(fullPath);
     std::error_code error;
     return fs::is_regular_file(fullPath, error);
+}
+
+FileSystem::FileState FileSystem::getFileState(const std::string& fullPath, std::string* error) const
+{
+    if (fullPath.empty()) {
+        return FileState::Missing;
+    }
+    BackgroundFileWriter::getInstance().waitFor(fullPath);
+    struct stat info {};
+    int code = 0;
+    if (::stat(fullPath.c_str(), &info) != 0) {
+        code = errno;
+        if (code == ENOENT || code == ENOTDIR) {
+            return FileState::Missing;
+        }
+    } else if (!S_ISREG(info.st_mode)) {
+        return FileState::Missing;
+    } else {
+        const int fd = ::open(fullPath.c_str(), O_RDONLY);
+        if (fd >= 0) {
+            ::close(fd);
+            return FileState::Readable;
+        }
+        code = errno;
+    }
+    if (error) {
+        *error = std::strerror(code);
+    }
+    return FileState::Unreadable;
 }
 
 Data FileSystem::getDataFromFile(const std::string& fullPath) const

@@ -30,7 +30,12 @@ public:
     void setWritablePath(const std::string& path);
     std::string getWritablePath() const;
 
+    // The reads below first wait for a background write of the file (BackgroundFileWriter).
     bool isFileExist(const std::string& fullPath) const;
+    enum class FileState { Missing, Unreadable, Readable };
+    // Missing when nothing is there (or no regular file); Unreadable when the file, or the way
+    // to it, is there but cannot be opened for reading (permissions), with the reason in error.
+    FileState getFileState(const std::string& fullPath, std::string* error = nullptr) const;
     // Whole file; null data when missing or unreadable.
     Data getDataFromFile(const std::string& fullPath) const;
     std::string getStringFromFile(const std::string& fullPath) const;

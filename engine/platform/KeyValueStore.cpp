@@ -1,5 +1,6 @@
 #include "engine/platform/KeyValueStore.h"
 
+#include "engine/platform/BackgroundFileWriter.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/Log.h"
@@ -9,7 +10,6 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
-#include <system_error>
 
 namespace engine {
 
@@ -49,14 +49,24 @@ void KeyValueStore::ensureLoaded()
 
 void KeyValueStore::load()
 {
-    waitForBackgroundWrite();
+    BackgroundFileWriter::getInstance().wait();
     m_loaded = true;
     m_dirty = false;
+    m_readOnly = false;
     m_values.clear();
     const std::string path = storePath();
     FileSystem& files = FileSystem::getInstance();
-    if (!files.isFileExist(path)) {
+    std::string unreadable;
+    switch (files.getFileState(path, &unreadable)) {
+    case FileSystem::FileState::Missing:
         return;
+    case FileSystem::FileState::Unreadable:
+        m_readOnly = true;
+        logLine("KeyValueStore", "cannot read settings " + path + " (" + unreadable +
+                                     "), starting from the defaults; nothing is written over it");
+        return;
+    case FileSystem::FileState::Readable:
+        break;
     }
     const std::string text = files.getStringFromFile(path);
     if (text.empty()) {
@@ -154,30 +164,35 @@ std::string KeyValueStore::getString(const std::string& key, const std::string& 
 
 void KeyValueStore::setBool(const std::string& key, bool value)
 {
-    ensureLoaded();
-    m_values[key] = value;
-    m_dirty = true;
+    set(key, Value(value));
 }
 
 void KeyValueStore::setInt(const std::string& key, int value)
 {
-    ensureLoaded();
-    m_values[key] = value;
-    m_dirty = true;
+    set(key, Value(value));
 }
 
 void KeyValueStore::setDouble(const std::string& key, double value)
 {
-    ensureLoaded();
-    m_values[key] = value;
-    m_dirty = true;
+    set(key, Value(value));
 }
 
 void KeyValueStore::setString(const std::string& key, const std::string& value)
 {
+    set(key, Value(value));
+}
+
+// A change is on its way to the disk at once: a process killed after it keeps it.
+void KeyValueStore::set(const std::string& key, Value value)
+{
     ensureLoaded();
-    m_values[key] = value;
+    const auto it = m_values.find(key);
+    if (it != m_values.end() && it->second == value) {
+        return;
+    }
+    m_values[key] = std::move(value);
     m_dirty = true;
+    flushInBackground();
 }
 
 bool KeyValueStore::has(const std::string& key)
@@ -191,6 +206,7 @@ void KeyValueStore::remove(const std::string& key)
     ensureLoaded();
     if (m_values.erase(key) != 0) {
         m_dirty = true;
+        flushInBackground();
     }
 }
 
@@ -205,25 +221,11 @@ std::string KeyValueStore::serialise() const
     return Json::writeString(builder, root) + "\n";
 }
 
-void KeyValueStore::waitForBackgroundWrite()
-{
-    if (!m_backgroundWrite.valid()) {
-        return;
-    }
-    const WriteResult result = m_backgroundWrite.get();
-    if (!result.written) {
-        m_dirty = true;
-        if (m_flushFailed) {
-            m_flushFailed(result.error);
-        }
-    }
-}
-
 void KeyValueStore::flush()
 {
     ensureLoaded();
-    waitForBackgroundWrite();
-    if (!m_dirty) {
+    BackgroundFileWriter::getInstance().wait();
+    if (!m_dirty || m_readOnly) {
         return;
     }
     std::string error;
@@ -242,23 +244,19 @@ void KeyValueStore::setFlushFailedHandler(std::function<void(const std::string& 
 void KeyValueStore::flushInBackground()
 {
     ensureLoaded();
-    // One write at a time, in order: the file always ends with the newest values.
-    waitForBackgroundWrite();
-    if (!m_dirty) {
+    if (!m_dirty || m_readOnly) {
         return;
     }
-    std::string path = storePath(), text = serialise();
-    try {
-        m_backgroundWrite = std::async(std::launch::async, [path, text] {
-            WriteResult result;
-            result.written = FileSystem::getInstance().writeStringAtomically(path, text, &result.error);
-            return result;
-        });
-        m_dirty = false;
-    } catch (const std::system_error&) {
-        // No thread to be had: written here instead.
-        flush();
-    }
+    m_dirty = false;
+    BackgroundFileWriter::getInstance().write({storePath()}, serialise(), [this](bool written, const std::string& error) {
+        if (written) {
+            return;
+        }
+        m_dirty = true;
+        if (m_flushFailed) {
+            m_flushFailed(error);
+        }
+    });
 }
 
 } // namespace engine

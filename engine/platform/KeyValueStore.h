@@ -1,17 +1,18 @@
 #pragma once
 
 #include <functional>
-#include <future>
 #include <map>
 #include <string>
 #include <variant>
 
 namespace engine {
 
-// Settings store. A set is visible at once and persisted by the next flush (also on
-// background and at exit). Its file lives in the writable path and is written atomically. A
-// file that cannot be read as an object of settings is kept aside as "<file>.bad-<seconds>"
-// and the store starts from the defaults.
+// Settings store. A set is visible at once; one that changes a value is written in the
+// background at once (flushInBackground), and the store is flushed on background and at exit.
+// Its file lives in the writable path and is written atomically. A file that cannot be read as
+// an object of settings is kept aside as "<file>.bad-<seconds>" and the store starts from the
+// defaults; one that cannot be opened at all (permissions) stays where it is, untouched: the
+// store starts from the defaults and writes nothing over it in this run.
 class KeyValueStore {
 public:
     static KeyValueStore& getInstance();
@@ -26,14 +27,17 @@ public:
     void setString(const std::string& key, const std::string& value);
     bool has(const std::string& key);
     void remove(const std::string& key);
-    // A flush that cannot write keeps the changes in memory, to be written by the next one.
+    // Waits for every background write (BackgroundFileWriter, the game's saves included), then
+    // writes what has changed since. A flush that cannot write keeps the changes in memory, to
+    // be written by the next one.
     void flush();
     // Told the reason whenever a flush cannot write the file (a background write's failure is
     // told when it is waited for, on the caller's thread).
     void setFlushFailedHandler(std::function<void(const std::string& reason)> handler);
-    // A flush that does not wait for the disk: the file is written on a worker thread. A later
-    // flush or reload waits for that write first (so do the flushes at background and exit),
-    // and a write that failed is made again by the next flush.
+    // A flush that does not wait for the disk: the file is written on the background writer,
+    // after the writes given before it. A later flush or reload waits for that write first (so
+    // do the flushes at background and exit), and a write that failed is made again by the
+    // next flush.
     void flushInBackground();
     // Drops what is in memory and reads the file again (a fresh start, for tests).
     void reload();
@@ -44,18 +48,14 @@ private:
     using Value = std::variant<bool, int, double, std::string>;
     void load();
     void ensureLoaded();
-    struct WriteResult {
-        bool written = false;
-        std::string error;
-    };
     void keepAside(const std::string& path, const std::string& why);
+    void set(const std::string& key, Value value);
     std::string serialise() const;
-    void waitForBackgroundWrite();
     bool m_loaded = false;
     bool m_dirty = false;
+    bool m_readOnly = false; // the file is there but could not be read
     std::map<std::string, Value> m_values;
     std::function<void(const std::string&)> m_flushFailed;
-    std::future<WriteResult> m_backgroundWrite;
 };
 
 } // namespace engine

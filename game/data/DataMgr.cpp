@@ -1,12 +1,14 @@
 #include "game/data/DataMgr.h"
 
 #include "engine/platform/Clock.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/NotificationCenter.h"
 #include "game/data/GameConstants.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 namespace {
 
@@ -35,6 +37,7 @@ DataMgr* DataMgr::getInstance()
     static DataMgr* instance = [] {
         auto* store = new DataMgr();
         store->init();
+        store->logOutOfRange();
         store->restoreHeart();
         return store;
     }();
@@ -43,18 +46,32 @@ DataMgr* DataMgr::getInstance()
 
 int DataMgr::getMaxHeart() const
 {
-    return readInt(member(MAX_HEART_KEY), 10);
+    const int maxHeart = readInt(member(MAX_HEART_KEY), DEFAULT_MAX_HEART);
+    return maxHeart > 0 ? maxHeart : DEFAULT_MAX_HEART;
 }
 
 void DataMgr::setMaxHeart(int maxHeart)
 {
-    m_document[MAX_HEART_KEY] = maxHeart;
-    record();
+    if (assign(m_document[MAX_HEART_KEY], maxHeart))
+        record();
 }
 
 int DataMgr::getHeart() const
 {
-    return readInt(member(HEART_KEY), getMaxHeart());
+    const int heart = readInt(member(HEART_KEY), getMaxHeart());
+    return heart >= 0 ? heart : getMaxHeart();
+}
+
+void DataMgr::logOutOfRange() const
+{
+    const Json::Value& maxHeart = member(MAX_HEART_KEY);
+    if (maxHeart.isInt() && maxHeart.asInt() <= 0)
+        engine::logLine("data", std::string(MAX_HEART_KEY) + " " + std::to_string(maxHeart.asInt()) +
+                                    " is out of range: read as " + std::to_string(DEFAULT_MAX_HEART));
+    const Json::Value& heart = member(HEART_KEY);
+    if (heart.isInt() && heart.asInt() < 0)
+        engine::logLine("data", std::string(HEART_KEY) + " " + std::to_string(heart.asInt()) +
+                                    " is out of range: read as the maximum");
 }
 
 bool DataMgr::isFullHeart() const
@@ -64,13 +81,20 @@ bool DataMgr::isFullHeart() const
 
 void DataMgr::setHeart(int heart)
 {
-    m_document[HEART_KEY] = heart;
-    record();
+    if (assign(m_document[HEART_KEY], heart))
+        record();
     post(NOTIFACATION_HEART_CHGED);
 }
 
 void DataMgr::restoreHeart()
 {
+    // A clock that was ahead, or a crafted save, would hold the hearts back until that time.
+    const double stored = readReal(member(LOST_HEART_TIME_KEY), 0);
+    if (stored > static_cast<double>(nowWholeSeconds())) {
+        engine::logLine("data", std::string(LOST_HEART_TIME_KEY) + " is in the future: taken as now");
+        m_document[LOST_HEART_TIME_KEY] = static_cast<double>(nowWholeSeconds());
+        record();
+    }
     const double lost = lastHeartLostTime();
     const double elapsed = static_cast<double>(nowWholeSeconds()) - lost;
     const int heart = getHeart();
@@ -121,7 +145,7 @@ void DataMgr::fullHeart()
 
 double DataMgr::lastHeartLostTime() const
 {
-    return readReal(member(LOST_HEART_TIME_KEY), 0);
+    return std::min(readReal(member(LOST_HEART_TIME_KEY), 0), static_cast<double>(nowWholeSeconds()));
 }
 
 float DataMgr::heartRestoredPercent() const
@@ -142,8 +166,8 @@ int DataMgr::getProp(const std::string& key) const
 
 void DataMgr::addProp(const std::string& key, int n)
 {
-    m_document[key] = saturatingAdd(getProp(key), n);
-    record();
+    if (assign(m_document[key], saturatingAdd(getProp(key), n)))
+        record();
     post(NOTIFACATION_PROP_CHGED);
 }
 
@@ -159,8 +183,8 @@ void DataMgr::lostProp(const std::string& key)
 
 void DataMgr::getDownAppGift()
 {
-    m_document[DOWNLOAD_APP_GIFT_KEY] = true;
-    record();
+    if (assign(m_document[DOWNLOAD_APP_GIFT_KEY], true))
+        record();
 }
 
 bool DataMgr::isGetDownAppGift() const

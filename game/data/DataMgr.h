@@ -6,11 +6,14 @@
 
 // The inventory store over "user_data.dt": hearts with their maximum and regeneration time,
 // props by key, and the hub-app gift flag. Every change saves at once and posts
-// "NOTIFACATION_HEART_CHGED" or "NOTIFACATION_PROP_CHGED".
+// "NOTIFACATION_HEART_CHGED" or "NOTIFACATION_PROP_CHGED". Values that would lock the player out
+// read as their defaults: a maximum of 0 or below, a negative heart count; a loss time in the
+// future is taken as now.
 class DataMgr : public BaseDatas {
 public:
     // One heart comes back for every full period since the last loss.
     static constexpr int HEART_RESTORE_SECONDS = 300;
+    static constexpr int DEFAULT_MAX_HEART = 10;
 
     static DataMgr* getInstance();
     std::string getFile() override { return "user_data.dt"; }
@@ -39,7 +42,12 @@ public:
     void getDownAppGift();
     bool isGetDownAppGift() const;
 
+protected:
+    const char* getKind() const override { return "INVENTORY"; }
+
 private:
     DataMgr() = default;
     void setHeart(int heart);
+    // One log line for each stored value that reads as its default for being out of range.
+    void logOutOfRange() const;
 };

@@ -26,8 +26,8 @@ std::string DynamicData::getStageKey(int sid)
 
 void DynamicData::markStage(const char* set, int sid)
 {
-    objectMember(set)[getStageKey(sid)] = true;
-    record();
+    if (assign(objectMember(set)[getStageKey(sid)], true))
+        record();
 }
 
 bool DynamicData::isStageMarked(const char* set, int sid)
@@ -40,8 +40,15 @@ bool DynamicData::isStageMarked(const char* set, int sid)
 
 void DynamicData::store(const char* name, Json::Value value)
 {
-    m_document[name] = std::move(value);
-    record();
+    if (assign(m_document[name], std::move(value)))
+        record();
+}
+
+void DynamicData::storeBoth(const char* name, int value, const char* other, int otherValue)
+{
+    const bool changed = assign(m_document[name], value);
+    if (assign(m_document[other], otherValue) || changed)
+        record();
 }
 
 void DynamicData::setStageUnlock(int sid) { markStage("UNLOCK", sid); }
@@ -62,18 +69,14 @@ int DynamicData::getNewStage() { return readInt(m_document["NEW_STAGE"], 0); }
 
 void DynamicData::setLastStageSid(int sid)
 {
-    m_document["LAST_STAGE"] = sid;
-    m_document["LAST_FORKS_CHOICE"] = 0;
-    record();
+    storeBoth("LAST_STAGE", sid, "LAST_FORKS_CHOICE", 0);
 }
 
 int DynamicData::getLastStageSid() const { return readInt(member("LAST_STAGE"), 1); }
 
 void DynamicData::setLastForksChoiceSid(int sid)
 {
-    m_document["LAST_FORKS_CHOICE"] = sid;
-    m_document["LAST_STAGE"] = 0;
-    record();
+    storeBoth("LAST_FORKS_CHOICE", sid, "LAST_STAGE", 0);
 }
 
 int DynamicData::getLastForksChoiceSid() const { return readInt(member("LAST_FORKS_CHOICE"), 1); }

@@ -6,7 +6,7 @@
 
 // The progress store over "dynamic_data": unlocked, completed and new stages, forks, collected
 // pictures and guide flags. It only keeps keys; the rules that set them live with their callers.
-// Each setter saves before it returns.
+// Each setter that changes the document saves it; one that changes nothing writes nothing.
 class DynamicData : public BaseDatas {
 public:
     static DynamicData* getInstance();
@@ -55,10 +55,14 @@ public:
     void choiceNextStage(int sid);
     int getChoicNextStage() const;
 
+protected:
+    const char* getKind() const override { return "PROGRESS"; }
+
 private:
     DynamicData();
     void markStage(const char* set, int sid);
     // Reading a set adds it, and the stage's entry, as null members (saved with the next write).
     bool isStageMarked(const char* set, int sid);
     void store(const char* name, Json::Value value);
+    void storeBoth(const char* name, int value, const char* other, int otherValue);
 };

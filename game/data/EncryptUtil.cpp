@@ -110,6 +110,11 @@ Json::Value EncryptUtil::loadJson(std::string name, bool fromResources, bool dec
     return value;
 }
 
+std::string EncryptUtil::encryptedJson(const Json::Value& value)
+{
+    return encodeEncrypted(engine::Data::fromString(styledJson(value)));
+}
+
 bool EncryptUtil::writeJsonToFile(Json::Value& value, std::string name, bool encrypt, std::string* error)
 {
     return writeToFile(engine::Data::fromString(styledJson(value)), fullPathForFilename(name, false), encrypt, error);

@@ -32,6 +32,8 @@ public:
     static Json::Value loadJson(std::string name, bool fromResources, bool decrypt);
     // Styled text into the writable path; false as writeToFile.
     static bool writeJsonToFile(Json::Value& value, std::string name, bool encrypt, std::string* error = nullptr);
+    // The bytes that writeJsonToFile writes encrypted.
+    static std::string encryptedJson(const Json::Value& value);
 
     // Parses text with comments collected into out (starting from null); false on a syntax error.
     static bool parseJson(const std::string& text, Json::Value& out);

@@ -79,6 +79,7 @@ bool SelectLayer::init(bool fromTitle)
         return false;
     setName("SelectLayer");
     DynamicData* progress = DynamicData::getInstance();
+    const BaseDatas::Batch batch(progress);
     m_newComplete = progress->getNewComplete();
     progress->newComplete(1);
     m_lastCompleted = progress->getLastCompleted();

@@ -88,6 +88,7 @@ void SelectLayer::StageBTsAction(engine::Button* button, engine::Text* title)
 void SelectLayer::endReveal(engine::Button* button, int sid)
 {
     DynamicData* progress = DynamicData::getInstance();
+    const BaseDatas::Batch batch(progress);
     m_isRevealing = false;
     progress->setNewUnlock(false);
     addCurrentEffect(button);
@@ -101,6 +102,7 @@ void SelectLayer::doForksUnclokNext(int /*fork*/, int branch)
     DynamicData* progress = DynamicData::getInstance();
     StageMgr* stages = StageMgr::getInstance();
     setIsCanTouch(false);
+    const BaseDatas::Batch batch(progress);
     progress->setNewStage(branch);
     progress->setStageUnlock(branch);
     progress->setNewUnlock(true);

@@ -240,6 +240,7 @@ void StoryUI::doChoiceBT()
 void StoryUI::flopActionToPicture()
 {
     DynamicData* progress = DynamicData::getInstance();
+    const BaseDatas::Batch batch(progress);
     progress->collectPicture(m_cfg.Sid);
     const CollectCfg row = CollectMgr::getInstance()->getCollectCfg(m_cfg.Sid);
     engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(formatString("picture_%02d.plist", row.Chapt));

@@ -25,10 +25,10 @@ int64_t nowMilliseconds()
     return engine::Clock::getInstance().monotonicMilliseconds();
 }
 
+// The store writes the change in the background at once: the switch never waits for the disk.
 void flipSetting(const char* key)
 {
     settings().setBool(key, !settings().getBool(key, true));
-    settings().flush();
 }
 
 } // namespace

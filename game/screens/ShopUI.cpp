@@ -14,6 +14,7 @@
 #include "engine/scene/EventListenerTouchOneByOne.h"
 #include "engine/ui/PageView.h"
 #include "game/data/GameConstants.h"
+#include "game/data/StoredCounter.h"
 #include "game/data/StringUtil.h"
 #include "game/resources/GameSound.h"
 #include "game/resources/TextMgr.h"
@@ -203,8 +204,7 @@ void ShopUI::shareGiftCallback(engine::Ref* /*object*/)
                                                parent->addChild(gift, UIHelper::POPUP_Z);
                                                UIHelper::setGiftUI(gift, code, 1);
                                            }
-                                           engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
-                                           store.setInt(SHARE_COUNTS_KEY, store.getInt(SHARE_COUNTS_KEY, 0) + 1);
+                                           countOneMore(SHARE_COUNTS_KEY);
                                        })));
 }
 

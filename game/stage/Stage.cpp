@@ -2,7 +2,6 @@
 
 #include "engine/action/Actions.h"
 #include "engine/layout/LayoutLoader.h"
-#include "engine/platform/KeyValueStore.h"
 #include "engine/platform/NotificationCenter.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
@@ -10,6 +9,7 @@
 #include "engine/scene/TransitionFade.h"
 #include "game/data/GameConstants.h"
 #include "game/data/StageMgr.h"
+#include "game/data/StoredCounter.h"
 #include "game/map/LoadingUI.h"
 #include "game/resources/GameSound.h"
 #include "game/resources/SoundMgr.h"
@@ -49,10 +49,8 @@ bool Stage::init(StageCfg cfg)
     if (!m_isAlgorithm) // a stage being solved writes its hints; it has none to read
         TipsMgr::getInstance()->flush(cfg);
 
-    engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
-    store.setInt(kPlayCountsKey, store.getInt(kPlayCountsKey, 0) + 1);
-    // Persisted at once, without holding the build up for the disk.
-    store.flushInBackground();
+    // Written in the background at once, without holding the build up for the disk.
+    countOneMore(kPlayCountsKey);
 
     SoundMgr::getInstance()->stopMusic();
     runAction(engine::Sequence::create(engine::DelayTime::create(0.5f), engine::CallFunc::create([] {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/platform/BackgroundFileWriter.h"
 #include "engine/platform/FileSystem.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,9 @@ namespace test {
 // of an atomic write it makes, for k = 1, 2, ... up to one run that reaches the end. Before each
 // run, prepare() lays the files down again (in this process); in the child, setUp() runs first
 // and its renames are not counted, then operation(). After each run, check(k, finished) looks
-// at what the process left behind. Returns how many renames the whole operation made.
+// at what the process left behind. The child's background writes are waited for after setUp()
+// and at its end, as a process waits for them at exit. Returns how many renames the whole
+// operation made.
 inline int killAtEveryRename(const std::function<void()>& prepare, const std::function<void()>& setUp,
                              const std::function<void()>& operation,
                              const std::function<void(int k, bool finished)>& check, int limit = 64)
@@ -26,12 +29,14 @@ inline int killAtEveryRename(const std::function<void()>& prepare, const std::fu
         const pid_t child = fork();
         if (child == 0) {
             setUp();
+            engine::BackgroundFileWriter::getInstance().wait();
             int renames = 0;
             engine::FileSystem::getInstance().setBeforeRenameHook([&renames, k](const std::string&) {
                 if (++renames == k)
                     ::kill(::getpid(), SIGKILL);
             });
             operation();
+            engine::BackgroundFileWriter::getInstance().wait();
             ::_exit(0);
         }
         int status = 0;

@@ -1,3 +1,4 @@
+#include "engine/platform/BackgroundFileWriter.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/KeyValueStore.h"
@@ -6,7 +7,11 @@
 #include "tests/support/TempDir.h"
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -27,7 +32,9 @@ protected:
     KeyValueStore& store = KeyValueStore::getInstance();
 };
 
-TEST_F(KeyValueStoreTest, SetIsVisibleAtOnceAndPersistedByTheNextFlush)
+// A change is written in the background at once: a process killed after it, with no flush,
+// keeps it; a set that changes nothing writes nothing.
+TEST_F(KeyValueStoreTest, ASetIsVisibleAtOnceAndWrittenWithoutAFlush)
 {
     store.setBool("IS_SOUND_ON", false);
     store.setInt("count", -7);
@@ -37,22 +44,30 @@ TEST_F(KeyValueStoreTest, SetIsVisibleAtOnceAndPersistedByTheNextFlush)
     EXPECT_FALSE(store.getBool("IS_SOUND_ON", true));
     EXPECT_EQ(store.getInt("count"), -7);
 
-    store.reload(); // nothing flushed yet: a fresh start sees none of it
-    EXPECT_FALSE(store.has("count"));
-    EXPECT_TRUE(store.getBool("IS_SOUND_ON", true));
-
-    store.setBool("IS_SOUND_ON", false);
-    store.setInt("count", -7);
-    store.setDouble("time", 1700000000.25);
-    store.setDouble("whole", 2.0);
-    store.setString("name", "héllo \"q\"");
-    store.flush();
+    const pid_t child = fork();
+    if (child == 0) {
+        store.setBool("IS_MUSIC_ON", false);
+        engine::BackgroundFileWriter::getInstance().waitFor(settingsPath());
+        ::kill(::getpid(), SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
     store.reload();
+    EXPECT_FALSE(store.getBool("IS_MUSIC_ON", true)) << "the killed process's change is on disk";
     EXPECT_FALSE(store.getBool("IS_SOUND_ON", true));
     EXPECT_EQ(store.getInt("count"), -7);
     EXPECT_DOUBLE_EQ(store.getDouble("time"), 1700000000.25);
     EXPECT_DOUBLE_EQ(store.getDouble("whole", -1), 2.0); // stays a double through the file
     EXPECT_EQ(store.getString("name"), "héllo \"q\"");
+
+    int writes = 0;
+    FileSystem::getInstance().setBeforeRenameHook([&writes](const std::string&) { ++writes; });
+    store.setInt("count", -7);
+    store.setBool("IS_MUSIC_ON", false);
+    store.flush();
+    EXPECT_EQ(writes, 0) << "nothing changed";
+    FileSystem::getInstance().setBeforeRenameHook(nullptr);
 }
 
 TEST_F(KeyValueStoreTest, ReadingAnotherTypeGivesTheDefault)
@@ -156,36 +171,43 @@ TEST_F(KeyValueStoreTest, AFailedFlushIsReportedAndKeepsTheChangesForTheNext)
     std::vector<std::string> reasons;
     store.setFlushFailedHandler([&reasons](const std::string& reason) { reasons.push_back(reason); });
     std::filesystem::create_directories(settingsPath()); // a folder in the way of the file
-    store.setInt("count", 4);
+    store.setInt("count", 4); // written in the background, and failing
     store.flush();
     store.flush();
-    EXPECT_EQ(reasons, (std::vector<std::string>{"Is a directory", "Is a directory"}));
+    EXPECT_EQ(reasons, (std::vector<std::string>(3, "Is a directory"))) << "the set's write, then each flush";
     std::filesystem::remove(settingsPath());
     store.flush();
-    EXPECT_EQ(reasons.size(), 2u);
+    EXPECT_EQ(reasons.size(), 3u);
     EXPECT_EQ(parsed(FileSystem::getInstance().getStringFromFile(settingsPath()))["count"], 4);
 }
 
-// kill -9 at each write of a flush: the file is the one before the flush or the one after.
-TEST_F(KeyValueStoreTest, AFlushIsSavedWholeOrNotAtAll)
+// kill -9 at each write of a run of sets and a flush: the file is always whole, the one before
+// the sets or one after some of them, in their order.
+TEST_F(KeyValueStoreTest, SetsAreSavedWholeOrNotAtAll)
 {
     const std::string before = R"({"IS_SOUND_ON": false, "count": 1})";
-    std::vector<std::string> saved;
+    std::vector<Json::Value> states{parsed(before)};
+    states.push_back(states.back());
+    states.back()["count"] = 2;
+    states.push_back(states.back());
+    states.back()["IS_MUSIC_ON"] = false;
+    states.push_back(states.back());
+    states.back()["name"] = std::string(100000, 'x');
+    std::vector<Json::Value> saved;
     const int writes = test::killAtEveryRename(
-        [&] { dir.write(KeyValueStore::FILE_NAME, before); },
+        [&] { dir.write(KeyValueStore::FILE_NAME, before); }, [this] { store.reload(); },
         [this] {
-            store.reload();
             store.setInt("count", 2);
             store.setBool("IS_MUSIC_ON", false);
             store.setString("name", std::string(100000, 'x'));
+            store.flush();
         },
-        [this] { store.flush(); },
-        [&](int, bool) { saved.push_back(FileSystem::getInstance().getStringFromFile(settingsPath())); });
-    ASSERT_EQ(writes, 1);
-    EXPECT_EQ(saved.front(), before);
-    const Json::Value after = parsed(saved.back());
-    EXPECT_EQ(after["count"], 2);
-    EXPECT_EQ(after["name"].asString().size(), 100000u);
+        [&](int, bool) { saved.push_back(parsed(FileSystem::getInstance().getStringFromFile(settingsPath()))); });
+    ASSERT_GE(writes, 1);
+    EXPECT_EQ(saved.front(), states.front());
+    EXPECT_EQ(saved.back(), states.back());
+    for (const Json::Value& state : saved)
+        EXPECT_NE(std::find(states.begin(), states.end(), state), states.end()) << state;
 }
 
 TEST_F(KeyValueStoreTest, BackgroundFlushIsWaitedForAndNeverOvertakesALaterOne)
@@ -218,6 +240,37 @@ TEST_F(KeyValueStoreTest, AFailedBackgroundFlushIsWrittenByTheNextFlush)
     store.flush();
     store.reload();
     EXPECT_EQ(store.getInt("plays"), 7);
+}
+
+// A good file that this process cannot open (permissions) is neither moved nor written over.
+TEST_F(KeyValueStoreTest, AFileThatCannotBeOpenedIsLeftAsItIs)
+{
+    const std::string good = R"({"IS_SOUND_ON": false})";
+    dir.write(KeyValueStore::FILE_NAME, good);
+    ::chmod(dir.path().c_str(), 0755);
+    ::chmod(settingsPath().c_str(), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        // As a user who may not read it (root reads everything).
+        if (::getuid() == 0 && ::setuid(65534) != 0)
+            ::_exit(3);
+        ::testing::internal::CaptureStderr();
+        store.reload();
+        const bool defaults = store.getBool("IS_SOUND_ON", true);
+        store.setInt("count", 1);
+        store.flush();
+        const std::string logged = ::testing::internal::GetCapturedStderr();
+        ::_exit(defaults && logged.find("cannot read settings " + settingsPath()) != std::string::npos ? 0 : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ::chmod(settingsPath().c_str(), 0644);
+    EXPECT_EQ(FileSystem::getInstance().getStringFromFile(settingsPath()), good);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{KeyValueStore::FILE_NAME});
 }
 
 } // namespace

@@ -9,6 +9,9 @@
 #include "scene_probes.h"
 #include "tests/support/AppHarness.h"
 
+#include <fstream>
+#include <iterator>
+
 #include <gtest/gtest.h>
 
 using engine::Director;
@@ -136,12 +139,14 @@ TEST_F(DirectorTest, EndStopsTheLoopAndFlushesTheStore)
     runScene(scene);
     updates = 0;
 
+    // The set goes to the background writer; the end waits for it.
     engine::KeyValueStore::getInstance().setInt("score", 7);
     const std::string file = engine::FileSystem::getInstance().getWritablePath() + engine::KeyValueStore::FILE_NAME;
-    EXPECT_FALSE(engine::FileSystem::getInstance().isFileExist(file));
     director().end();
     EXPECT_TRUE(director().isEnded());
-    EXPECT_NE(engine::FileSystem::getInstance().getStringFromFile(file).find("score"), std::string::npos);
+    std::ifstream in(file); // read directly: FileSystem's reads wait for the writer themselves
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("score"), std::string::npos);
     advance(0.5);
     EXPECT_EQ(updates, 0);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/platform/BackgroundFileWriter.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/NotificationCenter.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -27,7 +29,8 @@ public:
 };
 
 // Runs work in a forked process and hands back the text it returns: the child is a new process
-// of the game, so what it saves is what a restart finds.
+// of the game, so what it saves is what a restart finds (its background writes are waited for,
+// as at exit).
 inline std::string inChild(const std::function<std::string()>& work)
 {
     int fds[2];
@@ -37,6 +40,7 @@ inline std::string inChild(const std::function<std::string()>& work)
     if (child == 0) {
         close(fds[0]);
         const std::string out = work();
+        engine::BackgroundFileWriter::getInstance().wait();
         (void)!write(fds[1], out.data(), out.size());
         close(fds[1]);
         _exit(0);
@@ -93,13 +97,14 @@ protected:
     {
         return engine::FileSystem::getInstance().getStringFromFile(savePath(name));
     }
-    // Names in the writable path other than the given save itself.
+    // Names in the writable path other than the given save itself, sorted.
     std::vector<std::string> besides(const std::string& name) const
     {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(m_dir.path() + "w"))
             if (entry.path().filename() != name)
                 names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
         return names;
     }
 

@@ -89,11 +89,15 @@ TEST_F(DataMgrTest, RestoringManyHeartsWritesOnce)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.save);
         writeSave("user_data.dt", c.save);
-        const std::string outcome = savetest::inChild([] {
+        const std::string outcome = savetest::inChild([this] {
             int writes = 0;
-            engine::FileSystem::getInstance().setBeforeRenameHook([&writes](const std::string&) { ++writes; });
+            const std::string save = savePath("user_data.dt");
+            engine::FileSystem::getInstance().setBeforeRenameHook([&writes, save](const std::string& target) {
+                writes += target == save;
+            });
             PostCounter posts(NOTIFACATION_HEART_CHGED);
             DataMgr* data = DataMgr::getInstance();
+            engine::BackgroundFileWriter::getInstance().wait();
             std::ostringstream out;
             out.precision(17);
             out << data->getHeart() << " " << data->lastHeartLostTime() << " " << posts.count << " " << writes;
@@ -295,6 +299,61 @@ TEST_F(DataMgrTest, AFailedSaveLeavesThePreviousFile)
     });
     EXPECT_EQ(outcome, "8") << "the change stays in memory";
     EXPECT_EQ(rawSave("user_data.dt"), before);
+}
+
+// A loss time ahead of the clock (a clock that was ahead, or a crafted save) is taken as now:
+// the hearts come back from now on, not from that time.
+TEST_F(DataMgrTest, ALossTimeInTheFutureIsTakenAsNow)
+{
+    writeSave("user_data.dt", "{\"heart\": 5, \"lost_heart_time\": " + std::to_string(int64_t(T) + 3600) + "}");
+    const std::string outcome = savetest::inChild([] {
+        ::testing::internal::CaptureStderr();
+        DataMgr* data = DataMgr::getInstance();
+        const std::string logged = ::testing::internal::GetCapturedStderr();
+        std::ostringstream out;
+        out.precision(17);
+        out << data->lastHeartLostTime() - T << " " << data->heartRestoredPercent();
+        at(T + 301);
+        data->restoreHeart();
+        out << " " << data->getHeart() << " " << (logged.find("lost_heart_time is in the future") != std::string::npos);
+        return out.str();
+    });
+    EXPECT_EQ(outcome, "0 0 6 1");
+    EXPECT_DOUBLE_EQ(readSave("user_data.dt")["lost_heart_time"].asDouble(), T + 300);
+}
+
+// A maximum of 0 or below, or a negative heart count, would lock the player out for good: they
+// read as the defaults, with a log line, and hearts come back and are spent as usual.
+TEST_F(DataMgrTest, OutOfRangeHeartsReadAsTheDefaults)
+{
+    struct Case {
+        const char* save;
+        int maxHeart, heart;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {R"({"max_heart_key": 0, "heart": 0})", 10, 10, "max_heart_key 0 is out of range: read as 10"},
+        {R"({"max_heart_key": -3})", 10, 10, "max_heart_key -3 is out of range: read as 10"},
+        {R"({"heart": -1})", 10, 10, "heart -1 is out of range: read as the maximum"},
+        {R"({"heart": -2147483648, "max_heart_key": 5})", 5, 5, "heart -2147483648 is out of range"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.save);
+        writeSave("user_data.dt", c.save);
+        const std::string outcome = savetest::inChild([] {
+            ::testing::internal::CaptureStderr();
+            DataMgr* data = DataMgr::getInstance();
+            std::string out = std::to_string(data->getMaxHeart()) + " " + std::to_string(data->getHeart()) + "\n";
+            data->lostHeart();
+            out += std::to_string(data->getHeart()) + "\n";
+            return out + ::testing::internal::GetCapturedStderr();
+        });
+        const std::string head = std::to_string(c.maxHeart) + " " + std::to_string(c.heart) + "\n";
+        EXPECT_EQ(outcome.substr(0, head.size()), head);
+        EXPECT_NE(outcome.find(c.logged), std::string::npos) << outcome;
+        EXPECT_NE(outcome.find("\n" + std::to_string(c.maxHeart - 1) + "\n"), std::string::npos)
+            << "one heart spent: " << outcome;
+    }
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 
 #include <sys/resource.h>
 
+#include <condition_variable>
 #include <csignal>
+#include <mutex>
 
 namespace {
 
@@ -73,6 +75,61 @@ TEST_F(DynamicDataTest, EverySetterSavesTheWholeDocument)
     data->setShowStoryEndGuide(false);
     EXPECT_FALSE(data->canShowStoryEndGuide());
     EXPECT_EQ(readSave("dynamic_data")["NEWCOMPLETE"].type(), Json::intValue);
+}
+
+// A setter that changes nothing writes nothing; the copy beside the file gets every write.
+TEST_F(DynamicDataTest, OnlyAChangeIsWrittenAndTheCopyWithIt)
+{
+    DynamicData* data = DynamicData::getInstance();
+    int writes = 0;
+    const std::string save = savePath("dynamic_data");
+    engine::FileSystem::getInstance().setBeforeRenameHook([&writes, save](const std::string& target) {
+        writes += target == save;
+    });
+    const std::function<void()> setters[] = {
+        [&] { data->setStageUnlock(2); },         [&] { data->stageComplete(1); },
+        [&] { data->newComplete(4); },            [&] { data->setNewUnlock(true); },
+        [&] { data->setLastStageSid(3); },        [&] { data->setLastForksChoiceSid(5); },
+        [&] { data->setHaveCollection(); },       [&] { data->ShowStageGuide(1); },
+    };
+    for (const auto& set : setters) {
+        writes = 0;
+        set();
+        engine::BackgroundFileWriter::getInstance().wait();
+        EXPECT_EQ(writes, 1);
+        EXPECT_EQ(rawSave("dynamic_data.bak"), rawSave("dynamic_data"));
+        set();
+        engine::BackgroundFileWriter::getInstance().wait();
+        EXPECT_EQ(writes, 1) << "the same again changes nothing";
+    }
+    writes = 0;
+    data->setLastStageSid(5); // the fork choice goes back to 0: a change
+    engine::BackgroundFileWriter::getInstance().wait();
+    EXPECT_EQ(writes, 1);
+    engine::FileSystem::getInstance().setBeforeRenameHook(nullptr);
+}
+
+// The setter returns before the disk is touched: the write is the background writer's.
+TEST_F(DynamicDataTest, ASaveNeverWaitsForTheDisk)
+{
+    DynamicData* data = DynamicData::getInstance();
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool returned = false, sawReturn = false;
+    engine::FileSystem::getInstance().setBeforeRenameHook([&](const std::string&) {
+        std::unique_lock<std::mutex> lock(mutex);
+        sawReturn = changed.wait_for(lock, std::chrono::seconds(2), [&] { return returned; });
+    });
+    data->setStageUnlock(2);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        returned = true;
+        changed.notify_all();
+    }
+    engine::BackgroundFileWriter::getInstance().wait();
+    engine::FileSystem::getInstance().setBeforeRenameHook(nullptr);
+    EXPECT_TRUE(sawReturn) << "the setter waited for its write";
+    EXPECT_TRUE(readSave("dynamic_data")["UNLOCK"]["stage_01_01_02"].asBool());
 }
 
 TEST_F(DynamicDataTest, CurrentStageAndForkChoiceClearEachOther)
@@ -167,20 +224,19 @@ TEST_F(DynamicDataTest, AnUnreadableSaveStartsANewGameAndIsKeptAside)
         });
         EXPECT_EQ(outcome, "fresh");
         EXPECT_TRUE(readSave("dynamic_data")["UNLOCK"]["stage_01_01_02"].asBool()) << "a new save replaces it";
-        const std::vector<std::string> others = besides("dynamic_data");
-        ASSERT_EQ(others.size(), 1u);
-        EXPECT_EQ(others[0], "dynamic_data.bad-1700000000");
-        EXPECT_EQ(rawSave(others[0]), stored) << "the unreadable file is kept as it was";
+        EXPECT_EQ(besides("dynamic_data"), (std::vector<std::string>{"dynamic_data.bad-1700000000", "dynamic_data.bak"}));
+        EXPECT_EQ(rawSave("dynamic_data.bad-1700000000"), stored) << "the unreadable file is kept as it was";
     }
 }
 
+// "UNLOCK" of another type reads as missing: stage 1 is unlocked, as in a new game.
 TEST_F(DynamicDataTest, MembersOfTheWrongTypeReadAsDefaults)
 {
     writeSave("dynamic_data",
               "{\"UNLOCK\": 5, \"COMPLETE\": {\"stage_01_01_01\": 1}, \"LAST_STAGE\": \"x\","
               " \"NEW_UNLOCK\": null, \"NEW_STAGE\": [3], \"HAVE_COLLECT\": 1, \"LASTCOMPLETED\": 4.5}");
     DynamicData* data = DynamicData::getInstance();
-    EXPECT_FALSE(data->isStageUnlock(1));
+    EXPECT_TRUE(data->isStageUnlock(1));
     EXPECT_FALSE(data->isStageComplete(1));
     EXPECT_EQ(data->getLastStageSid(), 1);
     EXPECT_FALSE(data->isNewUnlock());
@@ -190,7 +246,23 @@ TEST_F(DynamicDataTest, MembersOfTheWrongTypeReadAsDefaults)
 
     data->setStageUnlock(2);
     EXPECT_TRUE(data->isStageUnlock(2));
-    EXPECT_TRUE(readSave("dynamic_data")["UNLOCK"]["stage_01_01_02"].asBool());
+    const Json::Value saved = readSave("dynamic_data");
+    EXPECT_TRUE(saved["UNLOCK"]["stage_01_01_01"].asBool());
+    EXPECT_TRUE(saved["UNLOCK"]["stage_01_01_02"].asBool());
+}
+
+// A won stage 1 is never left locked by an "UNLOCK" that is not an object.
+TEST_F(DynamicDataTest, AnUnlockOfAnotherTypeLeavesStageOnePlayable)
+{
+    for (const char* unlock : {"[\"stage_01_01_01\"]", "true", "\"stage_01_01_01\"", "null"}) {
+        SCOPED_TRACE(unlock);
+        writeSave("dynamic_data", std::string("{\"UNLOCK\": ") + unlock + ", \"COMPLETE\": {\"stage_01_01_01\": true}}");
+        EXPECT_EQ(savetest::inChild([] {
+                      DynamicData* progress = DynamicData::getInstance();
+                      return std::string(progress->isStageComplete(1) && progress->isStageUnlock(1) ? "playable" : "locked");
+                  }),
+                  "playable");
+    }
 }
 
 TEST_F(DynamicDataTest, AnInterruptedSaveLeavesThePreviousFile)

@@ -41,7 +41,7 @@ TEST_F(SaveGuardTest, AFileSizeLimitFailsTheSaveInsteadOfEndingTheGame)
     });
     EXPECT_EQ(outcome, "8") << "play goes on with the change in memory";
     EXPECT_EQ(rawSave("user_data.dt"), before);
-    EXPECT_TRUE(besides("user_data.dt").empty()) << "no temporary is left";
+    EXPECT_EQ(besides("user_data.dt"), std::vector<std::string>{"user_data.dt.bak"}) << "no temporary is left";
 }
 
 TEST_F(SaveGuardTest, AFailedSaveIsShownOnceARunWithTheReason)

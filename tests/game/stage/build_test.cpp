@@ -97,6 +97,15 @@ TEST_F(BuildTest, EveryBuildCountsAPlayAndARestartStartsOver)
     EXPECT_EQ(engine::KeyValueStore::getInstance().getInt("play_game_counts"), 6);
 }
 
+// A count from any file stops at the largest int instead of overflowing.
+TEST_F(BuildTest, ThePlayCountStopsAtTheLargestInt)
+{
+    writeStages({StageDef(5, 7, 1, {BlockDef("a", "red", {}, 100, 300), BlockDef("b", "blue", {}, 300, 300)})});
+    engine::KeyValueStore::getInstance().setInt("play_game_counts", 2147483647);
+    play(5);
+    EXPECT_EQ(engine::KeyValueStore::getInstance().getInt("play_game_counts"), 2147483647);
+}
+
 TEST_F(BuildTest, TimelineEventsPlayTheirBoundSound)
 {
     writeStages({StageDef(5, 7, 1, {BlockDef("a", "red", {}, 100, 300), BlockDef("b", "blue", {}, 300, 300)})});
