@@ -1,15 +1,18 @@
 #!/usr/bin/env python3
 """Builds the pack's three fonts as subsets of the Noto Sans CJK collection.
 
-    build_fonts.py <collection.ttc> <Texts.csv> <code_texts.txt> <out dir>
+    build_fonts.py <collection.ttc> <Texts.csv> <layouts dir> <code_texts.txt> <out dir>
 
 Each font holds the characters of its language's column and of the English one (a language
-column may keep an English name or link), the characters the game's code draws in that font,
+column may keep an English name or link), the layouts' texts in those languages (a plain
+string counts as English), the characters the game's code draws in that font,
 and a base every font gets (ASCII, Latin-1, punctuation, full-width forms, kana), so that a
 text a player types or a name that comes from a server still draws in the usual scripts.
 """
 import csv
+import glob
 import io
+import json
 import os
 import sys
 
@@ -47,6 +50,26 @@ def column_texts(table_path):
     return texts
 
 
+def layout_texts(layouts_dir, texts):
+    def walk(value):
+        if isinstance(value, dict):
+            for key, member in value.items():
+                if key in ("text", "title") and isinstance(member, str):
+                    texts.setdefault("EN", []).append(member)
+                elif key in ("text", "title") and isinstance(member, dict):
+                    for column, text in member.items():
+                        texts.setdefault(column, []).append(text)
+                else:
+                    walk(member)
+        elif isinstance(value, list):
+            for member in value:
+                walk(member)
+
+    for path in sorted(glob.glob(os.path.join(layouts_dir, "*.json"))):
+        with open(path, encoding="utf-8") as f:
+            walk(json.load(f))
+
+
 def code_texts(path):
     by_font = {}
     with open(path, encoding="utf-8") as f:
@@ -67,10 +90,11 @@ def face_index(collection_path, family):
 
 
 def main():
-    if len(sys.argv) != 5:
+    if len(sys.argv) != 6:
         raise SystemExit(__doc__)
-    collection_path, table_path, code_path, out_dir = sys.argv[1:]
+    collection_path, table_path, layouts_dir, code_path, out_dir = sys.argv[1:]
     texts = column_texts(table_path)
+    layout_texts(layouts_dir, texts)
     extra = code_texts(code_path)
     os.makedirs(out_dir, exist_ok=True)
     for file_name, family, columns in FONTS:

@@ -23,6 +23,7 @@
 #include "game/stage/Stage1.h"
 #include "game/data/StageMgr.h"
 #include "game/ui/UIHelper.h"
+#include "tests/content/Languages.h"
 #include "tests/content/Legibility.h"
 #include "tests/game/screens/ScreensWorld.h"
 #include "tests/support/TouchDriver.h"
@@ -37,10 +38,17 @@ namespace {
 using legibility::MIN_CONTRAST;
 using test::TouchDriver;
 
-// Every screen as a player meets it, drawn by the game on the sample pack: each shown text
-// stands out from what is drawn under it by 4.5:1 at least, and no button is a blank face.
-class LegibilityTest : public screenstest::ScreensWorld {
+// Every screen as a player meets it, drawn by the game on the sample pack in each of its
+// languages: each shown text stands out from what is drawn under it by 4.5:1 at least, and no
+// button is a blank face.
+class LegibilityTest : public screenstest::ScreensWorld, public ::testing::WithParamInterface<engine::LanguageType> {
 protected:
+    void SetUp() override
+    {
+        setLanguage(GetParam()); // before the text table loads its column
+        ScreensWorld::SetUp();
+    }
+
     static constexpr uint8_t DIMMED_OPACITY = 128;
 
     // Checks the texts and buttons under screen as the running scene draws them now.
@@ -82,7 +90,7 @@ protected:
     static engine::Node* running() { return engine::Director::getInstance().getRunningScene(); }
 };
 
-TEST_F(LegibilityTest, TheMapFromEndToEndWithItsBar)
+TEST_P(LegibilityTest, TheMapFromEndToEndWithItsBar)
 {
     // Every stage open, so that every title shows, in its states: complete, current, locked.
     playedUpTo(20);
@@ -95,15 +103,18 @@ TEST_F(LegibilityTest, TheMapFromEndToEndWithItsBar)
     }
 }
 
-TEST_F(LegibilityTest, TheTitle)
+TEST_P(LegibilityTest, TheTitle)
 {
     playedUpTo(3);
     openMap(true);
     advance(2);
     expectLegible(title(), "the title");
+    TouchDriver::pressBack();
+    advance(0.5); // the quit toast risen into view
+    expectLegible(title(), "the title with its quit toast");
 }
 
-TEST_F(LegibilityTest, TheStoryPageAndTheForkChoice)
+TEST_P(LegibilityTest, TheStoryPageAndTheForkChoice)
 {
     playedUpTo(5);
     openQuietMap();
@@ -120,7 +131,7 @@ TEST_F(LegibilityTest, TheStoryPageAndTheForkChoice)
     expectLegible(overlay<ForksChoiceUI>(), "the fork choice");
 }
 
-TEST_F(LegibilityTest, TheCollectionBookAndAPicture)
+TEST_P(LegibilityTest, TheCollectionBookAndAPicture)
 {
     for (int sid : {2, 9, 12})
         DynamicData::getInstance()->collectPicture(sid);
@@ -134,7 +145,7 @@ TEST_F(LegibilityTest, TheCollectionBookAndAPicture)
     expectLegible(UIHelper::getChild(running(), "PictureUI"), "the picture screen");
 }
 
-TEST_F(LegibilityTest, ThePanelsOverTheMap)
+TEST_P(LegibilityTest, ThePanelsOverTheMap)
 {
     openQuietMap();
     SetUI* settings = openSettings();
@@ -171,7 +182,7 @@ TEST_F(LegibilityTest, ThePanelsOverTheMap)
     expectLegible(shop, "the shop over the map");
 }
 
-TEST_F(LegibilityTest, TheStageAndItsScreens)
+TEST_P(LegibilityTest, TheStageAndItsScreens)
 {
     Stage1* stage = enterStage(5);
     ASSERT_NE(stage, nullptr);
@@ -201,7 +212,7 @@ TEST_F(LegibilityTest, TheStageAndItsScreens)
 // From the launch logo of a new install through the notice (tapped), the opening and the
 // loading screen to the map: no stretch of frames that show nothing but a fill (a blank or
 // black screen, a bare background) outlasts the white fade of a scene change.
-TEST_F(LegibilityTest, TheWayInNeverShowsABareScreenLongerThanAFade)
+TEST_P(LegibilityTest, TheWayInNeverShowsABareScreenLongerThanAFade)
 {
     constexpr int FADE_FRAMES = 90; // 1.5 s
     constexpr int EVERY = 3;
@@ -223,5 +234,7 @@ TEST_F(LegibilityTest, TheWayInNeverShowsABareScreenLongerThanAFade)
     ASSERT_NE(map(), nullptr) << "the way in never reached the map";
     EXPECT_LE(longest, FADE_FRAMES + EVERY) << "frames up to " << longestEnd << " show a bare screen";
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, LegibilityTest, allLanguages(), languageName);
 
 } // namespace
