@@ -1,7 +1,11 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
+#include "engine/texture/SpriteFrameCache.h"
 #include "engine/texture/TextureCache.h"
+#include "engine/ui/ScrollView.h"
 #include "game/data/StageMgr.h"
+#include "game/data/DynamicData.h"
+#include "game/map/CollectScene.h"
 #include "game/map/HeadphoneScene.h"
 #include "game/map/LoadingUI.h"
 #include "game/map/SelectLayer.h"
@@ -22,9 +26,10 @@
 namespace {
 
 // LANGUAGE_SHOTS=<folder> writes, for each language, the notice, the title with its quit toast,
-// a story page, two stages' tutorials, the settings and the shop as a player meets them:
-// <language>_notice.png, _title_toast.png, _story.png, _tutorial_4.png, _tutorial_13.png,
-// _settings.png, _shop.png.
+// the map, a story page, two stages' tutorials, the settings, the shop, the collection book and
+// a picture as a player meets them: <language>_notice.png, _title_toast.png, _map.png,
+// _story.png, _tutorial_4.png, _tutorial_13.png, _settings.png, _shop.png, _collection.png,
+// _picture.png.
 class LanguageShotsTest : public screenstest::ScreensWorld, public ::testing::WithParamInterface<engine::LanguageType> {
 protected:
     void SetUp() override
@@ -56,6 +61,12 @@ TEST_P(LanguageShotsTest, TheScreensOfTheWayInAndOverTheMap)
     test::TouchDriver::pressBack();
     advance(0.5); // the toast up in view
     shot("title_toast");
+
+    playedUpTo(20);
+    openQuietMap();
+    map()->getSelectScroll()->jumpToPercentVertical(40);
+    tick();
+    shot("map");
 
     openQuietMap();
     map()->fadeAction(0.3f, true);
@@ -92,6 +103,20 @@ TEST_P(LanguageShotsTest, StageTutorials)
         advance(3);
         shot("tutorial_" + std::to_string(sid));
     }
+}
+
+// The collection book and a picture screen with its poem.
+TEST_P(LanguageShotsTest, TheCollection)
+{
+    for (int sid : {2, 9, 12, 17})
+        DynamicData::getInstance()->collectPicture(sid);
+    engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("collection.plist");
+    runScene(CollectScene::createScene());
+    advance(CollectScene::IN_DELAY + 1.0);
+    shot("collection");
+    test::TouchDriver::tapNode(UIHelper::getChild(sceneChild<CollectScene>(), "Picture_1_3"));
+    advance(4.0);
+    shot("picture");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LanguageShotsTest, allLanguages(), languageName);

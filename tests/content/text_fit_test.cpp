@@ -4,12 +4,17 @@
 #include "engine/layout/LayoutLoader.h"
 #include "engine/render/Label.h"
 #include "engine/ui/Button.h"
+#include "engine/texture/SpriteFrame.h"
+#include "engine/texture/SpriteFrameCache.h"
 #include "engine/ui/Text.h"
+#include "game/map/CollectMgr.h"
+#include "game/resources/TextMgr.h"
 #include "game/ui/UIHelper.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -63,6 +68,35 @@ TEST_P(TextFitTest, LayoutTextsFitTheirAreasAndButtons)
         }
     }
     EXPECT_GT(checked, 0);
+}
+
+// A picture's lines, at the picture screen's size for the language (32 for Chinese, else 24; a
+// line height of 2.5 sizes, kerning 8, lines wrapped at 0.8 of the width, the first line at 0.9
+// of the height), end above the picture, which stands in the middle of the screen.
+TEST_P(TextFitTest, PictureTextsEndAboveThePicture)
+{
+    const float size = GetParam() == engine::LanguageType::Chinese ? 32 : 24;
+    const float lineHeight = 2.5f * size;
+    for (const CollectCfg& row : CollectMgr::getInstance()->getRows()) {
+        char list[32];
+        std::snprintf(list, sizeof list, "picture_%02d.plist", row.Chapt);
+        engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(list);
+        const engine::SpriteFrame* picture = engine::SpriteFrameCache::getInstance().getSpriteFrameByName(row.PictureRes);
+        ASSERT_NE(picture, nullptr) << row.PictureRes;
+        int lines = 0;
+        for (int n = 0;; ++n) {
+            const std::string text = TextMgr::VALUE("PICTURE_TEXT_GAME_" + std::to_string(row.Sid) + "_" + std::to_string(n));
+            if (text.empty())
+                break;
+            engine::Label* label = engine::Label::createWithTTF(text, UIHelper::getTextFont(), size);
+            label->setAdditionalKerning(8);
+            label->setLineHeight(lineHeight);
+            label->setMaxLineWidth(0.8f * 640);
+            lines += label->getStringNumLines();
+        }
+        EXPECT_GE(0.9f * 1136 - lineHeight * static_cast<float>(lines), 568 + picture->getOriginalSize().height / 2)
+            << "stage " << row.Sid << "'s " << lines << " lines run into its picture";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TextFitTest, allLanguages(), languageName);
