@@ -6,6 +6,7 @@
 #include "game/data/StageMgr.h"
 #include "game/data/DynamicData.h"
 #include "game/map/CollectScene.h"
+#include "game/map/ForksChoiceUI.h"
 #include "game/map/HeadphoneScene.h"
 #include "game/map/LoadingUI.h"
 #include "game/map/SelectLayer.h"
@@ -26,10 +27,10 @@
 namespace {
 
 // LANGUAGE_SHOTS=<folder> writes, for each language, the notice, the title with its quit toast,
-// the map, a story page, two stages' tutorials, the settings, the shop, the collection book and
-// a picture as a player meets them: <language>_notice.png, _title_toast.png, _map.png,
-// _story.png, _tutorial_4.png, _tutorial_13.png, _settings.png, _shop.png, _collection.png,
-// _picture.png.
+// the map, a story page, a fork choice, two stages' tutorials, the fail screen, the settings,
+// the shop, the collection book and a picture as a player meets them: <language>_notice.png,
+// _title_toast.png, _map.png, _story.png, _fork.png, _tutorial_4.png, _tutorial_13.png,
+// _fail.png, _settings.png, _shop.png, _collection.png, _picture.png.
 class LanguageShotsTest : public screenstest::ScreensWorld, public ::testing::WithParamInterface<engine::LanguageType> {
 protected:
     void SetUp() override
@@ -74,6 +75,13 @@ TEST_P(LanguageShotsTest, TheScreensOfTheWayInAndOverTheMap)
     advance(2);
     shot("story");
 
+    playedUpTo(16);
+    openQuietMap();
+    map()->fadeAction(0.3f, true);
+    map()->addChild(ForksChoiceUI::create(map(), StageMgr::getInstance()->getCFG(15)), UIHelper::POPUP_Z);
+    advance(2);
+    shot("fork");
+
     openQuietMap();
     openSettings();
     advance(1.5);
@@ -90,7 +98,7 @@ TEST_P(LanguageShotsTest, TheScreensOfTheWayInAndOverTheMap)
     shot("shop");
 }
 
-// The steps' tutorial of stage 4 and the primaries' one of stage 13.
+// The steps' tutorial of stage 4, the primaries' one of stage 13 and the fail screen.
 TEST_P(LanguageShotsTest, StageTutorials)
 {
     for (int sid : {4, 13}) {
@@ -103,6 +111,10 @@ TEST_P(LanguageShotsTest, StageTutorials)
         advance(3);
         shot("tutorial_" + std::to_string(sid));
     }
+    Stage1* stage = sceneChild<Stage1>();
+    stage->doFail();
+    advance(3.0);
+    shot("fail");
 }
 
 // The collection book and a picture screen with its poem.
