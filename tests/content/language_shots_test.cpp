@@ -26,11 +26,10 @@
 
 namespace {
 
-// LANGUAGE_SHOTS=<folder> writes, for each language, the notice, the title with its quit toast,
-// the map, a story page, a fork choice, two stages' tutorials, the fail screen, the settings,
-// the shop, the collection book and a picture as a player meets them: <language>_notice.png,
-// _title_toast.png, _map.png, _story.png, _fork.png, _tutorial_4.png, _tutorial_13.png,
-// _fail.png, _settings.png, _shop.png, _collection.png, _picture.png.
+// LANGUAGE_SHOTS=<folder> writes, for each language, the screens a player meets as they show
+// in it: <language>_notice.png, _title_toast.png (the title with its quit toast), _map.png,
+// _story.png, _fork.png, _tutorial_4.png, _tutorial_13.png, _fail.png, _story_over.png (an
+// ending's text part-way up), _settings.png, _shop.png, _collection.png, _picture.png.
 class LanguageShotsTest : public screenstest::ScreensWorld, public ::testing::WithParamInterface<engine::LanguageType> {
 protected:
     void SetUp() override
@@ -98,7 +97,8 @@ TEST_P(LanguageShotsTest, TheScreensOfTheWayInAndOverTheMap)
     shot("shop");
 }
 
-// The steps' tutorial of stage 4, the primaries' one of stage 13 and the fail screen.
+// The steps' tutorial of stage 4, the primaries' one of stage 13, the fail screen and an
+// ending's text part-way up.
 TEST_P(LanguageShotsTest, StageTutorials)
 {
     for (int sid : {4, 13}) {
@@ -115,6 +115,18 @@ TEST_P(LanguageShotsTest, StageTutorials)
     stage->doFail();
     advance(3.0);
     shot("fail");
+
+    runScene(LoadingUI::createScene(3, 23, false));
+    for (int i = 0; !(sceneChild<Stage1>() && sceneChild<Stage1>()->isCanTouch()) && i < 1800; ++i) {
+        engine::TextureCache::getInstance().waitUntilDecoded();
+        tick();
+    }
+    ASSERT_NE(sceneChild<Stage1>(), nullptr);
+    sceneChild<Stage1>()->doSuccess();
+    for (int i = 0; !sceneChild<Stage1>()->getChildByName("StoryOverUI") && i < 300; ++i)
+        tick();
+    advance(7);
+    shot("story_over");
 }
 
 // The collection book and a picture screen with its poem.
