@@ -2,6 +2,7 @@
 DEBIAN_PACKAGES=(
   g++ cmake ninja-build pkg-config ccache
   libjsoncpp-dev libssl-dev libpng-dev libpixman-1-dev libfreetype-dev fonts-dejavu-core
+  fonts-noto-cjk python3-fonttools
   libcurl4-openssl-dev libsdl2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   default-jdk-headless

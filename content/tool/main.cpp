@@ -1,6 +1,6 @@
 // Builds the content pack: content/ sources in, the resource tree of the game's search paths out.
 //
-//     content_tool <content dir> <res dir> --font <ttf> [--preview <dir>]
+//     content_tool <content dir> <res dir> [--preview <dir>]
 //     content_tool --scaling <dir>       (the scaling benchmark's generated stages)
 
 #include "content/tool/Files.h"
@@ -148,27 +148,12 @@ bool buildStages(const std::string& src, const std::string& res, const std::stri
     return true;
 }
 
-bool copyFonts(const std::string& font, const std::string& res, std::string& error)
-{
-    if (!makeDirs(res + "/fonts", error))
-        return false;
-    for (const char* name : {"vnkd.ttf", "Korean.ttf", "Japanese.ttf"}) {
-        std::error_code code;
-        fs::copy_file(font, res + "/fonts/" + name, fs::copy_options::overwrite_existing, code);
-        if (code) {
-            error = "cannot copy " + font + ": " + code.message();
-            return false;
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s <content dir> <res dir> --font <ttf> [--preview <dir>]\n"
+        std::fprintf(stderr, "usage: %s <content dir> <res dir> [--preview <dir>]\n"
                              "       %s --scaling <dir>\n", argv[0], argv[0]);
         return 2;
     }
@@ -182,16 +167,14 @@ int main(int argc, char** argv)
     }
     const std::string src = argv[1];
     const std::string res = argv[2];
-    std::string font, preview;
+    std::string preview;
     for (int i = 3; i + 1 < argc; i += 2) {
-        const std::string option = argv[i];
-        if (option == "--font")
-            font = argv[i + 1];
-        else if (option == "--preview")
+        if (std::string(argv[i]) == "--preview")
             preview = argv[i + 1];
     }
-    // Start from an empty tree so that a file dropped from the sources leaves the pack too.
-    for (const char* folder : {"csv", "json", "fonts", "sound", "res", "layout"}) {
+    // Start from an empty tree so that a file dropped from the sources leaves the pack too
+    // (the fonts, cut by a build step of their own, stay).
+    for (const char* folder : {"csv", "json", "sound", "res", "layout"}) {
         std::error_code code;
         fs::remove_all(res + "/" + folder, code);
     }
@@ -205,7 +188,7 @@ int main(int argc, char** argv)
                     joinJson(src + "/pictures", {"pictures", "sheets"}, pictures, error) &&
                     buildMap(src, res + "/layout/ui", pictures, error) && buildPictures(pictures, sources, res, error) &&
                     buildSounds(src, res, error) && buildStages(src, res, preview, error) &&
-                    makeDirs(res + "/json/tips", error) && (font.empty() || copyFonts(font, res, error));
+                    makeDirs(res + "/json/tips", error);
     if (!ok) {
         std::fprintf(stderr, "content_tool: %s\n", error.c_str());
         return 1;

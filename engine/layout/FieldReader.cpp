@@ -1,5 +1,6 @@
 #include "engine/layout/FieldReader.h"
 
+#include "engine/platform/Language.h"
 #include "engine/platform/Log.h"
 
 #include <cmath>
@@ -127,6 +128,36 @@ bool FieldReader::string(const char* key, std::string& out) const
     }
     out = m_object[key].asString();
     return true;
+}
+
+bool FieldReader::text(const char* key, std::string& out) const
+{
+    if (!has(key) || !m_object[key].isObject()) {
+        return string(key, out);
+    }
+    const Json::Value& texts = m_object[key];
+    const char* column = "EN";
+    switch (Language::getInstance().current()) {
+    case LanguageType::Chinese:
+        column = "CN";
+        break;
+    case LanguageType::Korean:
+        column = "KO";
+        break;
+    case LanguageType::Japanese:
+        column = "JP";
+        break;
+    default:
+        break;
+    }
+    for (const char* wanted : {column, "EN"}) {
+        if (texts[wanted].isString()) {
+            out = texts[wanted].asString();
+            return true;
+        }
+    }
+    complain(key, "a string or an object with an \"EN\" string");
+    return false;
 }
 
 bool FieldReader::pair(const char* key, Vec2& out, bool bothFromNumber) const

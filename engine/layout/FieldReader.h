@@ -32,6 +32,10 @@ public:
     bool integer(const char* key, int& out) const;
     bool boolean(const char* key, bool& out) const;
     bool string(const char* key, std::string& out) const;
+    // A text shown to the player: a string, or an object of texts by the columns of the text
+    // table ("CN", "EN", "KO", "JP"), of which the device language's is taken ("EN" for a
+    // language without a column or a text).
+    bool text(const char* key, std::string& out) const;
     // [x, y]; a single number sets both when bothFromNumber.
     bool pair(const char* key, Vec2& out, bool bothFromNumber = false) const;
     // [r, g, b], each 0..255.

@@ -108,7 +108,7 @@ Node* createText(const FieldReader& json)
     std::string text;
     std::string font;
     float fontSize = 20;
-    json.string("text", text);
+    json.text("text", text);
     json.string("font", font);
     json.number("fontSize", fontSize);
     Text* widget = Text::create(text, font, fontSize);
@@ -156,7 +156,7 @@ Node* createButton(const FieldReader& json)
     if (json.color("titleColor", color)) {
         button->setTitleColor(color);
     }
-    if (json.string("title", text)) {
+    if (json.text("title", text)) {
         button->setTitleText(text);
     }
     bool pressedAction = false;

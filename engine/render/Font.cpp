@@ -54,6 +54,11 @@ const Glyph& Font::getGlyph(char32_t codepoint)
     return glyph;
 }
 
+bool Font::hasGlyph(char32_t codepoint) const
+{
+    return FT_Get_Char_Index(faceOf(m_face), codepoint) != 0;
+}
+
 FontCache& FontCache::getInstance()
 {
     static FontCache cache;

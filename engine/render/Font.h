@@ -31,6 +31,8 @@ public:
     float getLineHeight() const { return m_lineHeight; }
     const std::string& getPath() const { return m_path; }
     const Glyph& getGlyph(char32_t codepoint);
+    // Whether the face has the character; without it getGlyph draws the face's missing glyph.
+    bool hasGlyph(char32_t codepoint) const;
 
 private:
     friend class FontCache;

@@ -39,6 +39,29 @@ bool isCJK(char32_t c)
            (c >= 0xff00 && c <= 0xffef) || (c >= 0x20000 && c <= 0x2fa1f);
 }
 
+bool isHangul(char32_t c)
+{
+    return (c >= 0x1100 && c <= 0x11ff) || (c >= 0x3130 && c <= 0x318f) || (c >= 0xac00 && c <= 0xd7af);
+}
+
+bool isClosingPunctuation(char32_t c)
+{
+    static const std::u32string closing =
+        U"!%),.:;?]}\u00bb\u2019\u201d\u2025\u2026\u203a\u3001\u3002\u3005\u3009\u300b\u300d\u300f\u3011\u3015"
+        U"\u3017\u3019\u301c\u301f\u303b\u3041\u3043\u3045\u3047\u3049\u3063\u3083\u3085\u3087\u308e"
+        U"\u3095\u3096\u309b\u309c\u309d\u309e\u30a1\u30a3\u30a5\u30a7\u30a9\u30c3\u30e3\u30e5\u30e7"
+        U"\u30ee\u30f5\u30f6\u30fb\u30fc\u30fd\u30fe\uff01\uff05\uff09\uff0c\uff0e\uff1a\uff1b\uff1f"
+        U"\uff3d\uff5d\uff5e\uff60\uff61\uff64";
+    return closing.find(c) != std::u32string::npos;
+}
+
+bool isOpeningPunctuation(char32_t c)
+{
+    static const std::u32string opening = U"([{\u00ab\u2018\u201c\u2039\u3008\u300a\u300c\u300e\u3010\u3014"
+                                          U"\u3016\u3018\u301d\uff08\uff3b\uff5b\uff5f\uff62";
+    return opening.find(c) != std::u32string::npos;
+}
+
 namespace {
 
 struct Item {
@@ -46,12 +69,29 @@ struct Item {
     const Glyph* glyph;
 };
 
-// Breaking before items[i] is allowed after a space and on either side of a CJK character.
-std::size_t lastBreak(const std::vector<Item>& items)
+// Chinese and Japanese run without spaces and may break between any two characters; Korean
+// puts spaces between its words and, like Latin text, breaks there.
+bool breaksAround(char32_t c)
+{
+    return isCJK(c) && !isHangul(c);
+}
+
+// A break between two characters: after a space, or beside a character that breaks around
+// itself; never before closing punctuation (a comma, a full stop, a closing bracket, a small
+// kana, the long vowel mark) nor after an opening one.
+bool canBreakBetween(char32_t before, char32_t after)
+{
+    if (isClosingPunctuation(after) || isOpeningPunctuation(before))
+        return false;
+    return before == ' ' || breaksAround(before) || breaksAround(after);
+}
+
+// The last place in items where the line may break (the count of items kept), 0 for none.
+std::size_t lastBreak(const std::vector<Item>& items, char32_t next)
 {
     for (std::size_t i = items.size(); i >= 1; --i) {
-        const char32_t before = items[i - 1].c;
-        if (before == ' ' || isCJK(before) || (i < items.size() && isCJK(items[i].c))) {
+        const char32_t after = i < items.size() ? items[i].c : next;
+        if (canBreakBetween(items[i - 1].c, after)) {
             return i;
         }
     }
@@ -89,10 +129,30 @@ bool TextLayout::layout(const std::string& utf8, const TextStyle& style)
         float x = 0;
         for (std::size_t i = 0; i < count; ++i) {
             line.glyphs.push_back({items[i].glyph, x});
+            line.text.push_back(items[i].c);
             x += items[i].glyph->advance + kerning;
         }
         line.width = widthOf(items, count);
         m_lines.push_back(std::move(line));
+    };
+
+    // Ends the line after its first `at` items (all of them for 0) and carries the rest, without
+    // its leading spaces, over to the next, which must still take a character of that advance.
+    auto breakLine = [&](std::vector<Item>& current, std::size_t at, float advance) {
+        std::vector<Item> rest;
+        if (at > 0) {
+            rest.assign(current.begin() + static_cast<std::ptrdiff_t>(at), current.end());
+            current.resize(at);
+        }
+        emit(std::move(current), true);
+        current.clear();
+        auto firstKept = std::find_if(rest.begin(), rest.end(), [](const Item& item) { return item.c != ' '; });
+        current.assign(firstKept, rest.end());
+        // A carried-over word as wide as a line cannot take this character too.
+        if (!current.empty() && widthOf(current, current.size()) + kerning + advance > wrap) {
+            emit(std::move(current), true);
+            current.clear();
+        }
     };
 
     const std::u32string text = decodeUTF8(utf8);
@@ -115,20 +175,16 @@ bool TextLayout::layout(const std::string& utf8, const TextStyle& style)
                 current.clear();
                 continue;
             }
-            const std::size_t at = lastBreak(current);
-            std::vector<Item> rest;
-            if (at > 0) {
-                rest.assign(current.begin() + static_cast<std::ptrdiff_t>(at), current.end());
-                current.resize(at);
+            // Where no break is allowed, closing punctuation takes the last character along to
+            // the next line, or hangs past the width after a line's only character, rather than
+            // start a line.
+            std::size_t at = lastBreak(current, c);
+            const bool closing = at == 0 && isClosingPunctuation(c);
+            if (closing) {
+                at = current.size() - 1;
             }
-            emit(std::move(current), true);
-            current.clear();
-            auto firstKept = std::find_if(rest.begin(), rest.end(), [](const Item& item) { return item.c != ' '; });
-            current.assign(firstKept, rest.end());
-            // A carried-over word as wide as a line cannot take this character too.
-            if (!current.empty() && widthOf(current, current.size()) + kerning + glyph.advance > wrap) {
-                emit(std::move(current), true);
-                current.clear();
+            if (!closing || at > 0) {
+                breakLine(current, at, glyph.advance);
             }
         }
         current.push_back({c, &glyph});
@@ -142,6 +198,15 @@ bool TextLayout::layout(const std::string& utf8, const TextStyle& style)
     m_contentSize.height =
         style.dimensions.height > 0 ? style.dimensions.height : m_lineHeight * static_cast<float>(m_lines.size());
     return true;
+}
+
+std::vector<std::u32string> TextLayout::getLineTexts() const
+{
+    std::vector<std::u32string> texts;
+    for (const Line& line : m_lines) {
+        texts.push_back(line.text);
+    }
+    return texts;
 }
 
 std::vector<float> TextLayout::getLineWidths() const

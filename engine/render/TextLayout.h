@@ -31,13 +31,17 @@ struct TextStyle {
 };
 
 // Lays text out in lines: "\n" breaks a line; with a wrap width, lines break at spaces, or
-// between any two characters next to CJK text, or inside a word too long for a line.
+// between any two characters next to Chinese or Japanese text (Korean breaks at its spaces), or
+// inside a word too long for a line; never before closing punctuation or after opening
+// punctuation.
 class TextLayout {
 public:
     // The font is taken from the cache; false when no font at all can be read.
     bool layout(const std::string& utf8, const TextStyle& style);
 
     int getNumLines() const { return static_cast<int>(m_lines.size()); }
+    // The characters of each laid-out line, without the spaces a wrap dropped.
+    std::vector<std::u32string> getLineTexts() const;
     // Distance between baselines: the style's, else the font's.
     float getLineHeight() const { return m_lineHeight; }
     // Width of each laid-out line in pixels.
@@ -56,6 +60,7 @@ private:
     };
     struct Line {
         std::vector<PlacedGlyph> glyphs;
+        std::u32string text;
         float width = 0;
     };
 
@@ -69,5 +74,9 @@ private:
 // Code points of UTF-8 text; a malformed byte becomes U+FFFD.
 std::u32string decodeUTF8(const std::string& text);
 bool isCJK(char32_t c);
+bool isHangul(char32_t c);
+// Characters that may not start a line, and those that may not end one.
+bool isClosingPunctuation(char32_t c);
+bool isOpeningPunctuation(char32_t c);
 
 } // namespace engine

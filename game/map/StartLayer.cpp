@@ -136,10 +136,11 @@ void StartLayer::showBackToast()
     engine::LayerColor* toast =
         engine::LayerColor::create(engine::Color4B(0, 0, 0, TOAST_OPACITY), TOAST_WIDTH, TOAST_HEIGHT);
     toast->setPosition(engine::Vec2((visible.width - TOAST_WIDTH) / 2, TOAST_BELOW));
-    // Its black is its own: the label inside keeps its white.
+    // The label keeps its own white: the black plate's colour and fade would make it black on black.
     toast->setCascadeColorEnabled(false);
+    toast->setCascadeOpacityEnabled(false);
     addChild(toast, TOAST_Z);
-    engine::Label* label = engine::Label::createWithTTF("再按一次退出游戏", FONT_DEFAULT, TOAST_FONT_SIZE);
+    engine::Label* label = engine::Label::createWithTTF(QUIT_TOAST_TEXT, FONT_DEFAULT, TOAST_FONT_SIZE);
     if (label) {
         label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
         label->setPosition(engine::Vec2(TOAST_WIDTH / 2, TOAST_HEIGHT / 2));

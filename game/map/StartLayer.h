@@ -16,6 +16,8 @@ class SelectLayer;
 class StartLayer : public BaseLayer {
 public:
     static constexpr float BACK_AGAIN_SECONDS = 1.2f;
+    // The quit toast, drawn in FONT_DEFAULT whatever the language.
+    static constexpr const char* QUIT_TOAST_TEXT = "再按一次退出游戏";
 
     static StartLayer* create(SelectLayer* map);
     ~StartLayer() override;

@@ -135,15 +135,6 @@ engine::Vec2 holeOf(GuideUI* overlay)
 
 } // namespace
 
-const std::vector<Language>& languages()
-{
-    static const std::vector<Language> all = {{engine::LanguageType::Chinese, "CN"},
-                                              {engine::LanguageType::English, "EN"},
-                                              {engine::LanguageType::Korean, "KO"},
-                                              {engine::LanguageType::Japanese, "JP"}};
-    return all;
-}
-
 const std::vector<int>& tutorialStages()
 {
     static const std::vector<int> sids = {1, 2, 3, 4, 7, 13, 17, 18, 22, 23};
@@ -152,7 +143,7 @@ const std::vector<int>& tutorialStages()
 
 void TutorialWorld::useLanguage(const Language& language)
 {
-    setLanguage(language.type);
+    setLanguage(language.language);
 }
 
 Stage1* TutorialWorld::enterStage(int sid)

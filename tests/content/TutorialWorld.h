@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/platform/Language.h"
+#include "tests/content/Languages.h"
 #include "tests/game/screens/ScreensWorld.h"
 
 #include <functional>
@@ -23,12 +24,7 @@ struct Moment {
 };
 using Seen = std::function<void(const Moment&)>;
 
-// A language of the text table: the game's language code and its column.
-struct Language {
-    engine::LanguageType type;
-    const char* column;
-};
-const std::vector<Language>& languages();
+using Language = LanguageColumn;
 
 // The stages of the pack that have a tutorial.
 const std::vector<int>& tutorialStages();

@@ -34,6 +34,7 @@
 #include "game/stage/Stage1.h"
 #include "game/data/StageMgr.h"
 #include "game/ui/UIHelper.h"
+#include "tests/content/Languages.h"
 #include "tests/content/Legibility.h"
 #include "tests/content/TutorialWorld.h"
 #include "tests/game/screens/ScreensWorld.h"
@@ -75,10 +76,17 @@ void expectLegible(engine::Node* screen, const std::string& what, const std::vec
     EXPECT_TRUE(blank.empty()) << what << ": buttons with no title or picture: " << ::testing::PrintToString(blank);
 }
 
-// Every screen as a player meets it, drawn by the game on the sample pack: each shown text
-// stands out from what is drawn under it by 4.5:1 at least, and no button is a blank face.
-class LegibilityTest : public screenstest::ScreensWorld {
+// Every screen as a player meets it, drawn by the game on the sample pack in each of its
+// languages: each shown text stands out from what is drawn under it by 4.5:1 at least, and no
+// button is a blank face.
+class LegibilityTest : public screenstest::ScreensWorld, public ::testing::WithParamInterface<engine::LanguageType> {
 protected:
+    void SetUp() override
+    {
+        setLanguage(GetParam()); // before the text table loads its column
+        ScreensWorld::SetUp();
+    }
+
     // Through the loading screen to the stage, touchable.
     Stage1* enterStage(int sid)
     {
@@ -96,7 +104,7 @@ protected:
     static engine::Node* running() { return engine::Director::getInstance().getRunningScene(); }
 };
 
-TEST_F(LegibilityTest, TheMapFromEndToEndWithItsBar)
+TEST_P(LegibilityTest, TheMapFromEndToEndWithItsBar)
 {
     // Every stage open, so that every title shows, in its states: complete, current, locked.
     playedUpTo(20);
@@ -111,15 +119,18 @@ TEST_F(LegibilityTest, TheMapFromEndToEndWithItsBar)
     }
 }
 
-TEST_F(LegibilityTest, TheTitle)
+TEST_P(LegibilityTest, TheTitle)
 {
     playedUpTo(3);
     openMap(true);
     advance(2);
     expectLegible(title(), "the title");
+    TouchDriver::pressBack();
+    advance(0.5); // the quit toast risen into view
+    expectLegible(title(), "the title with its quit toast");
 }
 
-TEST_F(LegibilityTest, TheStoryPageAndTheForkChoice)
+TEST_P(LegibilityTest, TheStoryPageAndTheForkChoice)
 {
     playedUpTo(5);
     openQuietMap();
@@ -136,7 +147,7 @@ TEST_F(LegibilityTest, TheStoryPageAndTheForkChoice)
     expectLegible(overlay<ForksChoiceUI>(), "the fork choice");
 }
 
-TEST_F(LegibilityTest, TheCollectionBookAndAPicture)
+TEST_P(LegibilityTest, TheCollectionBookAndAPicture)
 {
     for (int sid : {2, 9, 12})
         DynamicData::getInstance()->collectPicture(sid);
@@ -150,7 +161,7 @@ TEST_F(LegibilityTest, TheCollectionBookAndAPicture)
     expectLegible(UIHelper::getChild(running(), "PictureUI"), "the picture screen");
 }
 
-TEST_F(LegibilityTest, ThePanelsOverTheMap)
+TEST_P(LegibilityTest, ThePanelsOverTheMap)
 {
     openQuietMap();
     SetUI* settings = openSettings();
@@ -187,7 +198,7 @@ TEST_F(LegibilityTest, ThePanelsOverTheMap)
     expectLegible(shop, "the shop over the map");
 }
 
-TEST_F(LegibilityTest, TheStageAndItsScreens)
+TEST_P(LegibilityTest, TheStageAndItsScreens)
 {
     Stage1* stage = enterStage(5);
     ASSERT_NE(stage, nullptr);
@@ -217,7 +228,7 @@ TEST_F(LegibilityTest, TheStageAndItsScreens)
 // From the launch logo of a new install through the notice (tapped), the opening and the
 // loading screen to the map: no stretch of frames that show nothing but a fill (a blank or
 // black screen, a bare background) outlasts the white fade of a scene change.
-TEST_F(LegibilityTest, TheWayInNeverShowsABareScreenLongerThanAFade)
+TEST_P(LegibilityTest, TheWayInNeverShowsABareScreenLongerThanAFade)
 {
     constexpr int FADE_FRAMES = 90; // 1.5 s
     constexpr int EVERY = 3;
@@ -377,6 +388,7 @@ TEST_P(LegibleWhenShownTest, TheTitlesQuitToast)
     expectLegible(toast, "the title's quit toast");
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, LegibleWhenShownTest, ::testing::ValuesIn(tutorials::languages()), columnName);
+INSTANTIATE_TEST_SUITE_P(Languages, LegibleWhenShownTest, ::testing::ValuesIn(languageColumns()), columnName);
+INSTANTIATE_TEST_SUITE_P(Languages, LegibilityTest, allLanguages(), languageName);
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "tests/content/PackFixture.h"
+#include "tests/content/Languages.h"
 #include "tests/content/LayoutChecks.h"
 
 #include "engine/layout/ActionTimeline.h"
@@ -206,8 +207,12 @@ TEST_F(PackTest, EveryStageHasAStoryThatFitsItsPage)
     const float width = StoryUI::TEXT_WIDTH * UIHelper::getChild(page, "bgSprite")->getContentSize().width;
     char id[64];
     for (const StageCfg& cfg : stages()) {
-        for (const char* column : {"CN", "EN", "KO", "JP"}) {
-            const float size = column == std::string("CN") ? StoryUI::FONT_SIZE_CHINESE : StoryUI::FONT_SIZE;
+        for (const LanguageColumn& language : languageColumns()) {
+            const char* column = language.column;
+            // The page's font and size for the language.
+            engine::Language::getInstance().set(language.language);
+            const float size =
+                language.language == engine::LanguageType::Chinese ? StoryUI::FONT_SIZE_CHINESE : StoryUI::FONT_SIZE;
             int n = 0;
             int lines = 0;
             for (;; ++n) {
@@ -227,8 +232,8 @@ TEST_F(PackTest, EveryStageHasAStoryThatFitsItsPage)
         }
         if (cfg.IsStoryEnd) {
             std::snprintf(id, sizeof id, "STORY_OVER_TEXT_%d_0", cfg.Sid);
-            for (const char* column : {"CN", "EN", "KO", "JP"})
-                EXPECT_FALSE(text(texts, id, column).empty()) << id << " in " << column;
+            for (const LanguageColumn& language : languageColumns())
+                EXPECT_FALSE(text(texts, id, language.column).empty()) << id << " in " << language.column;
         }
     }
 }

@@ -55,7 +55,7 @@ private:
     int m_moments = 0;
 };
 
-std::string languageName(const ::testing::TestParamInfo<Language>& info)
+std::string columnName(const ::testing::TestParamInfo<Language>& info)
 {
     return info.param.column;
 }
@@ -74,7 +74,7 @@ TEST_P(StageBubbleTest, EveryTextSitsInItsBubbleClearOfTheGuide)
 
 INSTANTIATE_TEST_SUITE_P(Pack, StageBubbleTest,
                          ::testing::Combine(::testing::ValuesIn(tutorials::tutorialStages()),
-                                            ::testing::ValuesIn(tutorials::languages())),
+                                            ::testing::ValuesIn(languageColumns())),
                          [](const ::testing::TestParamInfo<std::tuple<int, Language>>& info) {
                              return "Stage" + std::to_string(std::get<0>(info.param)) + "_" +
                                     std::get<1>(info.param).column;
@@ -90,6 +90,6 @@ TEST_P(MapBubbleTest, EveryTextSitsInItsBubbleClearOfTheGuide)
     EXPECT_EQ(check.moments(), 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pack, MapBubbleTest, ::testing::ValuesIn(tutorials::languages()), languageName);
+INSTANTIATE_TEST_SUITE_P(Pack, MapBubbleTest, ::testing::ValuesIn(languageColumns()), columnName);
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "tests/engine/layout/layout_fixture.h"
 
+#include "engine/platform/Language.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
@@ -396,3 +397,33 @@ TEST_F(LayoutTest, TheFormatExampleLoads)
 }
 
 } // namespace
+
+// A text or title given by language takes the device language's, and the English one for a
+// language it lacks or a language without a column; a plain string is the same in every one.
+TEST_F(LayoutTest, TextsByLanguageTakeTheDevicesLanguage)
+{
+    write("layouts/words.csb", R"({"node": {"children": [
+        {"kind": "Text", "name": "Caption", "text": {"EN": "Shop", "CN": "商店", "JP": "ショップ"}},
+        {"kind": "Button", "name": "Go", "title": {"EN": "Play", "KO": "시작"}},
+        {"kind": "Text", "name": "Plain", "text": "x3"}]}})");
+    struct Case {
+        engine::LanguageType language;
+        const char* caption;
+        const char* title;
+    };
+    const Case cases[] = {
+        {engine::LanguageType::English, "Shop", "Play"},
+        {engine::LanguageType::Chinese, "商店", "Play"},
+        {engine::LanguageType::Korean, "Shop", "시작"},
+        {engine::LanguageType::Japanese, "ショップ", "Play"},
+        {engine::LanguageType::Other, "Shop", "Play"},
+    };
+    for (const Case& c : cases) {
+        engine::Language::getInstance().set(c.language);
+        Node* root = LayoutLoader::createNode("words.csb");
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(static_cast<engine::Text*>(root->getChildByName("Caption"))->getString(), c.caption);
+        EXPECT_EQ(static_cast<engine::Button*>(root->getChildByName("Go"))->getTitleText(), c.title);
+        EXPECT_EQ(static_cast<engine::Text*>(root->getChildByName("Plain"))->getString(), "x3");
+    }
+}

@@ -86,6 +86,34 @@ TEST(TextLayout, BreaksLinesAtNewlinesSpacesCjkAndLongWords)
     EXPECT_EQ(layout.getNumLines(), 3);
 }
 
+// Chinese and Japanese break between characters but never leave closing punctuation (or a small
+// kana, or the long vowel mark) at the start of a line nor opening punctuation at its end;
+// Korean breaks at its spaces.
+TEST(TextLayout, CjkLinesKeepPunctuationWithItsText)
+{
+    const float one = widthOf("\u4e00"); // the default font draws each of these as one box
+    struct Case {
+        std::string text;
+        float maxWidth;
+        std::vector<std::u32string> lines;
+    };
+    const Case cases[] = {
+        {"\u4e00\u4e8c\u4e09\u3002\u56db\u4e94", 3 * one + 1, {U"\u4e00\u4e8c", U"\u4e09\u3002\u56db", U"\u4e94"}},
+        {"\u4e00\u4e8c\uff0c\u4e09", 2 * one + 1, {U"\u4e00", U"\u4e8c\uff0c", U"\u4e09"}},
+        {"\u4e00\u4e8c\u300c\u4e09\u56db\u300d", 3 * one + 1, {U"\u4e00\u4e8c", U"\u300c\u4e09", U"\u56db\u300d"}},
+        {"\u30b1\u30fc\u30ad\u3063", 1 * one + 1, {U"\u30b1\u30fc", U"\u30ad\u3063"}},
+        {"ab\u4e00", widthOf("ab") + 1, {U"ab", U"\u4e00"}},
+        {"abcdef\u3002", widthOf("abcdef") + 1, {U"abcde", U"f\u3002"}},
+        {"\uac00\ub098 \ub2e4\ub77c\ub9c8", widthOf("\uac00\ub098 \ub2e4") + 1, {U"\uac00\ub098", U"\ub2e4\ub77c\ub9c8"}},
+        {"\uac00\ub098\ub2e4\ub77c", 2 * one + 1, {U"\uac00\ub098", U"\ub2e4\ub77c"}}, // a word too long for a line
+    };
+    for (const Case& c : cases) {
+        TextLayout layout;
+        ASSERT_TRUE(layout.layout(c.text, style(c.maxWidth)));
+        EXPECT_EQ(layout.getLineTexts(), c.lines) << c.text;
+    }
+}
+
 TEST(TextLayout, ContentSizeFollowsLinesLineHeightAndDimensions)
 {
     TextStyle s = style();

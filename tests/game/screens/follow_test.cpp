@@ -2,6 +2,7 @@
 #include "engine/layout/LayoutLoader.h"
 #include "engine/platform/Clock.h"
 #include "engine/ui/Text.h"
+#include "game/resources/TextMgr.h"
 #include "game/screens/ConfirmPromotionFollow.h"
 #include "game/screens/PromotionFollowUI.h"
 #include "game/services/MakerLinks.h"
@@ -105,7 +106,7 @@ TEST_F(FollowTest, KoreanDeviceOpensTheFacebookPageAndRecordsTheFollow)
     setLanguage(engine::LanguageType::Korean);
     PromotionFollowUI* shown = shownPrompt();
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(static_cast<engine::Text*>(node(shown, "FollowTitleText"))->getString(), "Follow us");
+    EXPECT_EQ(static_cast<engine::Text*>(node(shown, "FollowTitleText"))->getString(), TextMgr::VALUE("PROMOTION_TEXT_FOLLOWTITLE"));
     EXPECT_EQ(static_cast<engine::Text*>(node(shown, "FollowTitleText"))->getFontName(), "Korean.ttf");
     keysHeardBelow();
     advance(PromotionFollowUI::TOUCH_ON_DELAY - 2 * TICK);
@@ -154,7 +155,7 @@ TEST_F(FollowTest, ChineseDeviceConfirmsThenTheMessagingAppOrItsNotice)
     engine::Node* notice = m_parent->getChildByName("NoweixinUI");
     ASSERT_NE(notice, nullptr) << "no messaging app without a Java side";
     EXPECT_EQ(notice->getLocalZOrder(), 10000);
-    EXPECT_EQ(static_cast<engine::Text*>(node(notice, "NoweixinText"))->getString(), "The messaging app is not installed.");
+    EXPECT_EQ(static_cast<engine::Text*>(node(notice, "NoweixinText"))->getString(), TextMgr::VALUE("NOWEIXIN_TEXT"));
     EXPECT_FALSE(confirm->isCanTouch());
     EXPECT_FALSE(following());
     advance(ConfirmPromotionFollow::FAIL_LOCK_SECONDS);
