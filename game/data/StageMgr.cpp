@@ -28,17 +28,16 @@ StageMgr::StageMgr()
         cfg.IsStoryEnd = table.flagCell(row, "IsStoryEnd");
         cfg.ResGroup = table.cell(row, "ResGroup");
         cfg.Next = table.numberedIntRun(row, "Next%d");
+        m_bySid.emplace(cfg.Sid, m_stages.size());
         m_stages.push_back(std::move(cfg));
     }
 }
 
-StageCfg StageMgr::getCFG(int sid) const
+const StageCfg& StageMgr::getCFG(int sid) const
 {
-    for (const StageCfg& cfg : m_stages) {
-        if (cfg.Sid == sid)
-            return cfg;
-    }
-    return StageCfg();
+    static const StageCfg zero;
+    const auto found = m_bySid.find(sid);
+    return found == m_bySid.end() ? zero : m_stages[found->second];
 }
 
 StageCfg StageMgr::getCFG(int collection, int chapter, int stage) const
@@ -72,7 +71,7 @@ bool StageMgr::isStoryEnd(int sid) const
 
 bool StageMgr::isStageBT(int sid) const
 {
-    const StageCfg cfg = getCFG(sid);
+    const StageCfg& cfg = getCFG(sid);
     return cfg.IsStoryEnd || !cfg.Next.empty();
 }
 

@@ -26,7 +26,9 @@ CollectMgr* CollectMgr::getInstance()
 
 CollectMgr::CollectMgr()
 {
-    const TableReader table = TableReader::load("Collection_01.csv", true, TableReader::OPTIONAL);
+    const TableReader table = TableReader::load(
+        "Collection_01.csv", true, TableReader::OPTIONAL,
+        {"Chapt", "Nums", "Sid", "bgRes", "PictureRes", "ColourR", "ColourG", "ColourB"});
     for (unsigned row = 1; row < table.size(); ++row) {
         CollectCfg cfg;
         cfg.Chapt = table.intCell(row, "Chapt");

@@ -12,7 +12,7 @@ GameSound* GameSound::getInstance()
 
 GameSound::GameSound()
 {
-    const TableReader table = TableReader::load("GameSound.csv", false, TableReader::OPTIONAL);
+    const TableReader table = TableReader::load("GameSound.csv", false, TableReader::OPTIONAL, {"ID", "File", "Event"});
     for (unsigned row = 1; row < table.size(); ++row) {
         auto def = std::make_unique<GameSoundDef>();
         def->ID = table.cell(row, "ID");

@@ -42,7 +42,7 @@ SoundMgr* SoundMgr::getInstance()
 SoundMgr::SoundMgr()
 {
     audio();
-    const TableReader table = TableReader::load("sound.csv", false, TableReader::OPTIONAL);
+    const TableReader table = TableReader::load("sound.csv", false, TableReader::OPTIONAL, {"ID", "IsMusic", "Interval"});
     for (unsigned row = 1; row < table.size(); ++row) {
         SoundDef& def = m_sounds[table.cell(row, "ID")];
         def.file = table.cell(row, "ID");

@@ -24,7 +24,7 @@ TexturesMgr* TexturesMgr::getInstance()
 
 TexturesMgr::TexturesMgr()
 {
-    const TableReader table = TableReader::load("textures.csv", false, TableReader::OPTIONAL);
+    const TableReader table = TableReader::load("textures.csv", false, TableReader::OPTIONAL, {"ID", "Type", "Format"});
     for (unsigned row = 1; row < table.size(); ++row) {
         m_defs.push_back({table.cell(row, "ID"), table.cell(row, "Type"), table.cell(row, "Format")});
     }

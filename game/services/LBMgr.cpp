@@ -16,7 +16,8 @@ LBMgr* LBMgr::getInstance() {
 }
 
 LBMgr::LBMgr() {
-    const TableReader table = TableReader::load("leaderboard.csv", false, TableReader::OPTIONAL);
+    const TableReader table = TableReader::load("leaderboard.csv", false, TableReader::OPTIONAL,
+                                                  {"ID", "PlatformID", "NameTID"});
     for (unsigned row = 1; row < table.size(); ++row) {
         Leaderboard leaderboard;
         leaderboard.id = table.cell(row, "ID");
