@@ -11,8 +11,15 @@ StageMgr* StageMgr::getInstance()
     return instance;
 }
 
-StageMgr::StageMgr()
+StageMgr::StageMgr() : m_stages(readStages())
 {
+    for (std::size_t i = 0; i < m_stages.size(); ++i)
+        m_bySid.emplace(m_stages[i].Sid, i);
+}
+
+std::vector<StageCfg> StageMgr::readStages()
+{
+    std::vector<StageCfg> stages;
     const TableReader table = TableReader::load("Stage01.csv", true, TableReader::REQUIRED);
     for (unsigned row = 1; row < table.size(); ++row) {
         StageCfg cfg;
@@ -28,9 +35,9 @@ StageMgr::StageMgr()
         cfg.IsStoryEnd = table.flagCell(row, "IsStoryEnd");
         cfg.ResGroup = table.cell(row, "ResGroup");
         cfg.Next = table.numberedIntRun(row, "Next%d");
-        m_bySid.emplace(cfg.Sid, m_stages.size());
-        m_stages.push_back(std::move(cfg));
+        stages.push_back(std::move(cfg));
     }
+    return stages;
 }
 
 const StageCfg& StageMgr::getCFG(int sid) const

@@ -13,6 +13,8 @@ class Scene;
 class StageMgr {
 public:
     static StageMgr* getInstance();
+    // The rows of "Stage01.csv", as the table is built from them (a data error ends the process).
+    static std::vector<StageCfg> readStages();
 
     // The first row with that Sid, else the zero row; found through an index, not copied (the
     // map looks up every stage's row on each build).

@@ -88,11 +88,24 @@ TableReader TableReader::load(const std::string& name, bool decrypt, Need need, 
     return table;
 }
 
+namespace {
+
+TableReader::Ending g_ending = nullptr;
+
+} // namespace
+
+void TableReader::setEnding(Ending ending)
+{
+    g_ending = ending;
+}
+
 void TableReader::fail(const std::string& message) const
 {
     const std::string text = "data error in table \"" + m_name + "\": " + message;
     engine::logLine("data", text);
     engine::showMessageBox(text, "data error");
+    if (g_ending)
+        g_ending(text);
     std::exit(EXIT_FAILURE);
 }
 

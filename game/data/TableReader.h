@@ -58,6 +58,10 @@ public:
 
     // Logs and shows message with the table's name, then ends the process.
     [[noreturn]] void fail(const std::string& message) const;
+    // What ends the process after a data error, in place of exit(EXIT_FAILURE): the fuzz targets
+    // throw instead, to read the next input. It must not return; null restores the exit.
+    using Ending = void (*)(const std::string& text);
+    static void setEnding(Ending ending);
 
 private:
     Csv m_csv;
