@@ -9,7 +9,7 @@
 LayoutParts::LayoutParts(engine::Node* root, std::string file) : m_root(root), m_file(std::move(file))
 {
     if (!root)
-        reportMissing(m_file, "the file is missing or damaged: its screen goes on without it");
+        reportMissing(m_file, MISSING_FILE);
 }
 
 engine::Node* LayoutParts::find(const std::string& name) const

@@ -42,6 +42,9 @@ public:
         return value;
     }
 
+    // What is logged for a layout file that does not load.
+    static constexpr const char* MISSING_FILE = "the file is missing or damaged: its screen goes on without it";
+
     // One line for what file lacks, the first time only.
     static void reportMissing(const std::string& file, const std::string& what);
 

@@ -3,13 +3,21 @@
 #include "engine/render/Font.h"
 #include "tests/fuzz/FuzzWorkspace.h"
 
+#include <cstdio>
+#include <string>
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzz::Workspace::get().write("pack.ttf", data, size);
+    // Fonts are cached by name: each input gets a name of its own, and the cache is emptied now
+    // and then (not each time, which would read the fallback font anew for every input).
+    static unsigned inputs = 0;
     engine::FontCache& fonts = engine::FontCache::getInstance();
-    // Each input is a new file under the one name.
-    fonts.clear();
-    engine::Font* font = fonts.getFont("pack.ttf", 24);
+    if (++inputs % 256 == 0)
+        fonts.clear();
+    const std::string name = "pack" + std::to_string(inputs) + ".ttf";
+    const std::string path = fuzz::Workspace::get().write(name, data, size);
+    engine::Font* font = fonts.getFont(name, 24);
+    std::remove(path.c_str());
     fuzz::check(font != nullptr, "a font, or the fallback, for every file");
     for (const char32_t codepoint : {U'A', U'g', U' ', U'\u4e2d', U'\U0001f600', U'\0'}) {
         const engine::Glyph& glyph = font->getGlyph(codepoint);
