@@ -77,11 +77,13 @@ bool GuideUI::init(const std::string& layoutFile, const std::string& text, bool 
 {
     if (!BaseLayer::init())
         return false;
-    m_isReady = false;
-    scheduleOnce([this](float) { m_isReady = true; }, READY_DELAY, READY_KEY);
     m_isInHoleOnly = inHoleOnly;
     m_isCloseOnTouch = closeOnTouch;
-    return addCsbNode(layoutFile, text);
+    if (!addCsbNode(layoutFile, text))
+        return false;
+    m_isReady = false;
+    scheduleOnce([this](float) { m_isReady = true; }, READY_DELAY, READY_KEY);
+    return true;
 }
 
 bool GuideUI::addCsbNode(const std::string& layoutFile, const std::string& text)
