@@ -97,7 +97,9 @@ TEST_F(GuideUIDamagedTest, AMissingPieceIsLoggedOnceAndLeftAlone)
                 tap(std::string(c.missing) == "Light" ? HOLE : engine::Vec2(200, 300));
             }
             EXPECT_EQ(m_posts.count, postsBefore + 1);
-            EXPECT_EQ(guide->getParent(), nullptr);
+            // The counted tap closed it (and released it).
+            for (engine::Node* child : m_scene->getChildren())
+                EXPECT_EQ(dynamic_cast<GuideUI*>(child), nullptr);
             m_app.advance(0.1);
         }
         const std::string log = ::testing::internal::GetCapturedStderr();
