@@ -40,7 +40,7 @@ for name in "${names[@]}"; do targets+=("fuzz_$name"); done
 cmake --build "$build" --target "${targets[@]}" || exit 1
 
 # Targets that read JSON get its grammar as a dictionary.
-json_targets=" json save_store key_value_store frame_list particles layout remote_config "
+json_targets=" json save_store key_value_store frame_list particles layout remote_config hint_file "
 # The stores write whole files with a sync each time: in memory that costs next to nothing.
 scratch_root=/tmp
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then scratch_root=/dev/shm; fi

@@ -81,6 +81,13 @@ FontCache::~FontCache()
     }
 }
 
+void FontCache::clear()
+{
+    m_fonts.clear();
+    m_files.clear();
+    m_resolved.clear();
+}
+
 std::shared_ptr<const std::vector<uint8_t>> FontCache::readFace(const std::string& fileName, std::string& path)
 {
     auto resolved = m_resolved.find(fileName);

@@ -58,6 +58,9 @@ public:
 
     // Null only when not even the fallback font can be read.
     Font* getFont(const std::string& fileName, float pixelSize);
+    // Forgets every font and file read, so that a name is read again; fonts given out before
+    // are gone.
+    void clear();
 
 private:
     FontCache();

@@ -111,10 +111,14 @@ ParticleSystem* ParticleSystem::create(const std::string& file)
         return nullptr;
     }
     Config config;
-    // Clamped as a float (2147483520 is the largest float below 2^31): a count beyond int
-    // range has no int value to cast to.
-    config.maxParticles = static_cast<int>(
-        std::clamp(number(root, "maxParticles", float(config.maxParticles)), 0.0f, 2147483520.0f));
+    // Room for every particle is taken up front: a file's count is held to what a screen can
+    // show (clamped as a float first, which has no int value past the cap to cast from).
+    const float asked = number(root, "maxParticles", float(config.maxParticles));
+    config.maxParticles = static_cast<int>(std::clamp(asked, 0.0f, float(MAX_FILE_PARTICLES)));
+    if (asked > float(MAX_FILE_PARTICLES)) {
+        ENGINE_LOG("render", "particle file %s asks for %g particles: held to %d", file.c_str(),
+                   double(asked), MAX_FILE_PARTICLES);
+    }
     config.duration = number(root, "duration", config.duration);
     config.emissionRate = number(root, "emissionRate", config.emissionRate);
     config.life = number(root, "life", config.life);

@@ -31,6 +31,9 @@ public:
         PositionType positionType = PositionType::FREE;
     };
 
+    // The most particles a file may ask for; a larger count is held to it (logged).
+    static constexpr int MAX_FILE_PARTICLES = 5000;
+
     // Null (logged) when the file is missing or is not a JSON object.
     static ParticleSystem* create(const std::string& file);
     // picture may be null: solid squares.

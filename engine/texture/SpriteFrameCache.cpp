@@ -142,7 +142,9 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) con
 {
     const auto it = m_frames.find(name);
     if (it == m_frames.end()) {
-        logLine(TAG, "no sprite frame named " + name);
+        // Screens look the same frames up on every build: one line a name is enough.
+        if (m_unknownNames.insert(name).second)
+            logLine(TAG, "no sprite frame named " + name);
         return nullptr;
     }
     return it->second.frame;

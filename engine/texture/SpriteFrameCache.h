@@ -25,7 +25,7 @@ public:
     void addSpriteFramesWithFile(const std::string& name);
     bool isSpriteFramesWithFileLoaded(const std::string& name) const;
 
-    // Null, and logged, for a name the cache does not hold.
+    // Null for a name the cache does not hold (logged the first time for each name).
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;
 
     void removeSpriteFrames();
@@ -44,6 +44,8 @@ private:
 
     std::map<std::string, Entry> m_frames;
     std::set<std::string> m_loadedLists;
+    // Names looked up and not found, each logged once (a const lookup records them).
+    mutable std::set<std::string> m_unknownNames;
 };
 
 } // namespace engine

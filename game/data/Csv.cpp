@@ -16,10 +16,17 @@ const std::string kEmptyCell;
 
 } // namespace
 
+const std::vector<std::string>& Row::getHeader() const
+{
+    static const std::vector<std::string> none;
+    return m_header ? *m_header : none;
+}
+
 const std::string* Row::find(const std::string& column) const
 {
-    for (std::size_t i = 0; i < m_header.size(); ++i) {
-        if (m_header[i] == column)
+    const std::vector<std::string>& header = getHeader();
+    for (std::size_t i = 0; i < header.size(); ++i) {
+        if (header[i] == column)
             return i < m_values.size() ? &m_values[i] : nullptr;
     }
     return nullptr;
@@ -27,7 +34,7 @@ const std::string* Row::find(const std::string& column) const
 
 bool Row::hasColumn(const std::string& column) const
 {
-    for (const std::string& name : m_header) {
+    for (const std::string& name : getHeader()) {
         if (name == column)
             return true;
     }
@@ -56,8 +63,9 @@ void Csv::setHeader()
         m_header.clear();
     else
         m_header = m_rows[0].getValues();
+    const auto shared = std::make_shared<const std::vector<std::string>>(m_header);
     for (Row& row : m_rows)
-        row.setHeader(m_header);
+        row.setHeader(shared);
 }
 
 void Csv::parse(std::string input)

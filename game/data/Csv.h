@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,8 +10,9 @@ public:
     Row() = default;
     explicit Row(std::vector<std::string> values) : m_values(std::move(values)) {}
 
-    void setHeader(const std::vector<std::string>& header) { m_header = header; }
-    const std::vector<std::string>& getHeader() const { return m_header; }
+    // Every row of a table shares the one header: a copy in each row would cost rows x columns.
+    void setHeader(std::shared_ptr<const std::vector<std::string>> header) { m_header = std::move(header); }
+    const std::vector<std::string>& getHeader() const;
     const std::vector<std::string>& getValues() const { return m_values; }
 
     // The cell of the first header entry equal to column. Throws std::out_of_range with
@@ -24,7 +26,7 @@ public:
     bool hasColumn(const std::string& column) const;
 
 private:
-    std::vector<std::string> m_header;
+    std::shared_ptr<const std::vector<std::string>> m_header;
     std::vector<std::string> m_values;
 };
 

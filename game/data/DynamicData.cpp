@@ -20,7 +20,7 @@ DynamicData::DynamicData()
 
 std::string DynamicData::getStageKey(int sid)
 {
-    const StageCfg cfg = StageMgr::getInstance()->getCFG(sid);
+    const StageCfg& cfg = StageMgr::getInstance()->getCFG(sid);
     return formatString("stage_%02d_%02d_%02d", cfg.Collection, cfg.Chapter, cfg.Stage);
 }
 

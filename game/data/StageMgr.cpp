@@ -11,8 +11,15 @@ StageMgr* StageMgr::getInstance()
     return instance;
 }
 
-StageMgr::StageMgr()
+StageMgr::StageMgr() : m_stages(readStages())
 {
+    for (std::size_t i = 0; i < m_stages.size(); ++i)
+        m_bySid.emplace(m_stages[i].Sid, i);
+}
+
+std::vector<StageCfg> StageMgr::readStages()
+{
+    std::vector<StageCfg> stages;
     const TableReader table = TableReader::load("Stage01.csv", true, TableReader::REQUIRED);
     for (unsigned row = 1; row < table.size(); ++row) {
         StageCfg cfg;
@@ -28,17 +35,16 @@ StageMgr::StageMgr()
         cfg.IsStoryEnd = table.flagCell(row, "IsStoryEnd");
         cfg.ResGroup = table.cell(row, "ResGroup");
         cfg.Next = table.numberedIntRun(row, "Next%d");
-        m_stages.push_back(std::move(cfg));
+        stages.push_back(std::move(cfg));
     }
+    return stages;
 }
 
-StageCfg StageMgr::getCFG(int sid) const
+const StageCfg& StageMgr::getCFG(int sid) const
 {
-    for (const StageCfg& cfg : m_stages) {
-        if (cfg.Sid == sid)
-            return cfg;
-    }
-    return StageCfg();
+    static const StageCfg zero;
+    const auto found = m_bySid.find(sid);
+    return found == m_bySid.end() ? zero : m_stages[found->second];
 }
 
 StageCfg StageMgr::getCFG(int collection, int chapter, int stage) const
@@ -72,7 +78,7 @@ bool StageMgr::isStoryEnd(int sid) const
 
 bool StageMgr::isStageBT(int sid) const
 {
-    const StageCfg cfg = getCFG(sid);
+    const StageCfg& cfg = getCFG(sid);
     return cfg.IsStoryEnd || !cfg.Next.empty();
 }
 

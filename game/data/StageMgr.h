@@ -2,6 +2,7 @@
 
 #include "game/data/StageCfg.h"
 
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -12,9 +13,12 @@ class Scene;
 class StageMgr {
 public:
     static StageMgr* getInstance();
+    // The rows of "Stage01.csv", as the table is built from them (a data error ends the process).
+    static std::vector<StageCfg> readStages();
 
-    // A copy of the first row with that Sid, else the zero row.
-    StageCfg getCFG(int sid) const;
+    // The first row with that Sid, else the zero row; found through an index, not copied (the
+    // map looks up every stage's row on each build).
+    const StageCfg& getCFG(int sid) const;
     // The first row with that triple, else the zero row.
     StageCfg getCFG(int collection, int chapter, int stage) const;
     // Index of the first row with the same triple, else 0.
@@ -38,4 +42,6 @@ public:
 private:
     StageMgr();
     std::vector<StageCfg> m_stages;
+    // Sid -> index of its first row.
+    std::unordered_map<int, std::size_t> m_bySid;
 };

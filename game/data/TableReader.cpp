@@ -7,17 +7,60 @@
 #include "game/data/StringUtil.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 TableReader::TableReader(Csv csv, std::string tableName)
     : m_csv(std::move(csv)), m_name(std::move(tableName))
 {
 }
 
-TableReader TableReader::load(const std::string& name, bool decrypt, Need need)
+namespace {
+
+// The parser's messages are the grammar's own (in Chinese); what the player and the log read
+// says the same in the data-error box's language.
+std::string syntaxReason(const std::string& error)
+{
+    if (error.find("有空行") != std::string::npos)
+        return "an empty line";
+    if (error.find("转义字符") != std::string::npos)
+        return "a closing quote not followed by a comma or the line's end";
+    if (error.find("回车") != std::string::npos)
+        return "a line ended by CR without LF";
+    if (error.find("引号字段未闭合") != std::string::npos)
+        return "a quoted cell that is never closed";
+    return error;
+}
+
+// Why an optional table's loader could not read it: a record without a cell of columns.
+std::string missingCell(const Csv& csv, const std::vector<std::string>& columns)
+{
+    for (const std::string& column : columns) {
+        bool inHeader = false;
+        for (const std::string& name : csv.getHeader())
+            inHeader = inHeader || name == column;
+        if (!inHeader)
+            return "it has no column \"" + column + "\"";
+        for (std::size_t row = 1; row < csv.size(); ++row) {
+            if (!csv.getRows()[row].find(column))
+                return "row " + std::to_string(row) + " has no cell for column \"" + column + "\"";
+        }
+    }
+    return std::string();
+}
+
+} // namespace
+
+TableReader TableReader::load(const std::string& name, bool decrypt, Need need, const std::vector<std::string>& columns)
 {
     std::string why;
     Csv csv;
     const std::string path = EncryptUtil::fullPathForFilename(name, true);
+    std::error_code sizeError;
+    const std::uintmax_t bytes = path.empty() ? 0 : std::filesystem::file_size(path, sizeError);
+    if (!sizeError && bytes > MAX_FILE_BYTES)
+        TableReader(Csv(), name)
+            .fail("the file is " + std::to_string(bytes) + " bytes, more than any pack needs (at most " +
+                  std::to_string(MAX_FILE_BYTES) + ")");
     const engine::Data data = path.empty() ? engine::Data() : EncryptUtil::getFileData(path, decrypt);
     const std::string text = StringUtil::dataToString(data);
     if (path.empty())
@@ -30,8 +73,13 @@ TableReader TableReader::load(const std::string& name, bool decrypt, Need need)
         why = decrypt ? "the file decrypts to no text" : "the file holds no text";
     else
         csv.parse(text);
-    if (why.empty() && csv.size() < 2 && !csv.getError().empty())
-        why = "it does not parse: " + csv.getError();
+    if (why.empty() && !csv.getError().empty() && (csv.size() < 2 || need == OPTIONAL))
+        why = "it does not parse: " + syntaxReason(csv.getError());
+    if (why.empty() && need == OPTIONAL && csv.size() >= 2) {
+        const std::string cell = missingCell(csv, columns);
+        if (!cell.empty())
+            why = "it is damaged: " + cell;
+    }
     TableReader table(why.empty() ? std::move(csv) : Csv(), name);
     if (need == REQUIRED && table.size() < 2)
         table.fail("the game cannot run without it: " + (why.empty() ? std::string("it holds no record") : why));
@@ -40,11 +88,24 @@ TableReader TableReader::load(const std::string& name, bool decrypt, Need need)
     return table;
 }
 
+namespace {
+
+TableReader::Ending g_ending = nullptr;
+
+} // namespace
+
+void TableReader::setEnding(Ending ending)
+{
+    g_ending = ending;
+}
+
 void TableReader::fail(const std::string& message) const
 {
     const std::string text = "data error in table \"" + m_name + "\": " + message;
     engine::logLine("data", text);
     engine::showMessageBox(text, "data error");
+    if (g_ending)
+        g_ending(text);
     std::exit(EXIT_FAILURE);
 }
 

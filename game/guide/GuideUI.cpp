@@ -6,6 +6,7 @@
 #include "engine/platform/NotificationCenter.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/render/Sprite.h"
+#include "engine/texture/SpriteFrame.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Event.h"
 #include "engine/scene/EventDispatcher.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 #include "game/data/GameConstants.h"
+#include "game/ui/LayoutParts.h"
 #include "game/ui/UIHelper.h"
 
 #include <algorithm>
@@ -75,43 +77,58 @@ bool GuideUI::init(const std::string& layoutFile, const std::string& text, bool 
 {
     if (!BaseLayer::init())
         return false;
-    m_isReady = false;
-    scheduleOnce([this](float) { m_isReady = true; }, READY_DELAY, READY_KEY);
     m_isInHoleOnly = inHoleOnly;
     m_isCloseOnTouch = closeOnTouch;
-    addCsbNode(layoutFile, text);
+    if (!addCsbNode(layoutFile, text))
+        return false;
+    m_isReady = false;
+    scheduleOnce([this](float) { m_isReady = true; }, READY_DELAY, READY_KEY);
     return true;
 }
 
-void GuideUI::addCsbNode(const std::string& layoutFile, const std::string& text)
+bool GuideUI::addCsbNode(const std::string& layoutFile, const std::string& text)
 {
     const engine::Size visible = engine::Director::getInstance().getVisibleSize();
 
-    engine::Node* layout = UIHelper::createCsbNode(layoutFile, "", true);
+    // Without its layout the overlay has nothing to show: no overlay, and the caller goes on.
+    const LayoutParts parts(UIHelper::createCsbNode(layoutFile, "", true), layoutFile);
+    engine::Node* layout = parts.root();
+    if (!layout)
+        return false;
     addChild(layout, LAYOUT_Z);
 
-    loopTimelineOn(UIHelper::getChild(layout, "LightNode"), LIGHT_TIMELINE);
-    m_textAnimationNode = UIHelper::getChild(layout, "TextAnimationNode");
-    loopTimelineOn(m_textAnimationNode, GIRL_TIMELINE);
+    // What the layout lacks is left out; a tutorial still counts its touches without it.
+    m_lightNode = parts.get("LightNode");
+    if (m_lightNode)
+        loopTimelineOn(m_lightNode, LIGHT_TIMELINE);
+    m_textAnimationNode = parts.get("TextAnimationNode");
+    if (m_textAnimationNode)
+        loopTimelineOn(m_textAnimationNode, GIRL_TIMELINE);
 
-    m_light = UIHelper::getChild(layout, "Light");
-    m_text = dynamic_cast<engine::Text*>(UIHelper::getChild(layout, "GuideText"));
+    m_light = parts.get("Light");
+    m_text = parts.get<engine::Text>("GuideText");
     const float fontSize = fontSizeForLanguage();
     const float lineHeight = 2 * fontSize;
 
-    m_text->setString(text);
-    m_text->setOpacity(0);
-    m_text->runAction(engine::FadeIn::create(TEXT_FADE_SECONDS));
-    m_text->setFontSize(fontSize);
-    m_text->setLineHeight(lineHeight);
+    if (m_text) {
+        m_text->setString(text);
+        m_text->setOpacity(0);
+        m_text->runAction(engine::FadeIn::create(TEXT_FADE_SECONDS));
+        m_text->setFontSize(fontSize);
+        m_text->setLineHeight(lineHeight);
+        wrapText(m_text, TEXT_WIDTH_SHARE * visible.width);
+    }
 
-    wrapText(m_text, TEXT_WIDTH_SHARE * visible.width);
-
-    m_textAnimationNode->setScale(std::max(visible.width / engine::Director::DESIGN_WIDTH,
-                                           visible.height / engine::Director::DESIGN_HEIGHT));
-    auto* bubble = dynamic_cast<engine::ImageView*>(UIHelper::getChild(m_textAnimationNode, "TextBgImage"));
-    bubble->setScale9Enabled(true);
-    m_textBgBaseHeight = bubble->getContentSize().height;
+    if (m_textAnimationNode) {
+        m_textAnimationNode->setScale(std::max(visible.width / engine::Director::DESIGN_WIDTH,
+                                               visible.height / engine::Director::DESIGN_HEIGHT));
+        const LayoutParts bubbleParts(m_textAnimationNode, layoutFile);
+        m_bubble = bubbleParts.get<engine::ImageView>("TextBgImage");
+        if (m_bubble) {
+            m_bubble->setScale9Enabled(true);
+            m_textBgBaseHeight = m_bubble->getContentSize().height;
+        }
+    }
     refreshTextAnimationNode();
 
     m_clippingNode = engine::ClippingNode::create();
@@ -119,13 +136,19 @@ void GuideUI::addCsbNode(const std::string& layoutFile, const std::string& text)
     m_clippingNode->setAlphaThreshold(STENCIL_ALPHA_THRESHOLD);
     addChild(m_clippingNode, CLIPPING_Z);
 
-    m_mask = dynamic_cast<engine::Sprite*>(UIHelper::getChild(layout, "Mask"));
-    m_mask->setVisible(false);
-    engine::Sprite* stencil = engine::Sprite::createWithSpriteFrame(m_mask->getSpriteFrame());
-    const engine::Vec2 maskWorld = m_mask->getParent()->convertToWorldSpace(m_mask->getPosition());
-    stencil->setPosition(m_clippingNode->convertToNodeSpace(maskWorld));
-    stencil->setRotation(m_mask->getRotation());
-    m_clippingNode->setStencil(stencil);
+    // A mask without its picture has no shape to cut or to touch: the dimming then has no
+    // hole, and a touch anywhere counts.
+    if (auto* mask = parts.get<engine::Sprite>("Mask")) {
+        mask->setVisible(false);
+        if (parts.need(mask->getSpriteFrame(), "\"Mask\" has no picture")) {
+            m_mask = mask;
+            engine::Sprite* stencil = engine::Sprite::createWithSpriteFrame(mask->getSpriteFrame());
+            const engine::Vec2 maskWorld = mask->getParent()->convertToWorldSpace(mask->getPosition());
+            stencil->setPosition(m_clippingNode->convertToNodeSpace(maskWorld));
+            stencil->setRotation(mask->getRotation());
+            m_clippingNode->setStencil(stencil);
+        }
+    }
 
     const engine::Size& layoutSize = layout->getContentSize();
     m_clippingNode->addChild(engine::LayerColor::create(engine::Color4B(0, 0, 0, DIM_OPACITY),
@@ -139,51 +162,69 @@ void GuideUI::addCsbNode(const std::string& layoutFile, const std::string& text)
         return onTouchBegan(touch, event);
     };
     engine::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(m_touchListener, this);
+    return true;
 }
 
 void GuideUI::refreshTextAnimationNode()
 {
-    auto* bubble = UIHelper::getChild(m_textAnimationNode, "TextBgImage");
-    const float lineHeight = m_text->getLineHeight();
-    const int lines = m_text->getStringNumLines();
-    bubble->setContentSize(engine::Size(bubble->getContentSize().width,
-                                        m_textBgBaseHeight + lineHeight * static_cast<float>(lines - 1)));
+    if (!m_text || !m_textAnimationNode)
+        return;
+    if (m_bubble) {
+        const float lineHeight = m_text->getLineHeight();
+        const int lines = m_text->getStringNumLines();
+        m_bubble->setContentSize(engine::Size(m_bubble->getContentSize().width,
+                                              m_textBgBaseHeight + lineHeight * static_cast<float>(lines - 1)));
+    }
     m_textAnimationNode->setPositionY(m_text->getPositionY());
 }
 
 void GuideUI::setTextMaxWidth(float width)
 {
-    wrapText(m_text, width);
+    if (m_text)
+        wrapText(m_text, width);
 }
 
 void GuideUI::setMaskPost(engine::Button* target)
 {
+    // The hole's place is given in the light's parent, so without a light there is no place.
+    if (!target || !m_light)
+        return;
     const engine::Vec2 world = target->getParent()->convertToWorldSpace(target->getPosition());
     setStencilPostion(m_light->getParent()->convertToNodeSpace(world));
 }
 
 void GuideUI::setStencilPostion(const engine::Vec2& point)
 {
+    if (!m_light)
+        return;
     m_light->setPosition(point);
-    m_mask->setPosition(point);
-    UIHelper::getChild(this, "LightNode")->setPosition(point);
+    if (m_mask)
+        m_mask->setPosition(point);
+    if (m_lightNode)
+        m_lightNode->setPosition(point);
     const engine::Vec2 world = m_light->getParent()->convertToWorldSpace(point);
-    m_clippingNode->getStencil()->setPosition(m_clippingNode->convertToNodeSpace(world));
+    if (engine::Node* stencil = m_clippingNode->getStencil())
+        stencil->setPosition(m_clippingNode->convertToNodeSpace(world));
 }
 
 void GuideUI::setTextAtLightDown()
 {
-    setTextPostY(m_light->getPositionY() - 1.5f * m_light->getContentSize().height);
+    if (m_light)
+        setTextPostY(m_light->getPositionY() - 1.5f * m_light->getContentSize().height);
 }
 
 void GuideUI::setTextPostY(float y)
 {
-    m_text->setPositionY(y);
-    m_textAnimationNode->setPositionY(y);
+    if (m_text)
+        m_text->setPositionY(y);
+    if (m_textAnimationNode)
+        m_textAnimationNode->setPositionY(y);
 }
 
 void GuideUI::chgTextMgr(const std::string& text)
 {
+    if (!m_text)
+        return;
     m_isReady = false;
     m_text->runAction(engine::Sequence::create(engine::FadeOut::create(TEXT_FADE_SECONDS),
                                                engine::CallFunc::create([this, text] { m_text->setString(text); }),
@@ -224,8 +265,8 @@ bool GuideUI::onTouchBegan(engine::Touch* touch, engine::Event* event)
 {
     if (!m_isReady)
         return true;
-    const engine::Vec2 point = m_mask->getParent()->convertTouchToNodeSpace(touch);
-    if (m_isInHoleOnly && !m_mask->getBoundingBox().containsPoint(point))
+    if (m_isInHoleOnly && m_mask &&
+        !m_mask->getBoundingBox().containsPoint(m_mask->getParent()->convertTouchToNodeSpace(touch)))
         return true;
     if (m_isCloseOnTouch)
         removeFromParentAndCleanup(true);

@@ -10,6 +10,7 @@ class Button;
 class ClippingNode;
 class Event;
 class EventListenerTouchOneByOne;
+class ImageView;
 class Node;
 class Sprite;
 class Text;
@@ -30,7 +31,8 @@ public:
     static constexpr float STENCIL_ALPHA_THRESHOLD = 0.1f;
     static constexpr uint8_t DIM_OPACITY = 180;
 
-    // Autoreleased; null when the layer cannot be initialised. text is shown as given.
+    // Autoreleased; null when the layer cannot be initialised or the layout does not load.
+    // text is shown as given.
     // inHoleOnly: only a touch inside the mask's box counts. closeOnTouch: a counted touch
     // removes the overlay (before the notification goes out).
     static GuideUI* create(const std::string& layoutFile, const std::string& text, bool inHoleOnly,
@@ -39,8 +41,9 @@ public:
 
     bool init(const std::string& layoutFile, const std::string& text, bool inHoleOnly, bool closeOnTouch);
     // Loads the layout and builds the text, the bubble, the dimming with its hole and the
-    // touch listener.
-    void addCsbNode(const std::string& layoutFile, const std::string& text);
+    // touch listener. False when the layout does not load; nodes it lacks are left out
+    // (logged), and without a mask picture the dimming has no hole and any touch counts.
+    bool addCsbNode(const std::string& layoutFile, const std::string& text);
     // Bubble height = its layout height + one line height for every line past the first; the
     // bubble group takes the text's y.
     void refreshTextAnimationNode();
@@ -72,12 +75,15 @@ private:
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
 
     engine::EventListenerTouchOneByOne* m_touchListener = nullptr; // retained
-    // Layout nodes, owned by the layout.
+    // Layout nodes, owned by the layout; null when the layout lacks them (the mask also when
+    // it has no picture).
     engine::Sprite* m_mask = nullptr;
     engine::Node* m_light = nullptr;
+    engine::Node* m_lightNode = nullptr;
     engine::Text* m_text = nullptr;
     engine::ClippingNode* m_clippingNode = nullptr;
     engine::Node* m_textAnimationNode = nullptr;
+    engine::ImageView* m_bubble = nullptr;
     float m_textBgBaseHeight = 0;
 
 public:

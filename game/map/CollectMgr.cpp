@@ -24,9 +24,16 @@ CollectMgr* CollectMgr::getInstance()
     return instance;
 }
 
-CollectMgr::CollectMgr()
+CollectMgr::CollectMgr() : m_rows(readRows())
 {
-    const TableReader table = TableReader::load("Collection_01.csv", true, TableReader::OPTIONAL);
+}
+
+std::vector<CollectCfg> CollectMgr::readRows()
+{
+    std::vector<CollectCfg> rows;
+    const TableReader table = TableReader::load(
+        "Collection_01.csv", true, TableReader::OPTIONAL,
+        {"Chapt", "Nums", "Sid", "bgRes", "PictureRes", "ColourR", "ColourG", "ColourB"});
     for (unsigned row = 1; row < table.size(); ++row) {
         CollectCfg cfg;
         cfg.Chapt = table.intCell(row, "Chapt");
@@ -36,8 +43,9 @@ CollectMgr::CollectMgr()
         cfg.PictureRes = table.cell(row, "PictureRes");
         cfg.colour = engine::Color3B(channel(table, row, "ColourR"), channel(table, row, "ColourG"),
                                      channel(table, row, "ColourB"));
-        m_rows.push_back(std::move(cfg));
+        rows.push_back(std::move(cfg));
     }
+    return rows;
 }
 
 CollectCfg CollectMgr::getCollectCfg(int sid) const

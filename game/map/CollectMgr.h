@@ -19,6 +19,8 @@ struct CollectCfg {
 // The collection table "Collection_01.csv" (encrypted, search paths), loaded once.
 class CollectMgr {
 public:
+    // The rows of "Collection_01.csv", as the table is built from them.
+    static std::vector<CollectCfg> readRows();
     static CollectMgr* getInstance();
 
     // The first row with that Sid, else the empty row.

@@ -139,7 +139,7 @@ bool SelectLayer::walkBack(int sid, const std::function<bool(const StageCfg&)>& 
     for (int step = 0; step <= rows; ++step) {
         if (sid == 1)
             return true;
-        const StageCfg row = stages->getCFG(sid);
+        const StageCfg& row = stages->getCFG(sid);
         if (sid <= 0 || row.Sid != sid || !visit(row))
             return false;
         sid = row.LastStage;
@@ -172,7 +172,7 @@ void SelectLayer::setHightStages()
 
     int sid = start;
     for (int step = 0; step < rowCount(); ++step) {
-        const StageCfg row = stages->getCFG(sid);
+        const StageCfg& row = stages->getCFG(sid);
         if (row.IsForks || row.Next.empty())
             break;
         sid = row.Next.front();
@@ -194,7 +194,7 @@ engine::Node* SelectLayer::findNode(const std::string& name)
 
 engine::Button* SelectLayer::getBT(int sid, bool forkButton)
 {
-    const StageCfg row = StageMgr::getInstance()->getCFG(sid);
+    const StageCfg& row = StageMgr::getInstance()->getCFG(sid);
     engine::Node* found = nullptr;
     if (row.IsStoryEnd) {
         if (engine::Node* ending = findNode(triple("StageNode_%d_%d_%d", row)))
@@ -213,14 +213,14 @@ engine::Button* SelectLayer::getBT(int sid, bool forkButton)
 
 engine::Sprite* SelectLayer::getLine(int sid, bool forkLine)
 {
-    const StageCfg row = StageMgr::getInstance()->getCFG(sid);
+    const StageCfg& row = StageMgr::getInstance()->getCFG(sid);
     const char* format = forkLine && row.IsForks ? "ForksLine_%d_%d_%d" : "StageLine_%d_%d_%d";
     return dynamic_cast<engine::Sprite*>(findNode(triple(format, row)));
 }
 
 engine::Text* SelectLayer::getBTText(engine::Button* button, int sid)
 {
-    const StageCfg row = StageMgr::getInstance()->getCFG(sid);
+    const StageCfg& row = StageMgr::getInstance()->getCFG(sid);
     engine::Node* under = button;
     if (row.IsStoryEnd)
         under = findNode(triple("StageNode_%d_%d_%d", row));
@@ -268,7 +268,7 @@ void SelectLayer::initStageBTs(engine::Button* button, int sid)
     if (!button)
         return;
     DynamicData* progress = DynamicData::getInstance();
-    const StageCfg row = StageMgr::getInstance()->getCFG(sid);
+    const StageCfg& row = StageMgr::getInstance()->getCFG(sid);
     const bool unlocked = progress->isStageUnlock(sid);
     const bool newUnlock = progress->isNewUnlock();
     const int newStage = progress->getNewStage();
@@ -383,7 +383,7 @@ void SelectLayer::addCurrentEffect(engine::Button* button)
 
 engine::ActionTimeline* SelectLayer::addBTNodeAction(int sid, const std::string& layoutFile)
 {
-    const StageCfg row = StageMgr::getInstance()->getCFG(sid);
+    const StageCfg& row = StageMgr::getInstance()->getCFG(sid);
     engine::Node* node = findNode(triple(row.IsForks ? "ForksNode_%d_%d_%d" : "StageNode_%d_%d_%d", row));
     if (!node)
         return nullptr;

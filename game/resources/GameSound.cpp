@@ -10,16 +10,22 @@ GameSound* GameSound::getInstance()
     return instance;
 }
 
-GameSound::GameSound()
+GameSound::GameSound() : m_defs(readDefs())
 {
-    const TableReader table = TableReader::load("GameSound.csv", false, TableReader::OPTIONAL);
+}
+
+std::vector<std::unique_ptr<GameSound::GameSoundDef>> GameSound::readDefs()
+{
+    std::vector<std::unique_ptr<GameSoundDef>> defs;
+    const TableReader table = TableReader::load("GameSound.csv", false, TableReader::OPTIONAL, {"ID", "File", "Event"});
     for (unsigned row = 1; row < table.size(); ++row) {
         auto def = std::make_unique<GameSoundDef>();
         def->ID = table.cell(row, "ID");
         def->File = table.cell(row, "File");
         def->Event = table.cell(row, "Event");
-        m_defs.push_back(std::move(def));
+        defs.push_back(std::move(def));
     }
+    return defs;
 }
 
 const GameSound::GameSoundDef* GameSound::getDef(const std::string& id) const

@@ -16,6 +16,8 @@ public:
     };
 
     static GameSound* getInstance();
+    // The rows of "GameSound.csv", as the table is built from them.
+    static std::vector<std::unique_ptr<GameSoundDef>> readDefs();
 
     int playEffect(const std::string& id, bool loop = false);
     int playMusic(const std::string& id, bool stopFirst);

@@ -42,15 +42,22 @@ SoundMgr* SoundMgr::getInstance()
 SoundMgr::SoundMgr()
 {
     audio();
-    const TableReader table = TableReader::load("sound.csv", false, TableReader::OPTIONAL);
+    m_sounds = readSounds();
+    preloadAll();
+}
+
+std::map<std::string, SoundMgr::SoundDef> SoundMgr::readSounds()
+{
+    std::map<std::string, SoundDef> sounds;
+    const TableReader table = TableReader::load("sound.csv", false, TableReader::OPTIONAL, {"ID", "IsMusic", "Interval"});
     for (unsigned row = 1; row < table.size(); ++row) {
-        SoundDef& def = m_sounds[table.cell(row, "ID")];
+        SoundDef& def = sounds[table.cell(row, "ID")];
         def.file = table.cell(row, "ID");
         def.isMusic = table.flagCell(row, "IsMusic");
         def.interval = static_cast<float>(table.realCell(row, "Interval"));
         def.lastStart = NEVER;
     }
-    preloadAll();
+    return sounds;
 }
 
 SoundMgr::SoundDef& SoundMgr::entry(const std::string& file)

@@ -25,6 +25,9 @@ public:
     };
 
     static SoundMgr* getInstance();
+    // The entries of "sound.csv" by file, as the manager is built from them (a later row of a
+    // file replaces an earlier one).
+    static std::map<std::string, SoundDef> readSounds();
 
     void preload(const std::string& file);
     int playEffect(const std::string& file, bool loop = false);

@@ -4,6 +4,9 @@
 #include "game/data/StringUtil.h"
 #include "game/data/TableReader.h"
 
+#include <string>
+#include <vector>
+
 namespace {
 
 const char* languageColumn(engine::LanguageType language)
@@ -27,8 +30,11 @@ TextMgr* TextMgr::getInstance()
 
 TextMgr::TextMgr()
 {
-    const TableReader table = TableReader::load("Texts.csv", true, TableReader::OPTIONAL);
     const char* column = languageColumn(engine::Language::getInstance().current());
+    std::vector<std::string> read = {"TID"};
+    if (column)
+        read.emplace_back(column);
+    const TableReader table = TableReader::load("Texts.csv", true, TableReader::OPTIONAL, read);
     for (unsigned row = 1; row < table.size(); ++row) {
         const std::string& tid = table.cell(row, "TID");
         m_texts.emplace(tid, column ? table.cell(row, column) : std::string());

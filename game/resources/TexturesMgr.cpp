@@ -22,12 +22,18 @@ TexturesMgr* TexturesMgr::getInstance()
     return instance;
 }
 
-TexturesMgr::TexturesMgr()
+TexturesMgr::TexturesMgr() : m_defs(readDefs())
 {
-    const TableReader table = TableReader::load("textures.csv", false, TableReader::OPTIONAL);
+}
+
+std::vector<TexturesMgr::TextureDef> TexturesMgr::readDefs()
+{
+    std::vector<TextureDef> defs;
+    const TableReader table = TableReader::load("textures.csv", false, TableReader::OPTIONAL, {"ID", "Type", "Format"});
     for (unsigned row = 1; row < table.size(); ++row) {
-        m_defs.push_back({table.cell(row, "ID"), table.cell(row, "Type"), table.cell(row, "Format")});
+        defs.push_back({table.cell(row, "ID"), table.cell(row, "Type"), table.cell(row, "Format")});
     }
+    return defs;
 }
 
 TexturesMgr::TextureDef TexturesMgr::getDef(const std::string& id)

@@ -21,6 +21,8 @@ public:
 
     // Built on first call, never freed.
     static TexturesMgr* getInstance();
+    // The rows of "textures.csv", as the manager is built from them.
+    static std::vector<TextureDef> readDefs();
 
     // A copy of the first definition with that ID, else the empty definition.
     TextureDef getDef(const std::string& id);

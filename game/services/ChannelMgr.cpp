@@ -9,7 +9,8 @@ ChannelMgr* ChannelMgr::getInstance() {
 }
 
 ChannelMgr::ChannelMgr() {
-    const TableReader table = TableReader::load("channel.csv", true, TableReader::OPTIONAL);
+    const TableReader table = TableReader::load("channel.csv", true, TableReader::OPTIONAL,
+                                                  {"ID", "Name", "AdParameter", "UmengConfigKey"});
     for (unsigned row = 1; row < table.size(); ++row) {
         Channel channel;
         channel.id = table.intCell(row, "ID");

@@ -15,15 +15,20 @@ LBMgr* LBMgr::getInstance() {
     return instance;
 }
 
-LBMgr::LBMgr() {
-    const TableReader table = TableReader::load("leaderboard.csv", false, TableReader::OPTIONAL);
+LBMgr::LBMgr() : m_leaderboards(readLeaderboards()) {}
+
+std::vector<LBMgr::Leaderboard> LBMgr::readLeaderboards() {
+    std::vector<Leaderboard> leaderboards;
+    const TableReader table = TableReader::load("leaderboard.csv", false, TableReader::OPTIONAL,
+                                                  {"ID", "PlatformID", "NameTID"});
     for (unsigned row = 1; row < table.size(); ++row) {
         Leaderboard leaderboard;
         leaderboard.id = table.cell(row, "ID");
         leaderboard.platformId = table.cell(row, "PlatformID");
         leaderboard.nameTid = table.cell(row, "NameTID");
-        m_leaderboards.push_back(leaderboard);
+        leaderboards.push_back(leaderboard);
     }
+    return leaderboards;
 }
 
 LBMgr::Leaderboard* LBMgr::getLB(const std::string& id) {

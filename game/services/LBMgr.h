@@ -29,6 +29,8 @@ public:
         unsigned int playerTotal = 0; // also the default of the stored rank
     };
 
+    // The rows of "leaderboard.csv", as the table is built from them.
+    static std::vector<Leaderboard> readLeaderboards();
     static LBMgr* getInstance();
 
     std::vector<Leaderboard> getLeaderboards() const { return m_leaderboards; }

@@ -25,8 +25,13 @@ GameColorMgr* GameColorMgr::getInstance()
     return instance;
 }
 
-GameColorMgr::GameColorMgr()
+GameColorMgr::GameColorMgr() : m_colors(readColors())
 {
+}
+
+std::vector<ColorCfg> GameColorMgr::readColors()
+{
+    std::vector<ColorCfg> colors;
     const TableReader table = TableReader::load("GameColor.csv", true, TableReader::REQUIRED);
     for (unsigned row = 1; row < table.size(); ++row) {
         ColorCfg cfg;
@@ -42,8 +47,9 @@ GameColorMgr::GameColorMgr()
         cfg.PrimaryColorG = table.intCell(row, "PrimaryColorG");
         cfg.PrimaryColorB = table.intCell(row, "PrimaryColorB");
         cfg.MoveUpSound = table.cell(row, "MoveUpSound");
-        m_colors.push_back(std::move(cfg));
+        colors.push_back(std::move(cfg));
     }
+    return colors;
 }
 
 const ColorCfg* GameColorMgr::findFirst(const std::string& id) const

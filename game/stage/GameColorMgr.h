@@ -13,6 +13,9 @@ class BlockObj;
 // lookups the last.
 class GameColorMgr {
 public:
+    // The rows of "GameColor.csv", as the table is built from them (a data error ends the
+    // process).
+    static std::vector<ColorCfg> readColors();
     static GameColorMgr* getInstance();
 
     // A copy of the first row with that id, else the empty row.

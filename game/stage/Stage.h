@@ -54,7 +54,7 @@ public:
     void refreshBlocks();
     void resetObjsSize();
     // One row of the object table, its sprite looked up in the layout's index.
-    void initObj(const TableReader& table, int row, const ChildIndex& layout, BlockObj::Obj& obj);
+    static void initObj(const TableReader& table, int row, const ChildIndex& layout, BlockObj::Obj& obj);
 
     // --- observers ---------------------------------------------------------------------
     void timelineCallBack(engine::Ref* obj);

@@ -59,15 +59,10 @@ void Stage::initObj(const TableReader& table, int row, const ChildIndex& layout,
     obj.node = dynamic_cast<engine::Sprite*>(layout.find(obj.NameInCsb));
 }
 
-void Stage1::loadObjs()
+std::vector<BlockObj::Obj> Stage1::readObjs(const StageCfg& cfg, const ChildIndex& layout)
 {
-    for (BlockObj* block : m_objs)
-        block->release();
-    m_objs.clear();
-    m_objsByID.clear();
-    const TableReader table = TableReader::load(objTableName(m_cfg), true, TableReader::REQUIRED);
-    // The rows add only unnamed shadows to the layout, so one index serves them all.
-    const ChildIndex layout(m_csbNode);
+    std::vector<BlockObj::Obj> objs;
+    const TableReader table = TableReader::load(objTableName(cfg), true, TableReader::REQUIRED);
     for (unsigned row = 1; row < table.size(); ++row) {
         BlockObj::Obj obj;
         initObj(table, static_cast<int>(row), layout, obj);
@@ -78,6 +73,20 @@ void Stage1::loadObjs()
         obj.InPart = table.intCell(row, "InPart");
         obj.PuzzleName = table.cell(row, "PuzzleName");
         obj.pos = obj.node->getPosition();
+        objs.push_back(std::move(obj));
+    }
+    return objs;
+}
+
+void Stage1::loadObjs()
+{
+    for (BlockObj* block : m_objs)
+        block->release();
+    m_objs.clear();
+    m_objsByID.clear();
+    // The rows add only unnamed shadows to the layout, so one index serves them all.
+    const ChildIndex layout(m_csbNode);
+    for (const BlockObj::Obj& obj : readObjs(m_cfg, layout)) {
         auto* block = new BlockObj();
         block->init();
         block->getObj() = obj;

@@ -12,6 +12,9 @@ class Touch;
 class Stage1 : public Stage {
 public:
     static Stage1* create(StageCfg cfg);
+    // The rows of cfg's object table whose sprite layout holds, each with that sprite (a data
+    // error ends the process before any block is made).
+    static std::vector<BlockObj::Obj> readObjs(const StageCfg& cfg, const ChildIndex& layout);
 
     bool init(StageCfg cfg) override;
     void loadObjs() override;

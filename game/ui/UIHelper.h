@@ -71,7 +71,8 @@ public:
     static engine::ActionTimeline* createActionTimeline(const std::string& file, const std::string& animationName,
                                                         bool loop);
     // The layout file as a node of the visible size, laid out, with the language's fonts and
-    // its timeline running as createActionTimeline gives it. Null when the file is missing.
+    // its timeline running as createActionTimeline gives it. Null when the file is missing
+    // (logged once a file).
     static engine::Node* createCsbNode(const std::string& file, const std::string& animationName, bool loop);
     // The layout file laid out as createCsbNode lays it out, added to parent at z (by default at
     // the node's own z-order), with no timeline. Null when the file is missing.

@@ -6,6 +6,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "game/data/GameConstants.h"
+#include "game/ui/LayoutParts.h"
 
 namespace {
 
@@ -23,8 +24,10 @@ void playFromStart(engine::ActionTimeline* timeline, const std::string& animatio
 engine::Node* loadLayout(const std::string& file)
 {
     engine::Node* node = engine::LayoutLoader::createNode(file);
-    if (!node)
+    if (!node) {
+        LayoutParts::reportMissing(file, LayoutParts::MISSING_FILE);
         return nullptr;
+    }
     node->setContentSize(engine::Director::getInstance().getVisibleSize());
     engine::LayoutLoader::doLayout(node);
     UIHelper::setChildTextsFont(node);

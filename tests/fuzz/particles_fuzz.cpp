@@ -1,6 +1,5 @@
-// Particle files: any file gives a system or null, and a system runs a second of frames.
-// A file may ask for any number of particles, and gets room for them: counts past a few
-// thousand are left out, as they would only measure memory.
+// Particle files: any file gives a system or null, and a system runs a second of frames; a file
+// may ask for any number of particles (the loader holds the count to a few thousand).
 #include "engine/core/AutoreleasePool.h"
 #include "engine/render/ParticleSystem.h"
 #include "tests/fuzz/FuzzWorkspace.h"
@@ -8,10 +7,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const fuzz::Workspace& workspace = fuzz::Workspace::get();
-    const Json::Value file = fuzz::readJson(fuzz::text(data, size));
-    if (file.isObject() && file["maxParticles"].isNumeric() && file["maxParticles"].asDouble() > 5000) {
-        return 0;
-    }
     workspace.write("effect.plist", data, size);
     if (engine::ParticleSystem* system = engine::ParticleSystem::create("effect.plist")) {
         for (int frame = 0; frame < 60; ++frame) {

@@ -159,6 +159,18 @@ TEST_F(NodeKindsTest, ParticlesAreDeterministicAndRemoveThemselvesWhenDone)
     EXPECT_EQ(ParticleSystem::create(writeFile("bad.plist", "[1, 2")), nullptr);
 }
 
+// A count past int range once asked for 128 GB of room up front and aborted the start.
+TEST_F(NodeKindsTest, AHugeParticleCountIsHeldToAFewThousand)
+{
+    ParticleSystem* system = ParticleSystem::create(writeFile("huge.plist", R"({
+        "maxParticles": 2147483647, "duration": -1, "emissionRate": 1e9, "life": 10 })"));
+    ASSERT_NE(system, nullptr);
+    scene->addChild(system);
+    advance(0.1);
+    EXPECT_GE(system->getParticleCount(), 1000u);
+    EXPECT_LE(system->getParticleCount(), 5000u);
+}
+
 TEST_F(NodeKindsTest, ParticlePositionTypesDecideWhoTheyFollow)
 {
     struct Case {

@@ -91,6 +91,18 @@ TEST_F(SpriteFrameTest, UnknownNamesAndUnusableListsGiveNull)
     EXPECT_EQ(frames.getSpriteFrameByName(""), nullptr);
 }
 
+// Screens look their frames up on every build: a missing one is logged once, not each time.
+TEST_F(SpriteFrameTest, AnUnknownNameIsLoggedOnce)
+{
+    ::testing::internal::CaptureStderr();
+    for (int lookup = 0; lookup < 3; ++lookup) {
+        EXPECT_EQ(frames.getSpriteFrameByName("gone_a.png"), nullptr);
+        EXPECT_EQ(frames.getSpriteFrameByName("gone_b.png"), nullptr);
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "[SpriteFrameCache] no sprite frame named gone_a.png\n[SpriteFrameCache] no sprite frame named gone_b.png\n");
+}
+
 TEST_F(SpriteFrameTest, FramesOutsideTheirTextureAreSkipped)
 {
     writeSolidPng("small.png", 4, 4, RED);

@@ -88,6 +88,24 @@ TEST_F(StageMgrTest, LooksStagesUp)
     EXPECT_EQ(stages->getStageIndex(StageCfg()), 0);
 }
 
+// A lookup once scanned the rows and copied the one it found, for every stage the map placed: a
+// table of many rows never reached the title. The row is the table's own, the first of its Sid.
+TEST_F(StageMgrTest, LooksRowsUpWithoutCopyingThem)
+{
+    std::string table = kHeader;
+    for (int sid = 1; sid <= 1000; ++sid)
+        table += std::to_string(sid) + ",1,1,1,10,1,0,0,0,0,,,,\r\n";
+    table += "500,9,9,9,10,1,0,0,0,0,,,,\r\n";
+    writeTable(table);
+    StageMgr* stages = StageMgr::getInstance();
+    for (const int sid : {1, 500, 1000}) {
+        const StageCfg& row = stages->getCFG(sid);
+        EXPECT_EQ(&row, &stages->getStages()[static_cast<std::size_t>(sid - 1)]) << sid;
+    }
+    EXPECT_EQ(stages->getCFG(500).Collection, 1) << "the first row of a Sid wins";
+    EXPECT_EQ(stages->getCFG(1001).Sid, 0);
+}
+
 using StageMgrDeathTest = StageMgrTest;
 
 TEST_F(StageMgrDeathTest, WithoutItsTableTheGameStopsWithTheDataError)

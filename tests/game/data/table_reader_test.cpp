@@ -142,7 +142,85 @@ TEST_F(TableLoadTest, ATableTheGameCanDoWithoutReadsEmptyWithOneLineSayingWhy)
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
+// A damaged table the game can do without once ended it (a record without a cell its loader
+// reads) or was half read (the records before a syntax error): it now reads as missing.
+TEST_F(TableLoadTest, ADamagedTableTheGameCanDoWithoutReadsAsMissing)
+{
+    struct Damaged {
+        const char* what;
+        const char* text;
+        const char* why;
+    };
+    const Damaged cases[] = {
+        {"a column missing", "ID,Type\r\ngame,plist\r\n", "it is damaged: it has no column \"Format\""},
+        {"a short record", "ID,Type,Format\r\ngame,plist,\r\nstart,plist\r\n",
+         "it is damaged: row 2 has no cell for column \"Format\""},
+        {"a syntax error after a record", "ID,Type,Format\r\ngame,plist,\r\n\r\nstart,plist,\r\n",
+         "it does not parse: an empty line"},
+    };
+    for (const Damaged& c : cases) {
+        SCOPED_TRACE(c.what);
+        place("textures.csv", std::string(c.text));
+        ::testing::internal::CaptureStderr();
+        const TableReader table = TableReader::load("textures.csv", false, TableReader::OPTIONAL, {"ID", "Type", "Format"});
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  std::string("[data] table \"textures.csv\" reads as empty: ") + c.why + "\n");
+        EXPECT_EQ(table.size(), 0u);
+    }
+}
+
 using TableLoadDeathTest = TableLoadTest;
+
+// The grammar's own messages are Chinese; the box around them is English.
+TEST_F(TableLoadDeathTest, TheDataErrorSaysWhyInTheBoxsLanguage)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"\r\nSid\r\n", "an empty line"},
+        {"\"Sid\"x\r\n", "a closing quote not followed by a comma or the line's end"},
+        {"Sid\r1\r\n", "a line ended by CR without LF"},
+        {"\"Sid", "a quoted cell that is never closed"},
+    };
+    for (const auto& [text, why] : cases) {
+        SCOPED_TRACE(why);
+        place("Stage01.csv", encrypted(text));
+        EXPECT_EXIT(
+            {
+                engine::clearShownMessageBoxes();
+                atexit([] {
+                    for (const auto& box : engine::shownMessageBoxes()) {
+                        const bool ascii = std::all_of(box.message.begin(), box.message.end(),
+                                                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+                        fprintf(stderr, "box: %s (%s)\n", box.message.c_str(), ascii ? "plain" : "not plain");
+                    }
+                });
+                TableReader::load("Stage01.csv", true, TableReader::REQUIRED);
+            },
+            ::testing::ExitedWithCode(EXIT_FAILURE),
+            std::string("box: data error in table \"Stage01.csv\": the game cannot run without it: it does not "
+                        "parse: ") +
+                why + " \\(plain\\)");
+    }
+}
+
+// A 10 MB object table once took 13 GB. No pack needs a table of 4 MB: a larger file is a data
+// error naming the table, whether or not the game can do without it.
+TEST_F(TableLoadDeathTest, ATableLargerThanAnyPackNeedsIsADataError)
+{
+    std::string huge = "Sid,Name\r\n";
+    while (huge.size() <= (4u << 20))
+        huge += "1,aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\r\n";
+    place("Stage01.csv", huge);
+    place("leaderboard.csv", huge);
+    EXPECT_EXIT(TableReader::load("Stage01.csv", false, TableReader::REQUIRED), ::testing::ExitedWithCode(EXIT_FAILURE),
+                "data error in table \"Stage01.csv\": the file is [0-9]+ bytes, more than any pack needs");
+    EXPECT_EXIT(TableReader::load("leaderboard.csv", false, TableReader::OPTIONAL),
+                ::testing::ExitedWithCode(EXIT_FAILURE), "data error in table \"leaderboard.csv\": the file is");
+    // Just under it reads.
+    huge.resize((4u << 20) - 2);
+    huge.resize(huge.rfind("\r\n") + 2);
+    place("Stage01.csv", huge);
+    EXPECT_GT(TableReader::load("Stage01.csv", false, TableReader::REQUIRED).size(), 1000u);
+}
 
 TEST_F(TableLoadDeathTest, ATableTheGameCannotDoWithoutStopsWithTheDataErrorNamingIt)
 {

@@ -86,13 +86,16 @@ TEST_F(TextMgrTest, AMissingTableGivesEmptyTextsAndSaysSo)
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "[data] table \"Texts.csv\" reads as empty: the file is missing\n");
 }
 
-using TextMgrDeathTest = TextMgrTest;
-
-TEST_F(TextMgrDeathTest, ATableWithoutTheLanguageColumnStopsTheGame)
+// A table the game can do without once ended it when damaged, though it went on without it
+// when missing: damaged now reads as missing.
+TEST_F(TextMgrTest, ATableWithoutTheLanguageColumnReadsAsMissingAndSaysSo)
 {
     writeTable("TID,EN\r\nA,a\r\n");
     engine::Language::getInstance().set(engine::LanguageType::Japanese);
-    EXPECT_EXIT(TextMgr::getInstance(), ::testing::ExitedWithCode(EXIT_FAILURE), "Texts.csv.*row 1.*\"JP\"");
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(TextMgr::VALUE("A"), "");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "[data] table \"Texts.csv\" reads as empty: it is damaged: it has no column \"JP\"\n");
 }
 
 } // namespace

@@ -1,0 +1,35 @@
+# A new player's first minutes on a copy of the pack with one file damaged: the runner must play
+# them to the end (no crash), and a layout it goes on without is logged once with its name.
+#   cmake -DRUNNER=... -DRES=... -DWORK=... -DSCRIPT=... -DFILE=<pack path> -DDAMAGE=<missing|empty|junk>
+#         [-DLOGGED=<text of the one log line>] -P run_damaged_pack.cmake
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+file(COPY "${RES}/" DESTINATION "${WORK}/res")
+set(target "${WORK}/res/${FILE}")
+if(NOT EXISTS "${target}")
+  message(FATAL_ERROR "the pack has no ${FILE}")
+endif()
+if(DAMAGE STREQUAL "missing")
+  file(REMOVE "${target}")
+elseif(DAMAGE STREQUAL "empty")
+  file(WRITE "${target}" "")
+elseif(DAMAGE STREQUAL "junk")
+  file(WRITE "${target}" "\"x\"y\r\n\r\n{[")
+else()
+  message(FATAL_ERROR "unknown DAMAGE ${DAMAGE}")
+endif()
+
+execute_process(COMMAND "${RUNNER}" --res "${WORK}/res" --writable "${WORK}/save" --frames 5500 --script "${SCRIPT}"
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status STREQUAL "0" OR NOT out MATCHES "ran 5500 frames")
+  message(FATAL_ERROR "with ${FILE} ${DAMAGE} the runner exited ${status}\n${out}\n${err}")
+endif()
+if(DEFINED LOGGED)
+  string(REGEX MATCHALL "\\[layout\\] \"[^\n]*" lines "${err}")
+  list(FILTER lines INCLUDE REGEX "^\\[layout\\] \"${LOGGED}")
+  list(LENGTH lines count)
+  if(NOT count EQUAL 1)
+    message(FATAL_ERROR "expected one line \"[layout] \\\"${LOGGED}\", found ${count}\n${err}")
+  endif()
+endif()
+file(REMOVE_RECURSE "${WORK}/res")
