@@ -107,6 +107,7 @@ void Sprite::setSpriteFrame(SpriteFrame* frame)
     }
     m_frame = frame;
     m_frameStamp = nextFrameStamp();
+    markDrawChanged();
     m_opaqueKnown = false;
     setContentSize(frame->getOriginalSize());
 }
@@ -146,6 +147,42 @@ const Rect& Sprite::getTextureRect() const
     return m_frame ? m_frame->getRect() : none;
 }
 
+void Sprite::setFlippedX(bool flipped)
+{
+    if (flipped != m_flippedX) {
+        m_flippedX = flipped;
+        markDrawChanged();
+    }
+}
+
+void Sprite::setFlippedY(bool flipped)
+{
+    if (flipped != m_flippedY) {
+        m_flippedY = flipped;
+        markDrawChanged();
+    }
+}
+
+Rect Sprite::pictureQuad(const PixelView& pixels) const
+{
+    const Size& original = m_frame->getOriginalSize();
+    Vec2 offset = m_frame->getOffset();
+    if (m_flippedX) {
+        offset.x = -offset.x;
+    }
+    if (m_flippedY) {
+        offset.y = -offset.y;
+    }
+    const float w = static_cast<float>(pixels.width), h = static_cast<float>(pixels.height);
+    return Rect((original.width - w) / 2 + offset.x, (original.height - h) / 2 + offset.y, w, h);
+}
+
+Rect Sprite::getDrawnBounds(const AffineTransform& world) const
+{
+    const PixelView pixels = framePixels(m_frame);
+    return pixels.empty() ? Rect() : worldBox(world, pictureQuad(pixels));
+}
+
 void Sprite::draw(Renderer& renderer, const AffineTransform& world)
 {
     drawPicture(renderer, world, getDisplayedColor(), getDisplayedOpacity());
@@ -163,16 +200,7 @@ void Sprite::drawPicture(Renderer& renderer, const AffineTransform& world, const
     }
     pixels.opaque = m_opaque;
     // The trimmed piece sits at its offset from the middle of the original size.
-    const Size& original = m_frame->getOriginalSize();
-    Vec2 offset = m_frame->getOffset();
-    if (m_flippedX) {
-        offset.x = -offset.x;
-    }
-    if (m_flippedY) {
-        offset.y = -offset.y;
-    }
-    const float w = static_cast<float>(pixels.width), h = static_cast<float>(pixels.height);
-    const Rect quad((original.width - w) / 2 + offset.x, (original.height - h) / 2 + offset.y, w, h);
+    const Rect quad = pictureQuad(pixels);
     // A scaled or turned picture that holds still is resampled once; the tint goes on after,
     // so a pulsing colour does not resample it again.
     const AffineTransform toTarget = renderer.pixelsToTarget(pixels.width, pixels.height, world, quad, m_flippedX,

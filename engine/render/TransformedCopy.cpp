@@ -144,19 +144,12 @@ void TransformedCopy::remember(const Key& key)
 TransformedCopy::Entry* TransformedCopy::build(const PixelView& source, const Key& key, const AffineTransform& toTarget,
                                                Ref* keepAlive, bool steady)
 {
-    const float w = static_cast<float>(source.width), h = static_cast<float>(source.height);
-    const Vec2 corners[4] = {toTarget.apply({0, 0}), toTarget.apply({w, 0}), toTarget.apply({w, h}),
-                             toTarget.apply({0, h})};
-    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-    for (const Vec2& p : corners) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
+    int x0, y0, x1, y1;
+    if (!Painter::pictureBox(toTarget, source.width, source.height, x0, y0, x1, y1)) {
+        return nullptr;
     }
-    const int x0 = static_cast<int>(std::floor(minX)), y0 = static_cast<int>(std::floor(minY));
-    const int width = static_cast<int>(std::ceil(maxX)) - x0, height = static_cast<int>(std::ceil(maxY)) - y0;
-    if (width <= 0 || height <= 0 || static_cast<long>(width) * height > MAX_COPY_PIXELS) {
+    const int width = x1 - x0, height = y1 - y0;
+    if (static_cast<long>(width) * height > MAX_COPY_PIXELS) {
         return nullptr;
     }
     const std::size_t bytes = static_cast<std::size_t>(width) * height * 4;
