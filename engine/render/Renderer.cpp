@@ -3,6 +3,7 @@
 #include "engine/render/Canvas.h"
 #include "engine/render/Painter.h"
 #include "engine/render/SubtreeDrawing.h"
+#include "engine/render/TransformedCopy.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Node.h"
@@ -85,7 +86,7 @@ void Renderer::drawScene(Scene* scene)
 
 void Renderer::drawChanges(Scene* scene)
 {
-    if (m_tracked && Node::getDrawChanges() == m_changesDrawn) {
+    if (m_tracked && scene == m_sceneDrawn && Node::getDrawChanges() == m_changesDrawn) {
         return;
     }
     trackScene(scene, !m_tracked);
@@ -99,9 +100,12 @@ void Renderer::drawSceneOn(Canvas& canvas, Scene* scene)
 {
     pushTarget(canvas);
     canvas.clear(Color4B::BLACK);
+    // Sampled as the frame's own drawing was: kept copies where it had them, direct elsewhere.
+    TransformedCopy::setLearning(false);
     if (scene) {
         visit(scene, AffineTransform::IDENTITY);
     }
+    TransformedCopy::setLearning(true);
     popTarget();
 }
 
@@ -113,6 +117,7 @@ void Renderer::trackScene(Scene* scene, bool all)
     }
     m_tracker.end();
     m_tracked = true;
+    m_sceneDrawn = scene;
     m_changesDrawn = Node::getDrawChanges();
 }
 
@@ -157,6 +162,7 @@ void Renderer::drawFrame(Scene* scene, bool clipped)
     // A fresh painter: nothing left over from an unbalanced frame.
     m_painters.resize(1);
     m_painters[0] = std::make_unique<Painter>(*m_frameBuffer);
+    TransformedCopy::beginFrame();
     m_clipped = clipped;
     m_clearBoxes.clear();
     if (clipped) {

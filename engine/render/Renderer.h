@@ -40,7 +40,8 @@ public:
     // full redraw's.
     void drawChanges(Scene* scene);
     // A full redraw of scene into canvas (of the frame buffer's size), leaving the frame
-    // buffer and what drawChanges knows of it as they are.
+    // buffer and what drawChanges knows of it as they are, and sampling each picture as the
+    // frame buffer's last drawing did (making no new kept copies).
     void drawSceneOn(Canvas& canvas, Scene* scene);
     // The last frame drawn.
     Canvas& getFrameBuffer() { return *m_frameBuffer; }
@@ -114,6 +115,7 @@ private:
     // The frame buffer holds the tracker's last frame, drawn at m_changesDrawn.
     bool m_tracked = false;
     uint64_t m_changesDrawn = 0;
+    const Scene* m_sceneDrawn = nullptr;
     // Drawing into the frame buffer inside the marked tiles only: a node whose box lies
     // outside them is passed over.
     bool m_clipped = false;

@@ -201,17 +201,20 @@ void Sprite::drawPicture(Renderer& renderer, const AffineTransform& world, const
     pixels.opaque = m_opaque;
     // The trimmed piece sits at its offset from the middle of the original size.
     const Rect quad = pictureQuad(pixels);
-    // A scaled or turned picture that holds still is resampled once; the tint goes on after,
-    // so a pulsing colour does not resample it again.
+    // A scaled or turned picture that holds still is resampled once. The tint goes on first,
+    // as in the direct drawing, so that the kept copy and the direct drawing give the same
+    // pixels.
     const AffineTransform toTarget = renderer.pixelsToTarget(pixels.width, pixels.height, world, quad, m_flippedX,
                                                              m_flippedY);
+    uint64_t tintedStamp = 0;
+    const PixelView& tinted = m_tinted.get(pixels, m_frameStamp, tint, opacity, &tintedStamp);
     if (!Painter::isWholePixelShift(toTarget)) {
-        if (const TransformedCopy::Placed* moved = m_transformed.get(pixels, m_frameStamp, toTarget)) {
-            renderer.drawPixelsAt(m_tinted.get(moved->pixels, moved->stamp, tint, opacity), moved->x, moved->y);
+        if (const TransformedCopy::Placed* moved = m_transformed.get(tinted, tintedStamp, toTarget)) {
+            renderer.drawPixelsAt(moved->pixels, moved->x, moved->y);
             return;
         }
     }
-    renderer.drawPixelsOnTarget(m_tinted.get(pixels, m_frameStamp, tint, opacity), toTarget, Color3B::WHITE, 255);
+    renderer.drawPixelsOnTarget(tinted, toTarget, Color3B::WHITE, 255);
 }
 
 } // namespace engine

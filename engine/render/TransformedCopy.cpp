@@ -29,11 +29,32 @@ uint64_t nextStamp()
     return ++stamp;
 }
 
+uint64_t g_frame = 0;
+bool g_learning = true;
+
 } // namespace
+
+// Every kept copy, least recently used first, with their bytes.
+struct TransformedCopy::Kept {
+    Entry* first = nullptr;
+    Entry* last = nullptr;
+    std::size_t bytes = 0;
+};
+
+TransformedCopy::Kept& TransformedCopy::kept()
+{
+    static Kept all;
+    return all;
+}
 
 struct TransformedCopy::Entry {
     Key key;
     std::vector<uint32_t> pixels;
+    State* state = nullptr;
+    bool steady = false;
+    uint64_t lastUse = 0;
+    Entry* older = nullptr;
+    Entry* newer = nullptr;
     // The copy's corner from the whole-pixel part of the move.
     int offsetX = 0;
     int offsetY = 0;
@@ -45,11 +66,78 @@ struct TransformedCopy::Entry {
     Entry& operator=(const Entry&) = delete;
     ~Entry()
     {
+        if (linked) {
+            unlink();
+            kept().bytes -= bytes();
+        }
         if (keepAlive) {
             keepAlive->release();
         }
     }
+
+    std::size_t bytes() const { return pixels.size() * sizeof(uint32_t); }
+    void unlink()
+    {
+        Kept& all = kept();
+        (older ? older->newer : all.first) = newer;
+        (newer ? newer->older : all.last) = older;
+        older = newer = nullptr;
+    }
+    // Most recently used now; counted in the budget from its first use.
+    void touch()
+    {
+        lastUse = g_frame;
+        Kept& all = kept();
+        if (all.last == this) {
+            return;
+        }
+        if (linked) {
+            unlink();
+        } else {
+            linked = true;
+            all.bytes += bytes();
+        }
+        older = all.last;
+        (older ? older->newer : all.first) = this;
+        all.last = this;
+    }
+
+    bool linked = false;
 };
+
+void TransformedCopy::beginFrame()
+{
+    ++g_frame;
+}
+
+void TransformedCopy::setLearning(bool learning)
+{
+    g_learning = learning;
+}
+
+std::size_t TransformedCopy::keptBytes()
+{
+    return kept().bytes;
+}
+
+bool TransformedCopy::makeRoom(std::size_t bytes)
+{
+    Kept& all = kept();
+    while (all.bytes + bytes > BUDGET_BYTES) {
+        Entry* oldest = all.first;
+        if (!oldest || oldest->lastUse + IDLE_FRAMES > g_frame) {
+            return false;
+        }
+        State& state = *oldest->state;
+        if (oldest->steady) {
+            state.steady.reset();
+        } else {
+            state.turnBytes -= oldest->bytes();
+            state.turns.erase(oldest->key);
+        }
+    }
+    return true;
+}
 
 std::size_t TransformedCopy::KeyHash::operator()(const Key& key) const
 {
@@ -88,12 +176,23 @@ const TransformedCopy::Placed* TransformedCopy::get(const PixelView& source, uin
     key.fx = std::round((toTarget.tx - wholeX) * MOVE_STEPS) / MOVE_STEPS;
     key.fy = std::round((toTarget.ty - wholeY) * MOVE_STEPS) / MOVE_STEPS;
 
+    if (!g_learning) {
+        Entry* kept = m_state ? find(key) : nullptr;
+        if (!kept) {
+            return nullptr;
+        }
+        kept->placed.x = static_cast<int>(wholeX) + kept->offsetX;
+        kept->placed.y = static_cast<int>(wholeY) + kept->offsetY;
+        return &kept->placed;
+    }
     if (!m_state) {
         m_state = std::make_unique<State>();
     }
     State& state = *m_state;
     Entry* entry = find(key);
-    if (!entry) {
+    if (entry) {
+        entry->touch();
+    } else {
         const bool steady = state.hasPrevious && key == state.previous;
         const bool turned = key.b != 0 || key.c != 0;
         const bool repeated = turned && state.seen.count(key) != 0;
@@ -157,6 +256,14 @@ TransformedCopy::Entry* TransformedCopy::build(const PixelView& source, const Ke
     if (!steady && (state.turns.size() >= MAX_TURNS || state.turnBytes + bytes > MAX_TURN_BYTES)) {
         return nullptr;
     }
+    // The copy it replaces makes room first.
+    const std::size_t replaced = steady && state.steady ? state.steady->bytes() : 0;
+    if (replaced) {
+        state.steady.reset();
+    }
+    if (!makeRoom(bytes)) {
+        return nullptr;
+    }
 
     auto entry = std::make_unique<Entry>();
     entry->pixels.assign(static_cast<std::size_t>(width) * height, 0);
@@ -171,6 +278,9 @@ TransformedCopy::Entry* TransformedCopy::build(const PixelView& source, const Ke
         return nullptr;
     }
     entry->key = key;
+    entry->state = &state;
+    entry->steady = steady;
+    entry->touch();
     entry->offsetX = x0 - static_cast<int>(std::floor(toTarget.tx));
     entry->offsetY = y0 - static_cast<int>(std::floor(toTarget.ty));
     entry->placed.pixels = {entry->pixels.data(), width, height, width * 4, false};

@@ -53,6 +53,7 @@ Node::Node()
 
 Node::~Node()
 {
+    ++s_drawChanges;
     m_actionManager->removeAllActionsFromTarget(this);
     m_scheduler->unscheduleAllForTarget(this);
     EventDispatcher::getInstance().removeEventListenersForTarget(this);
