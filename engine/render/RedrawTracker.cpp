@@ -30,16 +30,17 @@ void RedrawTracker::begin(bool all)
     m_markedCount = all ? m_columns * m_rows : 0;
 }
 
-bool RedrawTracker::note(Node& node, const AffineTransform& world, const Box& box)
+bool RedrawTracker::note(Node& node, const AffineTransform& placement, const Box& box)
 {
-    Note now{&node, node.getDrawVersion(), world, box, false};
+    Note now{&node, node.getDrawVersion(), placement, box, false};
     Node::DrawnMark& drawn = node.drawnMark();
     bool changed = true;
     if (drawn.pass + 1 == m_pass && drawn.index < m_last.size() && m_last[drawn.index].node == &node &&
         !m_last[drawn.index].seen) {
         Note& before = m_last[drawn.index];
         before.seen = true;
-        changed = before.version != now.version || !sameTransform(before.world, now.world) || !(before.box == now.box);
+        changed = before.version != now.version || !sameTransform(before.placement, now.placement) ||
+                  !(before.box == now.box);
         if (changed) {
             mark(before.box);
         }

@@ -29,8 +29,9 @@ public:
 
     // Starts noting a frame; every tile is marked when all.
     void begin(bool all);
-    // Notes node as drawn this frame; whether it changed since the last (new ones count).
-    bool note(Node& node, const AffineTransform& world, const Box& box);
+    // Notes node as drawn this frame under its placement (Node::getDrawnPlacement); whether it
+    // changed since the last (new ones count).
+    bool note(Node& node, const AffineTransform& placement, const Box& box);
     // Marks the tiles under box (clipped to the target).
     void mark(const Box& box);
     // Marks the boxes of the last frame's nodes not noted in this one. This frame's notes stay
@@ -50,7 +51,7 @@ private:
     struct Note {
         const Node* node = nullptr;
         uint64_t version = 0;
-        AffineTransform world;
+        AffineTransform placement;
         Box box;
         bool seen = false;
     };

@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/render/Canvas.h"
+#include "engine/render/ChildClipping.h"
 #include "engine/render/Painter.h"
 #include "engine/render/SubtreeDrawing.h"
 #include "engine/render/TransformedCopy.h"
@@ -113,7 +114,8 @@ void Renderer::trackScene(Scene* scene, bool all)
 {
     m_tracker.begin(all);
     if (scene) {
-        track(scene, AffineTransform::IDENTITY, false);
+        const RedrawTracker::Box frame{0, 0, m_frameBuffer->getWidth(), m_frameBuffer->getHeight()};
+        track(scene, AffineTransform::IDENTITY, frame, false);
     }
     m_tracker.end();
     m_tracked = true;
@@ -121,29 +123,46 @@ void Renderer::trackScene(Scene* scene, bool all)
     m_changesDrawn = Node::getDrawChanges();
 }
 
-void Renderer::track(Node* node, const AffineTransform& parentWorld, bool subtreeChanged)
+void Renderer::track(Node* node, const AffineTransform& parentWorld, const RedrawTracker::Box& clip,
+                     bool subtreeChanged)
 {
     if (!node || !node->isVisible()) {
         return;
     }
     const AffineTransform world = parentWorld * worldTransformOf(*node);
     if (auto* transition = dynamic_cast<TransitionFade*>(node)) {
-        track(transition->getShownScene(), AffineTransform::IDENTITY, subtreeChanged);
+        track(transition->getShownScene(), AffineTransform::IDENTITY, clip, subtreeChanged);
     }
-    const RedrawTracker::Box box = frameBox(node->getDrawnBounds(world));
-    const bool changed = m_tracker.note(*node, world, box);
+    // Inside a clipping panel a node shows only inside the panel's box: what changes beneath a
+    // panel that moves or turns changes inside the panel's old and new boxes, which the panel
+    // marks itself.
+    RedrawTracker::Box inside = clip;
+    auto* custom = dynamic_cast<SubtreeDrawing*>(node);
+    auto* panel = dynamic_cast<ChildClipping*>(node);
+    if (panel && panel->isClippingEnabled()) {
+        inside = intersect(clip, frameBox(world.applyToRect(Rect(Vec2::ZERO, node->getContentSize()))));
+    }
+    const RedrawTracker::Box box = intersect(inside, frameBox(node->getDrawnBounds(world)));
+    const bool changed = m_tracker.note(*node, node->getDrawnPlacement(world), box);
     if (subtreeChanged && !changed) {
         m_tracker.mark(box);
     }
-    // A clip or stencil that changes changes how all beneath it shows.
-    auto* custom = dynamic_cast<SubtreeDrawing*>(node);
-    const bool passDown = subtreeChanged || (custom && changed);
+    // A stencil node that changes (its threshold, inversion or stencil) changes how all beneath
+    // it shows.
+    const bool passDown = subtreeChanged || (custom && !panel && changed);
     if (custom) {
-        track(custom->getStencilNode(), world, passDown);
+        track(custom->getStencilNode(), world, inside, passDown);
     }
     for (Node* child : node->getChildren()) {
-        track(child, world, passDown);
+        track(child, world, inside, passDown);
     }
+}
+
+RedrawTracker::Box Renderer::intersect(const RedrawTracker::Box& a, const RedrawTracker::Box& b)
+{
+    const RedrawTracker::Box both{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1),
+                                  std::min(a.y1, b.y1)};
+    return both.empty() ? RedrawTracker::Box{} : both;
 }
 
 RedrawTracker::Box Renderer::frameBox(const Rect& bounds) const

@@ -94,7 +94,9 @@ private:
     Renderer();
     // Notes the scene's nodes with the tracker (see RedrawTracker).
     void trackScene(Scene* scene, bool all);
-    void track(Node* node, const AffineTransform& parentWorld, bool subtreeChanged);
+    // clip: the box of frame pixels the node can show in (its clipping panels').
+    void track(Node* node, const AffineTransform& parentWorld, const RedrawTracker::Box& clip, bool subtreeChanged);
+    static RedrawTracker::Box intersect(const RedrawTracker::Box& a, const RedrawTracker::Box& b);
     // The frame-buffer pixels under a world-space box, with a pixel to spare for filtering.
     RedrawTracker::Box frameBox(const Rect& bounds) const;
     // Draws scene into the frame buffer, inside the tracker's marked tiles when clipped.

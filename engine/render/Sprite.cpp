@@ -9,6 +9,8 @@
 #include "engine/texture/Texture.h"
 #include "engine/texture/TextureCache.h"
 
+#include <cmath>
+
 namespace engine {
 
 namespace {
@@ -181,6 +183,20 @@ Rect Sprite::getDrawnBounds(const AffineTransform& world) const
 {
     const PixelView pixels = framePixels(m_frame);
     return pixels.empty() ? Rect() : worldBox(world, pictureQuad(pixels));
+}
+
+AffineTransform Sprite::getDrawnPlacement(const AffineTransform& world) const
+{
+    const PixelView pixels = framePixels(m_frame);
+    if (pixels.empty()) {
+        return world;
+    }
+    const AffineTransform toTarget = Renderer::getInstance().pixelsToTarget(
+        pixels.width, pixels.height, world, pictureQuad(pixels), m_flippedX, m_flippedY);
+    if (!Painter::isWholePixelShift(toTarget)) {
+        return world;
+    }
+    return {1, 0, 0, 1, std::round(toTarget.tx), std::round(toTarget.ty)};
 }
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& world)

@@ -48,6 +48,8 @@ public:
 
     void draw(Renderer& renderer, const AffineTransform& world) override;
     Rect getDrawnBounds(const AffineTransform& world) const override;
+    // Unscaled and unturned, the picture lands on whole pixels.
+    AffineTransform getDrawnPlacement(const AffineTransform& world) const override;
     // The picture over this sprite's content box in the node space of world, with the given
     // colour and opacity (for nodes that show a sprite as part of themselves).
     void drawPicture(Renderer& renderer, const AffineTransform& world, const Color3B& tint, uint8_t opacity) const;

@@ -189,6 +189,10 @@ public:
     // The box (world space) that draw may touch under worldTransform; empty for a node that
     // draws nothing. A kind that overrides draw overrides this to cover all it draws.
     virtual Rect getDrawnBounds(const AffineTransform& worldTransform) const;
+    // What of the world transform the drawing depends on: two transforms with the same
+    // placement draw the same pixels (a kind that snaps to whole pixels gives the snapped
+    // position). The world transform itself by default.
+    virtual AffineTransform getDrawnPlacement(const AffineTransform& worldTransform) const { return worldTransform; }
 
     // Redraw tracking: what a node draws changed in a way its placement does not show (its own
     // look or content). Every setter that changes the drawing calls it; the renderer then
