@@ -204,7 +204,7 @@ int main(int argc, char** argv)
     std::printf("stage frame, all 200 shadows shown: median %.3f ms = %.1f %% of the budget\n", worst,
                 100 * worst / FRAME_BUDGET_MS);
     std::printf("plain full-frame copy: median %.3f ms\n", plainCopy);
-    std::printf("changed-tiles frame, nothing changed: median %.4f ms (target: under 0.05 ms)\n", still);
+    std::printf("changed-tiles frame, nothing changed: median %.2f us (target: under 0.05 ms)\n", still * 1000);
     std::printf("changed-tiles frame, 11 blocks dyed: median %.3f ms = %.2fx the copy; full redraw %.2fx\n", dye,
                 dye / plainCopy, frame / plainCopy);
     std::printf("changed-tiles frame, 4 blocks pulsing: median %.3f ms = %.2fx the copy\n", pulse, pulse / plainCopy);
