@@ -1,9 +1,12 @@
 // The stage map of the sample pack, mid-story: its build from the loading screen's hand-over
 // to the first drawn frame, and a frame while the map scrolls, each a whole director frame with
-// drawing. Needs the pack: RES_ROOT names the built resource tree.
+// drawing; then the process's memory over 100,000 frames of the map, scrolled up and down
+// through its whole length and held still in turns. Needs the pack: RES_ROOT names the built
+// resource tree.
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/NotificationCenter.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TransformedCopy.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/GLView.h"
 #include "engine/scene/Scene.h"
@@ -18,7 +21,9 @@
 #include "game/resources/TexturesMgr.h"
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -106,6 +111,48 @@ void BM_MapScrollFrame(benchmark::State& state)
 }
 BENCHMARK(BM_MapScrollFrame)->Unit(benchmark::kMillisecond);
 
+// Resident memory in MB.
+double residentMB()
+{
+    long pages = 0, resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
+void printMapMemory()
+{
+    constexpr int FRAMES = 100000, REPORT_EVERY = 10000;
+    engine::Director::getInstance().replaceScene(SelectScene::createScene(false));
+    for (int i = 0; i < 180; ++i)
+        frame();
+    engine::ScrollView* scroll = runningMap()->getSelectScroll();
+    const float low = 1136 - scroll->getInnerContainerSize().height;
+    float y = 0, step = -3;
+    double least = 1e9, most = 0;
+    std::printf("map memory over %d frames (resident MB; kept picture copies MB):", FRAMES);
+    for (int i = 1; i <= FRAMES; ++i) {
+        // Ten seconds of scrolling, then ten held still.
+        if ((i / 600) % 2 == 0) {
+            y += step;
+            if (y > 0 || y < low)
+                step = -step;
+            scroll->setInnerContainerPosition(engine::Vec2(-200, y));
+        }
+        frame();
+        if (i % REPORT_EVERY == 0) {
+            const double now = residentMB();
+            least = std::min(least, now);
+            most = std::max(most, now);
+            std::printf(" %.1f (%.1f)", now, static_cast<double>(engine::TransformedCopy::keptBytes()) / (1 << 20));
+        }
+    }
+    std::printf("\nmap memory from frame %d on: %.1f to %.1f MB (target: flat)\n", REPORT_EVERY, least, most);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -135,6 +182,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    printMapMemory();
     std::filesystem::remove_all(writable);
     return 0;
 }

@@ -118,6 +118,6 @@ int main()
                 static_cast<double>(times.size()) / total);
     std::printf("frame: median %.3f ms, p95 %.3f ms, max %.3f ms (target: median under %.1f ms)\n", median,
                 percentile(times, 0.95) * 1000, percentile(times, 1.0) * 1000, MEDIAN_TARGET_MS);
-    std::printf("peak memory of a part: %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024);
+    std::printf("peak memory of a part: %.1f MB (target: under 80 MB)\n", static_cast<double>(usage.ru_maxrss) / 1024);
     return median < MEDIAN_TARGET_MS ? 0 : 2;
 }

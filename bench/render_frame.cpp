@@ -2,6 +2,8 @@
 // each over its shadow, and 20 labels; beside it, one plain copy of a full frame.
 // In play a block's shadow is transparent except while the block is lifted, so the stage
 // frame shows 5 lifted shadows; a second case shows all 200 as the worst case.
+// The full redraw beside the director's changed-tiles redraw: a frame in which nothing
+// changes, a dye (a region of 11 blocks takes a new colour) and a pulse (4 blocks scale).
 #include "engine/core/AutoreleasePool.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Canvas.h"
@@ -104,6 +106,51 @@ void BM_StageFrame(benchmark::State& state)
 }
 BENCHMARK(BM_StageFrame)->ArgName("allShadows")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The blocks of the in-play stage, in the order they were added.
+std::vector<Sprite*> blocks(Scene* scene)
+{
+    std::vector<Sprite*> found;
+    for (Node* child : scene->getChildren()) {
+        if (child->getLocalZOrder() == 2) {
+            found.push_back(static_cast<Sprite*>(child));
+        }
+    }
+    return found;
+}
+
+enum class Change { NOTHING, DYE, PULSE };
+
+// One changed-tiles frame of the in-play stage after the change.
+void changedFrame(Scene* scene, Change change, int frame)
+{
+    static const std::vector<Sprite*> stageBlocks = blocks(scene);
+    if (change == Change::DYE) {
+        const Color3B colour = frame % 2 ? Color3B(230, 60, 60) : Color3B(60, 90, 230);
+        for (int i = 0; i < 11; ++i) {
+            stageBlocks[static_cast<std::size_t>(42 + i % 4 + (i / 4) * 10)]->setColor(colour);
+        }
+    } else if (change == Change::PULSE) {
+        const float scale = 1.0f + 0.05f * static_cast<float>(frame % 30) / 30;
+        for (int i = 0; i < 4; ++i) {
+            stageBlocks[static_cast<std::size_t>(100 + i * 23)]->setScale(scale);
+        }
+    }
+    Renderer::getInstance().drawChanges(scene);
+}
+
+void BM_ChangedTilesFrame(benchmark::State& state)
+{
+    Scene* scene = stage(false);
+    const auto change = static_cast<Change>(state.range(0));
+    Renderer::getInstance().drawScene(scene);
+    int frame = 0;
+    for (auto _ : state) {
+        changedFrame(scene, change, ++frame);
+        benchmark::DoNotOptimize(Renderer::getInstance().getFrameBuffer().getPixels());
+    }
+}
+BENCHMARK(BM_ChangedTilesFrame)->ArgName("nothing0_dye1_pulse2")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
 void BM_FullFrameCopy(benchmark::State& state)
 {
     const Canvas& frame = Renderer::getInstance().getFrameBuffer();
@@ -142,6 +189,11 @@ int main(int argc, char** argv)
     Scene* shadowed = stage(true);
     const double frame = medianMs(200, [&] { renderer.drawScene(inPlay); });
     const double worst = medianMs(200, [&] { renderer.drawScene(shadowed); });
+    renderer.drawScene(inPlay);
+    int n = 0;
+    const double still = medianMs(2000, [&] { changedFrame(inPlay, Change::NOTHING, ++n); });
+    const double dye = medianMs(200, [&] { changedFrame(inPlay, Change::DYE, ++n); });
+    const double pulse = medianMs(200, [&] { changedFrame(inPlay, Change::PULSE, ++n); });
     std::vector<uint32_t> copy(static_cast<std::size_t>(Canvas::FRAME_WIDTH) * Canvas::FRAME_HEIGHT);
     const double plainCopy = medianMs(200, [&] {
         std::memcpy(copy.data(), renderer.getFrameBuffer().getPixels(), copy.size() * 4);
@@ -152,5 +204,9 @@ int main(int argc, char** argv)
     std::printf("stage frame, all 200 shadows shown: median %.3f ms = %.1f %% of the budget\n", worst,
                 100 * worst / FRAME_BUDGET_MS);
     std::printf("plain full-frame copy: median %.3f ms\n", plainCopy);
+    std::printf("changed-tiles frame, nothing changed: median %.2f us (target: under 0.05 ms)\n", still * 1000);
+    std::printf("changed-tiles frame, 11 blocks dyed: median %.3f ms = %.2fx the copy; full redraw %.2fx\n", dye,
+                dye / plainCopy, frame / plainCopy);
+    std::printf("changed-tiles frame, 4 blocks pulsing: median %.3f ms = %.2fx the copy\n", pulse, pulse / plainCopy);
     return 0;
 }

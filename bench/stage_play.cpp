@@ -1,8 +1,9 @@
 // The sample pack's largest stage: its build from the stage-table row to the first drawn frame,
 // and the frames of a dye (the 0.28 s recolour and the 0.30 s reveal), each a whole director
 // frame with drawing; a screenshot of that frame (encoded and written whole, as the headless
-// runner's RGB shots and the share picture's RGBA); then the median dye frame against one plain
-// copy of the frame buffer, measured in turn, and the median screenshot. Needs the pack:
+// runner's RGB shots and the share picture's RGBA); then the median dye frame, as drawn and with
+// a full redraw, against one plain copy of the frame buffer, measured in turn, and the median
+// screenshot. Needs the pack:
 // RES_ROOT names the built resource tree.
 #include "engine/core/Ref.h"
 #include "engine/platform/FileSystem.h"
@@ -153,7 +154,8 @@ double median(std::vector<double> values)
 }
 
 // Dye frames and frame-buffer copies taken in turns (the frames of a dye, then as many copies),
-// so that both see the same machine.
+// so that both see the same machine; the dye frames as the director draws them (only the tiles
+// that changed), and, every other dye, with a full redraw of every frame.
 void printDyeFrameAgainstCopy()
 {
     engine::Director::getInstance().replaceScene(StageMgr::createScene(cfg()));
@@ -164,14 +166,19 @@ void printDyeFrameAgainstCopy()
     const std::string colours[] = {block->getObj().ColorID, "__bench"};
     const engine::Canvas& frameBuffer = engine::Renderer::getInstance().getFrameBuffer();
     std::vector<uint32_t> copy(static_cast<std::size_t>(frameBuffer.getWidth()) * frameBuffer.getHeight());
-    std::vector<double> frames, copies;
-    for (int dye = 0; dye < 60; ++dye) {
-        stage->dyeObj(block, colours[1 - dye % 2]);
+    std::vector<double> frames, fullFrames, copies;
+    for (int dye = 0; dye < 120; ++dye) {
+        const bool full = dye % 2 != 0;
+        if (full)
+            engine::Director::getInstance().setFrameDrawer(
+                [](engine::Scene* scene) { engine::Renderer::getInstance().drawScene(scene); });
+        stage->dyeObj(block, colours[1 - (dye / 2) % 2]);
         for (int i = 0; i < 19; ++i) {
             const auto start = std::chrono::steady_clock::now();
             frame();
-            frames.push_back(msSince(start));
+            (full ? fullFrames : frames).push_back(msSince(start));
         }
+        engine::Renderer::getInstance().install();
         for (int i = 0; i < 19; ++i) {
             const auto start = std::chrono::steady_clock::now();
             std::memcpy(copy.data(), frameBuffer.getPixels(), copy.size() * 4);
@@ -180,10 +187,11 @@ void printDyeFrameAgainstCopy()
             copies.push_back(msSince(start));
         }
     }
-    const double dyeFrame = median(frames), plainCopy = median(copies);
+    const double dyeFrame = median(frames), fullFrame = median(fullFrames), plainCopy = median(copies);
     std::printf("dye frame: median %.3f ms; frame-buffer copy: median %.3f ms; dye frame = %.1fx the copy "
-                "(target: at most 4x)\n",
+                "(target: at most 3x)\n",
                 dyeFrame, plainCopy, dyeFrame / plainCopy);
+    std::printf("dye frame with a full redraw: median %.3f ms = %.1fx the copy\n", fullFrame, fullFrame / plainCopy);
     const std::string path = engine::FileSystem::getInstance().getWritablePath() + "shot.png";
     for (bool alpha : {false, true}) {
         std::vector<double> shots;

@@ -61,7 +61,10 @@ bool saveFrame(const std::string& path)
     if (!parent.empty()) {
         std::filesystem::create_directories(parent, error);
     }
-    if (!engine::Renderer::getInstance().getFrameBuffer().saveToPNG(path, false)) {
+    // A screenshot is a full redraw, whatever the frames before redrew.
+    engine::Renderer& renderer = engine::Renderer::getInstance();
+    renderer.drawScene(engine::Director::getInstance().getRunningScene());
+    if (!renderer.getFrameBuffer().saveToPNG(path, false)) {
         std::fprintf(stderr, "cannot write screenshot %s\n", path.c_str());
         return false;
     }

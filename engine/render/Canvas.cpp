@@ -44,6 +44,11 @@ void Canvas::clear(const Color4B& color)
     pixman_fill(m_pixels.data(), m_width, 32, 0, 0, m_width, m_height, premultiply(color));
 }
 
+void Canvas::fill(int x, int y, int width, int height, const Color4B& color)
+{
+    pixman_fill(m_pixels.data(), m_width, 32, x, y, width, height, premultiply(color));
+}
+
 Color4B Canvas::getPixel(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= m_width || y >= m_height) {

@@ -32,6 +32,8 @@ public:
 
     // Fills every pixel with the (straight-alpha) colour.
     void clear(const Color4B& color);
+    // Fills a rectangle (x from the left, y from the top row) inside the canvas.
+    void fill(int x, int y, int width, int height, const Color4B& color);
     // Straight-alpha colour of a pixel; x from the left, y from the top row. Out of range is
     // transparent black.
     Color4B getPixel(int x, int y) const;

@@ -10,10 +10,18 @@ namespace engine {
 // skew included.
 class ChildClipping : public SubtreeDrawing {
 public:
-    void setClippingEnabled(bool enabled) { m_clippingEnabled = enabled; }
+    void setClippingEnabled(bool enabled)
+    {
+        m_clippingEnabled = enabled;
+        clippingChanged();
+    }
     bool isClippingEnabled() const { return m_clippingEnabled; }
 
     void visitSubtree(Renderer& renderer, Node& self, const AffineTransform& world) override;
+
+protected:
+    // The node marks its drawing changed (see Node::markDrawChanged).
+    virtual void clippingChanged() = 0;
 
 private:
     bool m_clippingEnabled = false;

@@ -43,6 +43,7 @@ void ClippingNode::setStencil(Node* stencil)
         m_stencil->release();
     }
     m_stencil = stencil;
+    markDrawChanged();
     if (m_stencil && isRunning()) {
         m_stencil->onEnter();
     }

@@ -18,9 +18,17 @@ public:
     // Retained.
     void setStencil(Node* stencil);
     Node* getStencil() const { return m_stencil; }
-    void setAlphaThreshold(float threshold) { m_alphaThreshold = threshold; }
+    void setAlphaThreshold(float threshold)
+    {
+        m_alphaThreshold = threshold;
+        markDrawChanged();
+    }
     float getAlphaThreshold() const { return m_alphaThreshold; }
-    void setInverted(bool inverted) { m_inverted = inverted; }
+    void setInverted(bool inverted)
+    {
+        m_inverted = inverted;
+        markDrawChanged();
+    }
     bool isInverted() const { return m_inverted; }
 
     // The stencil enters and exits with the clipping node, so its actions run.
@@ -29,6 +37,7 @@ public:
     void cleanup() override;
 
     void visitSubtree(Renderer& renderer, Node& self, const AffineTransform& world) override;
+    Node* getStencilNode() const override { return m_stencil; }
 
 protected:
     ClippingNode() = default;

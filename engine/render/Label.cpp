@@ -44,7 +44,38 @@ void Label::relayout()
 {
     m_layout.layout(m_text, m_style);
     m_coverageDirty = true;
+    markDrawChanged();
     setContentSize(m_layout.getContentSize());
+}
+
+void Label::setTextColor(const Color4B& color)
+{
+    if (!(color == m_textColor)) {
+        m_textColor = color;
+        markDrawChanged();
+    }
+}
+
+void Label::renderCoverage() const
+{
+    if (m_coverageDirty) {
+        int width = 0, height = 0, stride = 0;
+        m_layout.render(m_coverage, width, height, stride);
+        m_coverageView = {m_coverage.data(), width, height, stride};
+        m_coverageDirty = false;
+    }
+}
+
+Rect Label::coverageQuad() const
+{
+    return Rect(0, getContentSize().height - static_cast<float>(m_coverageView.height),
+                static_cast<float>(m_coverageView.width), static_cast<float>(m_coverageView.height));
+}
+
+Rect Label::getDrawnBounds(const AffineTransform& world) const
+{
+    renderCoverage();
+    return m_coverageView.empty() ? Rect() : worldBox(world, coverageQuad());
 }
 
 void Label::setString(const std::string& text)
@@ -115,12 +146,7 @@ void Label::setVerticalAlignment(TextVAlignment alignment)
 
 void Label::draw(Renderer& renderer, const AffineTransform& world)
 {
-    if (m_coverageDirty) {
-        int width = 0, height = 0, stride = 0;
-        m_layout.render(m_coverage, width, height, stride);
-        m_coverageView = {m_coverage.data(), width, height, stride};
-        m_coverageDirty = false;
-    }
+    renderCoverage();
     if (m_coverageView.empty()) {
         return;
     }
@@ -128,9 +154,7 @@ void Label::draw(Renderer& renderer, const AffineTransform& world)
     auto mul = [](uint8_t a, uint8_t b) { return static_cast<uint8_t>((a * b + 127) / 255); };
     const Color4B color(mul(m_textColor.r, tint.r), mul(m_textColor.g, tint.g), mul(m_textColor.b, tint.b),
                         mul(m_textColor.a, getDisplayedOpacity()));
-    const Rect quad(0, getContentSize().height - static_cast<float>(m_coverageView.height),
-                    static_cast<float>(m_coverageView.width), static_cast<float>(m_coverageView.height));
-    renderer.drawCoverage(m_coverageView, world, quad, color);
+    renderer.drawCoverage(m_coverageView, world, coverageQuad(), color);
 }
 
 } // namespace engine

@@ -34,7 +34,7 @@ public:
     void setFontSize(float size);
     float getFontSize() const { return m_style.fontSize; }
 
-    void setTextColor(const Color4B& color) { m_textColor = color; }
+    void setTextColor(const Color4B& color);
     const Color4B& getTextColor() const { return m_textColor; }
 
     void setDimensions(float width, float height);
@@ -56,6 +56,7 @@ public:
     int getStringNumLines() const { return m_layout.getNumLines(); }
 
     void draw(Renderer& renderer, const AffineTransform& world) override;
+    Rect getDrawnBounds(const AffineTransform& world) const override;
 
 protected:
     Label() = default;
@@ -63,14 +64,18 @@ protected:
 
 private:
     void relayout();
+    // The glyph coverage, rendered once per change.
+    void renderCoverage() const;
+    // Where the coverage lies in node space: its top-left at the content box's.
+    Rect coverageQuad() const;
 
     std::string m_text;
     TextStyle m_style;
     TextLayout m_layout;
     Color4B m_textColor = Color4B::WHITE;
-    bool m_coverageDirty = true;
-    std::vector<uint8_t> m_coverage;
-    CoverageView m_coverageView;
+    mutable bool m_coverageDirty = true;
+    mutable std::vector<uint8_t> m_coverage;
+    mutable CoverageView m_coverageView;
 };
 
 } // namespace engine

@@ -45,12 +45,48 @@ AffineTransform snapped(AffineTransform t)
     return t;
 }
 
+// Whether t keeps a picture's edges on the pixel axes (scaled, flipped, a quarter turn).
+bool keepsAxes(const AffineTransform& t)
+{
+    constexpr float eps = 1e-4f;
+    return (std::fabs(t.b) < eps && std::fabs(t.c) < eps) || (std::fabs(t.a) < eps && std::fabs(t.d) < eps);
+}
+
+// The edges of the target pixels a w x h picture under t is drawn on (see Painter), unrounded
+// pixel coordinates in minX..maxY order.
+void pictureEdges(const AffineTransform& t, int w, int h, float (&edges)[4])
+{
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    const Vec2 corners[4] = {t.apply({0, 0}), t.apply({fw, 0}), t.apply({fw, fh}), t.apply({0, fh})};
+    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+    for (const Vec2& p : corners) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    if (keepsAxes(t)) {
+        // The pixels whose centres lie inside: clamped sampling must not reach past the edge.
+        edges[0] = std::ceil(minX - 0.5f);
+        edges[1] = std::ceil(minY - 0.5f);
+        edges[2] = std::ceil(maxX - 0.5f);
+        edges[3] = std::ceil(maxY - 0.5f);
+        return;
+    }
+    edges[0] = std::floor(minX);
+    edges[1] = std::floor(minY);
+    edges[2] = std::ceil(maxX);
+    edges[3] = std::ceil(maxY);
+}
+
 // Sets the sampling of src so that destination pixel (x, y) reads source point
 // inverse(t)(x + 0.5, y + 0.5); returns the source offset to pass with a destination box at
-// (x0, y0).
-bool placeSource(pixman_image_t* src, const AffineTransform& t, int x0, int y0, int& srcX, int& srcY)
+// (x0, y0). A picture on the pixel axes repeats its edge texels outward (clamp to edge), a
+// turned one, or a coverage mask (edges), reads transparent there.
+bool placeSource(pixman_image_t* src, const AffineTransform& t, int x0, int y0, int& srcX, int& srcY,
+                 bool clampEdges)
 {
-    pixman_image_set_repeat(src, PIXMAN_REPEAT_NONE);
+    pixman_image_set_repeat(src, clampEdges && keepsAxes(t) ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE);
     if (isIntegerShift(t)) {
         pixman_image_set_transform(src, nullptr);
         pixman_image_set_filter(src, PIXMAN_FILTER_NEAREST, nullptr, 0);
@@ -171,11 +207,23 @@ bool Painter::isWholePixelShift(const AffineTransform& t)
     return std::fabs(t.a - 1) < eps && std::fabs(t.d - 1) < eps && std::fabs(t.b) < eps && std::fabs(t.c) < eps;
 }
 
+bool Painter::pictureBox(const AffineTransform& toCanvas, int width, int height, int& x0, int& y0, int& x1, int& y1)
+{
+    float edges[4];
+    pictureEdges(snapped(toCanvas), width, height, edges);
+    auto whole = [](float v) { return static_cast<int>(std::clamp(v, -16777216.0f, 16777216.0f)); };
+    x0 = whole(edges[0]);
+    y0 = whole(edges[1]);
+    x1 = whole(edges[2]);
+    y1 = whole(edges[3]);
+    return x1 > x0 && y1 > y0;
+}
+
 bool Painter::resample(pixman_image_t* source, const AffineTransform& toTarget, int x, int y, pixman_image_t* target,
                        int width, int height)
 {
     int srcX, srcY;
-    if (!placeSource(source, snapped(toTarget), x, y, srcX, srcY)) {
+    if (!placeSource(source, snapped(toTarget), x, y, srcX, srcY, true)) {
         return false;
     }
     pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, target, srcX, srcY, 0, 0, 0, 0, width, height);
@@ -235,11 +283,12 @@ void Painter::drawImage(pixman_image_t* source, int width, int height, const Aff
         return;
     }
     const AffineTransform t = snapped(toLayer(toCanvas));
-    const float w = static_cast<float>(width), h = static_cast<float>(height);
-    const Vec2 corners[4] = {t.apply({0, 0}), t.apply({w, 0}), t.apply({w, h}), t.apply({0, h})};
+    float edges[4];
+    pictureEdges(t, width, height, edges);
+    const Vec2 corners[2] = {{edges[0], edges[1]}, {edges[2], edges[3]}};
     int x0, y0, x1, y1;
     int srcX, srcY;
-    if (!layerBox(corners, 4, x0, y0, x1, y1) || !placeSource(source, t, x0, y0, srcX, srcY)) {
+    if (!layerBox(corners, 2, x0, y0, x1, y1) || !placeSource(source, t, x0, y0, srcX, srcY, true)) {
         return;
     }
     pixman_image_t* dst = top().image;
@@ -312,7 +361,7 @@ void Painter::drawCoverage(pixman_image_t* coverage, int width, int height, cons
     const Vec2 corners[4] = {t.apply({0, 0}), t.apply({w, 0}), t.apply({w, h}), t.apply({0, h})};
     int x0, y0, x1, y1;
     int maskX, maskY;
-    if (!layerBox(corners, 4, x0, y0, x1, y1) || !placeSource(coverage, t, x0, y0, maskX, maskY)) {
+    if (!layerBox(corners, 4, x0, y0, x1, y1) || !placeSource(coverage, t, x0, y0, maskX, maskY, false)) {
         return;
     }
     Solid paint(pixmanColor(premultiply(color)));
@@ -386,9 +435,30 @@ void Painter::pushClip(const Vec2 (&corners)[4])
     top().clipShape = std::move(shape);
 }
 
+void Painter::limitTo(const std::vector<Box>& boxes)
+{
+    Layer& root = *m_layers.front();
+    std::vector<pixman_box32_t> rects;
+    rects.reserve(boxes.size());
+    for (const Box& b : boxes) {
+        rects.push_back({b.x0, b.y0, b.x1, b.y1});
+    }
+    pixman_region32_t region;
+    pixman_region32_init_rects(&region, rects.data(), static_cast<int>(rects.size()));
+    if (!root.clips.empty()) {
+        pixman_region32_intersect(&region, &region, &root.clips.back());
+    }
+    root.clips.push_back(region);
+    pixman_image_set_clip_region32(root.image, &root.clips.back());
+    m_baseClips = root.clips.size();
+}
+
 void Painter::popClip()
 {
     Layer& layer = top();
+    if (m_layers.size() == 1 && layer.clips.size() <= m_baseClips) {
+        return;
+    }
     if (!layer.clips.empty()) {
         pixman_region32_fini(&layer.clips.back());
         layer.clips.pop_back();

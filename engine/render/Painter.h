@@ -15,8 +15,11 @@ class Canvas;
 // Composes into a canvas in its pixel space (x right, y down from the top-left corner) with
 // pixman: transformed images, tints, fills, coverage masks, and a stack of clips and stencils.
 //
-// Sampling is bilinear (transparent outside the source), so rotated and scaled pictures get
-// smooth edges; an unscaled, unturned picture is snapped to whole pixels and copied exactly.
+// Sampling is bilinear; an unscaled, unturned picture is snapped to whole pixels and copied
+// exactly. A picture scaled on the pixel axes covers the pixels whose centres lie inside it and
+// repeats its own edge texels outward (clamp to edge), so it keeps its colour to its last pixel
+// and a sheet frame never takes colour from beyond its rectangle; a turned picture reads
+// transparent outside its edges, which smooths them.
 // Clips: a clip whose corners line up with the pixel axes narrows the target's clip region;
 // any other (rotated, skewed) clip and every stencil draws into an offscreen layer that is
 // composed back through a coverage mask when popped. Layers nest.
@@ -28,6 +31,13 @@ public:
     Painter& operator=(const Painter&) = delete;
 
     Canvas& getCanvas() const { return m_canvas; }
+
+    // A box of canvas pixels, x0 <= x < x1, y0 <= y < y1.
+    struct Box {
+        int x0, y0, x1, y1;
+    };
+    // Keeps everything this painter draws inside the union of boxes (before anything is drawn).
+    void limitTo(const std::vector<Box>& boxes);
 
     // source: premultiplied a8r8g8b8 of width x height pixels; toCanvas maps its pixel space
     // into the canvas. Drawn as source x tint, faded by opacity, over what is there.
@@ -56,6 +66,10 @@ public:
     // Whether drawImage takes a picture under this transform as a plain copy: no scale or
     // turn (a move that is not a whole number of pixels is rounded).
     static bool isWholePixelShift(const AffineTransform& toCanvas);
+    // The canvas pixels drawImage covers with a width x height picture under toCanvas, before
+    // any clip; false when none.
+    static bool pictureBox(const AffineTransform& toCanvas, int width, int height, int& x0, int& y0, int& x1,
+                           int& y1);
     // The premultiplied pixels drawImage would lay over the box (x, y)-(x + width, y + height)
     // of a canvas with source under toCanvas, sampled the very same way, written as they are
     // into target (width x height).
@@ -73,6 +87,8 @@ private:
 
     Canvas& m_canvas;
     std::vector<std::unique_ptr<Layer>> m_layers;
+    // Clips of the root layer that popClip leaves (the limit).
+    std::size_t m_baseClips = 0;
 };
 
 } // namespace engine

@@ -241,12 +241,45 @@ void ParticleSystem::update(float dt)
         }
         p.size = std::max(0.0f, p.size + p.sizeDelta * dt);
     }
+    const std::size_t before = m_particles.size();
     m_particles.erase(std::remove_if(m_particles.begin(), m_particles.end(),
                                      [](const Particle& p) { return p.timeLeft <= 0; }),
                       m_particles.end());
+    if (before > 0 || !m_particles.empty()) {
+        markDrawChanged();
+    }
     if (!m_active && m_particles.empty() && m_autoRemove && getParent()) {
         removeFromParentAndCleanup(true);
     }
+}
+
+AffineTransform ParticleSystem::particleSpace(const AffineTransform& world) const
+{
+    if (m_config.positionType == PositionType::FREE) {
+        return AffineTransform::IDENTITY;
+    }
+    if (m_config.positionType == PositionType::RELATIVE) {
+        return world * Renderer::worldTransformOf(*this).inverse();
+    }
+    return world;
+}
+
+Rect ParticleSystem::getDrawnBounds(const AffineTransform& world) const
+{
+    if (m_particles.empty()) {
+        return Rect();
+    }
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    bool first = true;
+    for (const Particle& p : m_particles) {
+        const float r = p.size / 2;
+        minX = first ? p.position.x - r : std::min(minX, p.position.x - r);
+        minY = first ? p.position.y - r : std::min(minY, p.position.y - r);
+        maxX = first ? p.position.x + r : std::max(maxX, p.position.x + r);
+        maxY = first ? p.position.y + r : std::max(maxY, p.position.y + r);
+        first = false;
+    }
+    return worldBox(particleSpace(world), Rect(minX, minY, maxX - minX, maxY - minY));
 }
 
 void ParticleSystem::draw(Renderer& renderer, const AffineTransform& world)
@@ -254,12 +287,7 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& world)
     if (m_particles.empty()) {
         return;
     }
-    AffineTransform space = world;
-    if (m_config.positionType == PositionType::FREE) {
-        space = AffineTransform::IDENTITY;
-    } else if (m_config.positionType == PositionType::RELATIVE) {
-        space = world * Renderer::worldTransformOf(*this).inverse();
-    }
+    const AffineTransform space = particleSpace(world);
     const PixelView pixels = framePixels(m_picture);
     const Color3B& tint = getDisplayedColor();
     const float opacity = getDisplayedOpacity() / 255.0f;

@@ -55,6 +55,7 @@ public:
 
     void update(float dt) override;
     void draw(Renderer& renderer, const AffineTransform& world) override;
+    Rect getDrawnBounds(const AffineTransform& world) const override;
 
 protected:
     ParticleSystem() = default;
@@ -72,6 +73,9 @@ private:
     };
 
     void emit();
+
+    // The space the particles are drawn in, from the node's world transform.
+    AffineTransform particleSpace(const AffineTransform& world) const;
 
     Config m_config;
     SpriteFrame* m_picture = nullptr;

@@ -42,12 +42,17 @@ void ProgressTimer::setSprite(Sprite* sprite)
         m_sprite->release();
     }
     m_sprite = sprite;
+    markDrawChanged();
     setContentSize(m_sprite ? m_sprite->getContentSize() : Size::ZERO);
 }
 
 void ProgressTimer::setPercentage(float percentage)
 {
-    m_percentage = std::clamp(percentage, 0.0f, 100.0f);
+    const float clamped = std::clamp(percentage, 0.0f, 100.0f);
+    if (clamped != m_percentage) {
+        m_percentage = clamped;
+        markDrawChanged();
+    }
 }
 
 Rect ProgressTimer::getShownRect() const
@@ -65,6 +70,17 @@ Rect ProgressTimer::getShownRect() const
     span(mid.y, rate.y, y0, y1);
     const Size& size = getContentSize();
     return Rect(x0 * size.width, y0 * size.height, (x1 - x0) * size.width, (y1 - y0) * size.height);
+}
+
+Rect ProgressTimer::getDrawnBounds(const AffineTransform& world) const
+{
+    return m_sprite ? worldBox(world, getShownRect()) : Rect();
+}
+
+uint64_t ProgressTimer::getDrawVersion() const
+{
+    return m_sprite ? drawVersionWith(m_sprite->getDrawVersion(), m_sprite->getColor(), m_sprite->getOpacity())
+                    : Node::getDrawVersion();
 }
 
 void ProgressTimer::draw(Renderer& renderer, const AffineTransform& world)

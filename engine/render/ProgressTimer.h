@@ -21,11 +21,23 @@ public:
 
     void setSprite(Sprite* sprite);
     Sprite* getSprite() const { return m_sprite; }
-    void setType(Type type) { m_type = type; }
+    void setType(Type type)
+    {
+        m_type = type;
+        markDrawChanged();
+    }
     Type getType() const { return m_type; }
-    void setMidpoint(const Vec2& midpoint) { m_midpoint = midpoint; }
+    void setMidpoint(const Vec2& midpoint)
+    {
+        m_midpoint = midpoint;
+        markDrawChanged();
+    }
     const Vec2& getMidpoint() const { return m_midpoint; }
-    void setBarChangeRate(const Vec2& rate) { m_barChangeRate = rate; }
+    void setBarChangeRate(const Vec2& rate)
+    {
+        m_barChangeRate = rate;
+        markDrawChanged();
+    }
     const Vec2& getBarChangeRate() const { return m_barChangeRate; }
     // Clamped to 0..100.
     void setPercentage(float percentage);
@@ -35,6 +47,9 @@ public:
     Rect getShownRect() const;
 
     void draw(Renderer& renderer, const AffineTransform& world) override;
+    Rect getDrawnBounds(const AffineTransform& world) const override;
+    // The picture follows its sprite's look.
+    uint64_t getDrawVersion() const override;
 
 protected:
     ProgressTimer() = default;

@@ -47,6 +47,7 @@ void RenderTexture::clear(float r, float g, float b, float a)
 {
     auto byte = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
     m_canvas->clear(Color4B(byte(r), byte(g), byte(b), byte(a)));
+    markDrawChanged();
 }
 
 void RenderTexture::begin()
@@ -71,6 +72,7 @@ void RenderTexture::visit(Node* node)
         begin();
     }
     Renderer::getInstance().visit(node, AffineTransform::IDENTITY);
+    markDrawChanged();
     if (alone) {
         end();
     }

@@ -47,6 +47,10 @@ public:
     bool saveToFile(const std::string& fileName, ImageFormat format, bool isRGBA, SaveCallback callback);
 
     void draw(Renderer& renderer, const AffineTransform& world) override;
+    Rect getDrawnBounds(const AffineTransform& world) const override
+    {
+        return worldBox(world, Rect(Vec2::ZERO, getContentSize()));
+    }
 
 protected:
     RenderTexture() = default;

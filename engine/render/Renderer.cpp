@@ -1,8 +1,10 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/render/Canvas.h"
+#include "engine/render/ChildClipping.h"
 #include "engine/render/Painter.h"
 #include "engine/render/SubtreeDrawing.h"
+#include "engine/render/TransformedCopy.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Node.h"
@@ -11,6 +13,7 @@
 
 #include <pixman.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -61,7 +64,9 @@ Renderer& Renderer::getInstance()
     return renderer;
 }
 
-Renderer::Renderer() : m_frameBuffer(std::make_unique<Canvas>(Canvas::FRAME_WIDTH, Canvas::FRAME_HEIGHT))
+Renderer::Renderer()
+    : m_frameBuffer(std::make_unique<Canvas>(Canvas::FRAME_WIDTH, Canvas::FRAME_HEIGHT)),
+      m_tracker(Canvas::FRAME_WIDTH, Canvas::FRAME_HEIGHT)
 {
     m_frameBuffer->clear(Color4B::BLACK);
     m_painters.push_back(std::make_unique<Painter>(*m_frameBuffer));
@@ -71,19 +76,129 @@ Renderer::~Renderer() = default;
 
 void Renderer::install()
 {
-    Director::getInstance().setFrameDrawer([this](Scene* scene) { drawScene(scene); });
+    Director::getInstance().setFrameDrawer([this](Scene* scene) { drawChanges(scene); });
 }
 
 void Renderer::drawScene(Scene* scene)
 {
+    trackScene(scene, true);
+    drawFrame(scene, false);
+}
+
+void Renderer::drawChanges(Scene* scene)
+{
+    if (m_tracked && scene == m_sceneDrawn && Node::getDrawChanges() == m_changesDrawn) {
+        return;
+    }
+    trackScene(scene, !m_tracked);
+    if (!m_tracker.anyMarked()) {
+        return;
+    }
+    drawFrame(scene, !m_tracker.allMarked());
+}
+
+void Renderer::drawSceneOn(Canvas& canvas, Scene* scene)
+{
+    pushTarget(canvas);
+    canvas.clear(Color4B::BLACK);
+    // Sampled as the frame's own drawing was: kept copies where it had them, direct elsewhere.
+    TransformedCopy::setLearning(false);
+    if (scene) {
+        visit(scene, AffineTransform::IDENTITY);
+    }
+    TransformedCopy::setLearning(true);
+    popTarget();
+}
+
+void Renderer::trackScene(Scene* scene, bool all)
+{
+    m_tracker.begin(all);
+    if (scene) {
+        const RedrawTracker::Box frame{0, 0, m_frameBuffer->getWidth(), m_frameBuffer->getHeight()};
+        track(scene, AffineTransform::IDENTITY, frame, false);
+    }
+    m_tracker.end();
+    m_tracked = true;
+    m_sceneDrawn = scene;
+    m_changesDrawn = Node::getDrawChanges();
+}
+
+void Renderer::track(Node* node, const AffineTransform& parentWorld, const RedrawTracker::Box& clip,
+                     bool subtreeChanged)
+{
+    if (!node || !node->isVisible()) {
+        return;
+    }
+    const AffineTransform world = parentWorld * worldTransformOf(*node);
+    if (auto* transition = dynamic_cast<TransitionFade*>(node)) {
+        track(transition->getShownScene(), AffineTransform::IDENTITY, clip, subtreeChanged);
+    }
+    // Inside a clipping panel a node shows only inside the panel's box: what changes beneath a
+    // panel that moves or turns changes inside the panel's old and new boxes, which the panel
+    // marks itself.
+    RedrawTracker::Box inside = clip;
+    auto* custom = dynamic_cast<SubtreeDrawing*>(node);
+    auto* panel = dynamic_cast<ChildClipping*>(node);
+    if (panel && panel->isClippingEnabled()) {
+        inside = intersect(clip, frameBox(world.applyToRect(Rect(Vec2::ZERO, node->getContentSize()))));
+    }
+    const RedrawTracker::Box box = intersect(inside, frameBox(node->getDrawnBounds(world)));
+    const bool changed = m_tracker.note(*node, node->getDrawnPlacement(world), box);
+    if (subtreeChanged && !changed) {
+        m_tracker.mark(box);
+    }
+    // A stencil node that changes (its threshold, inversion or stencil) changes how all beneath
+    // it shows.
+    const bool passDown = subtreeChanged || (custom && !panel && changed);
+    if (custom) {
+        track(custom->getStencilNode(), world, inside, passDown);
+    }
+    for (Node* child : node->getChildren()) {
+        track(child, world, inside, passDown);
+    }
+}
+
+RedrawTracker::Box Renderer::intersect(const RedrawTracker::Box& a, const RedrawTracker::Box& b)
+{
+    const RedrawTracker::Box both{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1),
+                                  std::min(a.y1, b.y1)};
+    return both.empty() ? RedrawTracker::Box{} : both;
+}
+
+RedrawTracker::Box Renderer::frameBox(const Rect& bounds) const
+{
+    if (!(bounds.size.width > 0 && bounds.size.height > 0)) {
+        return {};
+    }
+    const float height = static_cast<float>(m_frameBuffer->getHeight());
+    auto whole = [](float v) { return static_cast<int>(std::clamp(v, -65536.0f, 65536.0f)); };
+    return {whole(std::floor(bounds.getMinX())) - 1, whole(std::floor(height - bounds.getMaxY())) - 1,
+            whole(std::ceil(bounds.getMaxX())) + 1, whole(std::ceil(height - bounds.getMinY())) + 1};
+}
+
+void Renderer::drawFrame(Scene* scene, bool clipped)
+{
     // A fresh painter: nothing left over from an unbalanced frame.
     m_painters.resize(1);
     m_painters[0] = std::make_unique<Painter>(*m_frameBuffer);
+    TransformedCopy::beginFrame();
+    m_clipped = clipped;
+    m_clearBoxes.clear();
+    if (clipped) {
+        m_clearBoxes = m_tracker.markedBoxes();
+        std::vector<Painter::Box> boxes;
+        boxes.reserve(m_clearBoxes.size());
+        for (const RedrawTracker::Box& b : m_clearBoxes) {
+            boxes.push_back({b.x0, b.y0, b.x1, b.y1});
+        }
+        m_painters[0]->limitTo(boxes);
+    }
     m_clearPending = true;
     if (scene) {
         visit(scene, AffineTransform::IDENTITY);
     }
     beforeFrameDrawing(false);
+    m_clipped = false;
 }
 
 void Renderer::beforeFrameDrawing(bool coversFrame)
@@ -93,8 +208,15 @@ void Renderer::beforeFrameDrawing(bool coversFrame)
         return;
     }
     m_clearPending = false;
-    if (!coversFrame) {
+    if (coversFrame) {
+        return;
+    }
+    if (!m_clipped) {
         m_frameBuffer->clear(Color4B::BLACK);
+        return;
+    }
+    for (const RedrawTracker::Box& b : m_clearBoxes) {
+        m_frameBuffer->fill(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0, Color4B::BLACK);
     }
 }
 
@@ -171,6 +293,9 @@ void Renderer::drawSubtree(Node& node, const AffineTransform& world)
 
 void Renderer::drawSelf(Node& node, const AffineTransform& world)
 {
+    if (m_clipped && m_painters.size() == 1 && !m_tracker.touchesMarked(node)) {
+        return;
+    }
     if (dynamic_cast<LayerColor*>(&node)) {
         fillRect(world, Rect(Vec2::ZERO, node.getContentSize()),
                  Color4B(node.getDisplayedColor(), node.getDisplayedOpacity()));

@@ -2,6 +2,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/PixelView.h"
+#include "engine/render/RedrawTracker.h"
 
 #include <memory>
 #include <vector>
@@ -27,11 +28,21 @@ public:
     static Renderer& getInstance();
     ~Renderer();
 
-    // Makes this renderer the director's frame drawer.
+    // Makes this renderer the director's frame drawer, redrawing only what changed.
     void install();
-    // Clears the frame buffer to opaque black and draws the scene (nothing for null). The clear
-    // is left out when the first thing drawn is an opaque picture over the whole frame.
+    // The full redraw: clears the frame buffer to opaque black and draws the scene (nothing for
+    // null). The clear is left out when the first thing drawn is an opaque picture over the
+    // whole frame.
     void drawScene(Scene* scene);
+    // Redraws only the 32-pixel tiles of the frame buffer under what changed since the last
+    // frame drawn (a node that moves, changes, appears or goes marks the tiles under its old
+    // and new bounds), clipped to them; draws nothing when nothing changed. The pixels are the
+    // full redraw's.
+    void drawChanges(Scene* scene);
+    // A full redraw of scene into canvas (of the frame buffer's size), leaving the frame
+    // buffer and what drawChanges knows of it as they are, and sampling each picture as the
+    // frame buffer's last drawing did (making no new kept copies).
+    void drawSceneOn(Canvas& canvas, Scene* scene);
     // The last frame drawn.
     Canvas& getFrameBuffer() { return *m_frameBuffer; }
 
@@ -81,6 +92,15 @@ public:
 
 private:
     Renderer();
+    // Notes the scene's nodes with the tracker (see RedrawTracker).
+    void trackScene(Scene* scene, bool all);
+    // clip: the box of frame pixels the node can show in (its clipping panels').
+    void track(Node* node, const AffineTransform& parentWorld, const RedrawTracker::Box& clip, bool subtreeChanged);
+    static RedrawTracker::Box intersect(const RedrawTracker::Box& a, const RedrawTracker::Box& b);
+    // The frame-buffer pixels under a world-space box, with a pixel to spare for filtering.
+    RedrawTracker::Box frameBox(const Rect& bounds) const;
+    // Draws scene into the frame buffer, inside the tracker's marked tiles when clipped.
+    void drawFrame(Scene* scene, bool clipped);
     void drawSelf(Node& node, const AffineTransform& world);
     // Settles the frame's clear before the first drawing into the frame buffer.
     void beforeFrameDrawing(bool coversFrame);
@@ -93,6 +113,15 @@ private:
     std::unique_ptr<Canvas> m_frameBuffer;
     std::vector<std::unique_ptr<Painter>> m_painters;
     bool m_clearPending = false;
+    RedrawTracker m_tracker;
+    // The frame buffer holds the tracker's last frame, drawn at m_changesDrawn.
+    bool m_tracked = false;
+    uint64_t m_changesDrawn = 0;
+    const Scene* m_sceneDrawn = nullptr;
+    // Drawing into the frame buffer inside the marked tiles only: a node whose box lies
+    // outside them is passed over.
+    bool m_clipped = false;
+    std::vector<RedrawTracker::Box> m_clearBoxes;
 };
 
 } // namespace engine

@@ -9,6 +9,8 @@
 #include "engine/texture/Texture.h"
 #include "engine/texture/TextureCache.h"
 
+#include <cmath>
+
 namespace engine {
 
 namespace {
@@ -107,6 +109,7 @@ void Sprite::setSpriteFrame(SpriteFrame* frame)
     }
     m_frame = frame;
     m_frameStamp = nextFrameStamp();
+    markDrawChanged();
     m_opaqueKnown = false;
     setContentSize(frame->getOriginalSize());
 }
@@ -146,6 +149,56 @@ const Rect& Sprite::getTextureRect() const
     return m_frame ? m_frame->getRect() : none;
 }
 
+void Sprite::setFlippedX(bool flipped)
+{
+    if (flipped != m_flippedX) {
+        m_flippedX = flipped;
+        markDrawChanged();
+    }
+}
+
+void Sprite::setFlippedY(bool flipped)
+{
+    if (flipped != m_flippedY) {
+        m_flippedY = flipped;
+        markDrawChanged();
+    }
+}
+
+Rect Sprite::pictureQuad(const PixelView& pixels) const
+{
+    const Size& original = m_frame->getOriginalSize();
+    Vec2 offset = m_frame->getOffset();
+    if (m_flippedX) {
+        offset.x = -offset.x;
+    }
+    if (m_flippedY) {
+        offset.y = -offset.y;
+    }
+    const float w = static_cast<float>(pixels.width), h = static_cast<float>(pixels.height);
+    return Rect((original.width - w) / 2 + offset.x, (original.height - h) / 2 + offset.y, w, h);
+}
+
+Rect Sprite::getDrawnBounds(const AffineTransform& world) const
+{
+    const PixelView pixels = framePixels(m_frame);
+    return pixels.empty() ? Rect() : worldBox(world, pictureQuad(pixels));
+}
+
+AffineTransform Sprite::getDrawnPlacement(const AffineTransform& world) const
+{
+    const PixelView pixels = framePixels(m_frame);
+    if (pixels.empty()) {
+        return world;
+    }
+    const AffineTransform toTarget = Renderer::getInstance().pixelsToTarget(
+        pixels.width, pixels.height, world, pictureQuad(pixels), m_flippedX, m_flippedY);
+    if (!Painter::isWholePixelShift(toTarget)) {
+        return world;
+    }
+    return {1, 0, 0, 1, std::round(toTarget.tx), std::round(toTarget.ty)};
+}
+
 void Sprite::draw(Renderer& renderer, const AffineTransform& world)
 {
     drawPicture(renderer, world, getDisplayedColor(), getDisplayedOpacity());
@@ -163,27 +216,21 @@ void Sprite::drawPicture(Renderer& renderer, const AffineTransform& world, const
     }
     pixels.opaque = m_opaque;
     // The trimmed piece sits at its offset from the middle of the original size.
-    const Size& original = m_frame->getOriginalSize();
-    Vec2 offset = m_frame->getOffset();
-    if (m_flippedX) {
-        offset.x = -offset.x;
-    }
-    if (m_flippedY) {
-        offset.y = -offset.y;
-    }
-    const float w = static_cast<float>(pixels.width), h = static_cast<float>(pixels.height);
-    const Rect quad((original.width - w) / 2 + offset.x, (original.height - h) / 2 + offset.y, w, h);
-    // A scaled or turned picture that holds still is resampled once; the tint goes on after,
-    // so a pulsing colour does not resample it again.
+    const Rect quad = pictureQuad(pixels);
+    // A scaled or turned picture that holds still is resampled once. The tint goes on first,
+    // as in the direct drawing, so that the kept copy and the direct drawing give the same
+    // pixels.
     const AffineTransform toTarget = renderer.pixelsToTarget(pixels.width, pixels.height, world, quad, m_flippedX,
                                                              m_flippedY);
+    uint64_t tintedStamp = 0;
+    const PixelView& tinted = m_tinted.get(pixels, m_frameStamp, tint, opacity, &tintedStamp);
     if (!Painter::isWholePixelShift(toTarget)) {
-        if (const TransformedCopy::Placed* moved = m_transformed.get(pixels, m_frameStamp, toTarget)) {
-            renderer.drawPixelsAt(m_tinted.get(moved->pixels, moved->stamp, tint, opacity), moved->x, moved->y);
+        if (const TransformedCopy::Placed* moved = m_transformed.get(tinted, tintedStamp, toTarget)) {
+            renderer.drawPixelsAt(moved->pixels, moved->x, moved->y);
             return;
         }
     }
-    renderer.drawPixelsOnTarget(m_tinted.get(pixels, m_frameStamp, tint, opacity), toTarget, Color3B::WHITE, 255);
+    renderer.drawPixelsOnTarget(tinted, toTarget, Color3B::WHITE, 255);
 }
 
 } // namespace engine

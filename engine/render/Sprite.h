@@ -41,12 +41,15 @@ public:
     void setTextureRect(const Rect& rect);
     const Rect& getTextureRect() const;
 
-    void setFlippedX(bool flipped) { m_flippedX = flipped; }
-    void setFlippedY(bool flipped) { m_flippedY = flipped; }
+    void setFlippedX(bool flipped);
+    void setFlippedY(bool flipped);
     bool isFlippedX() const { return m_flippedX; }
     bool isFlippedY() const { return m_flippedY; }
 
     void draw(Renderer& renderer, const AffineTransform& world) override;
+    Rect getDrawnBounds(const AffineTransform& world) const override;
+    // Unscaled and unturned, the picture lands on whole pixels.
+    AffineTransform getDrawnPlacement(const AffineTransform& world) const override;
     // The picture over this sprite's content box in the node space of world, with the given
     // colour and opacity (for nodes that show a sprite as part of themselves).
     void drawPicture(Renderer& renderer, const AffineTransform& world, const Color3B& tint, uint8_t opacity) const;
@@ -56,6 +59,9 @@ protected:
     bool initWithSpriteFrame(SpriteFrame* frame);
 
 private:
+    // Where the frame's pixels lie in node space (a trimmed piece at its offset).
+    Rect pictureQuad(const PixelView& pixels) const;
+
     SpriteFrame* m_frame = nullptr;
     // Changes with every frame set, so caches of the old picture are never taken for the new.
     uint64_t m_frameStamp = 0;

@@ -14,6 +14,8 @@ class SubtreeDrawing {
 public:
     virtual ~SubtreeDrawing() = default;
     virtual void visitSubtree(Renderer& renderer, Node& self, const AffineTransform& world) = 0;
+    // A node visitSubtree draws beside the children (a stencil), in the node's space.
+    virtual Node* getStencilNode() const { return nullptr; }
 };
 
 } // namespace engine

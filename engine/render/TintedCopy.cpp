@@ -4,14 +4,32 @@
 
 namespace engine {
 
-const PixelView& TintedCopy::get(const PixelView& source, uint64_t sourceStamp, const Color3B& tint, uint8_t opacity)
+namespace {
+
+uint64_t nextStamp()
+{
+    // Apart from the sources' stamps, which count up from the bottom.
+    static uint64_t stamp = uint64_t(1) << 63;
+    return ++stamp;
+}
+
+} // namespace
+
+const PixelView& TintedCopy::get(const PixelView& source, uint64_t sourceStamp, const Color3B& tint, uint8_t opacity,
+                                 uint64_t* stamp)
 {
     if (tint == Color3B::WHITE && opacity == 255) {
         m_source = source;
+        if (stamp) {
+            *stamp = sourceStamp;
+        }
         return m_source;
     }
     if (m_valid && m_stamp == sourceStamp && m_tint == tint && m_opacity == opacity && m_source.pixels == source.pixels &&
         m_source.width == source.width && m_source.height == source.height) {
+        if (stamp) {
+            *stamp = m_viewStamp;
+        }
         return m_view;
     }
     const int w = source.width, h = source.height;
@@ -35,6 +53,10 @@ const PixelView& TintedCopy::get(const PixelView& source, uint64_t sourceStamp, 
     m_tint = tint;
     m_opacity = opacity;
     m_valid = true;
+    m_viewStamp = nextStamp();
+    if (stamp) {
+        *stamp = m_viewStamp;
+    }
     return m_view;
 }
 

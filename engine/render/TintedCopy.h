@@ -13,14 +13,17 @@ namespace engine {
 // passes. Rebuilt only when the source (by its stamp), the tint or the opacity changes.
 class TintedCopy {
 public:
-    // source itself for white at full opacity.
-    const PixelView& get(const PixelView& source, uint64_t sourceStamp, const Color3B& tint, uint8_t opacity);
+    // source itself for white at full opacity. stamp (when given) is set to tell the pixels
+    // handed out apart from any others at their address: sourceStamp for the source itself.
+    const PixelView& get(const PixelView& source, uint64_t sourceStamp, const Color3B& tint, uint8_t opacity,
+                         uint64_t* stamp = nullptr);
 
 private:
     std::vector<uint32_t> m_pixels;
     PixelView m_view;
     PixelView m_source;
     uint64_t m_stamp = 0;
+    uint64_t m_viewStamp = 0;
     Color3B m_tint;
     uint8_t m_opacity = 255;
     bool m_valid = false;

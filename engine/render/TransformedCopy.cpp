@@ -29,11 +29,32 @@ uint64_t nextStamp()
     return ++stamp;
 }
 
+uint64_t g_frame = 0;
+bool g_learning = true;
+
 } // namespace
+
+// Every kept copy, least recently used first, with their bytes.
+struct TransformedCopy::Kept {
+    Entry* first = nullptr;
+    Entry* last = nullptr;
+    std::size_t bytes = 0;
+};
+
+TransformedCopy::Kept& TransformedCopy::kept()
+{
+    static Kept all;
+    return all;
+}
 
 struct TransformedCopy::Entry {
     Key key;
     std::vector<uint32_t> pixels;
+    State* state = nullptr;
+    bool steady = false;
+    uint64_t lastUse = 0;
+    Entry* older = nullptr;
+    Entry* newer = nullptr;
     // The copy's corner from the whole-pixel part of the move.
     int offsetX = 0;
     int offsetY = 0;
@@ -45,11 +66,78 @@ struct TransformedCopy::Entry {
     Entry& operator=(const Entry&) = delete;
     ~Entry()
     {
+        if (linked) {
+            unlink();
+            kept().bytes -= bytes();
+        }
         if (keepAlive) {
             keepAlive->release();
         }
     }
+
+    std::size_t bytes() const { return pixels.size() * sizeof(uint32_t); }
+    void unlink()
+    {
+        Kept& all = kept();
+        (older ? older->newer : all.first) = newer;
+        (newer ? newer->older : all.last) = older;
+        older = newer = nullptr;
+    }
+    // Most recently used now; counted in the budget from its first use.
+    void touch()
+    {
+        lastUse = g_frame;
+        Kept& all = kept();
+        if (all.last == this) {
+            return;
+        }
+        if (linked) {
+            unlink();
+        } else {
+            linked = true;
+            all.bytes += bytes();
+        }
+        older = all.last;
+        (older ? older->newer : all.first) = this;
+        all.last = this;
+    }
+
+    bool linked = false;
 };
+
+void TransformedCopy::beginFrame()
+{
+    ++g_frame;
+}
+
+void TransformedCopy::setLearning(bool learning)
+{
+    g_learning = learning;
+}
+
+std::size_t TransformedCopy::keptBytes()
+{
+    return kept().bytes;
+}
+
+bool TransformedCopy::makeRoom(std::size_t bytes)
+{
+    Kept& all = kept();
+    while (all.bytes + bytes > BUDGET_BYTES) {
+        Entry* oldest = all.first;
+        if (!oldest || oldest->lastUse + IDLE_FRAMES > g_frame) {
+            return false;
+        }
+        State& state = *oldest->state;
+        if (oldest->steady) {
+            state.steady.reset();
+        } else {
+            state.turnBytes -= oldest->bytes();
+            state.turns.erase(oldest->key);
+        }
+    }
+    return true;
+}
 
 std::size_t TransformedCopy::KeyHash::operator()(const Key& key) const
 {
@@ -88,12 +176,23 @@ const TransformedCopy::Placed* TransformedCopy::get(const PixelView& source, uin
     key.fx = std::round((toTarget.tx - wholeX) * MOVE_STEPS) / MOVE_STEPS;
     key.fy = std::round((toTarget.ty - wholeY) * MOVE_STEPS) / MOVE_STEPS;
 
+    if (!g_learning) {
+        Entry* kept = m_state ? find(key) : nullptr;
+        if (!kept) {
+            return nullptr;
+        }
+        kept->placed.x = static_cast<int>(wholeX) + kept->offsetX;
+        kept->placed.y = static_cast<int>(wholeY) + kept->offsetY;
+        return &kept->placed;
+    }
     if (!m_state) {
         m_state = std::make_unique<State>();
     }
     State& state = *m_state;
     Entry* entry = find(key);
-    if (!entry) {
+    if (entry) {
+        entry->touch();
+    } else {
         const bool steady = state.hasPrevious && key == state.previous;
         const bool turned = key.b != 0 || key.c != 0;
         const bool repeated = turned && state.seen.count(key) != 0;
@@ -144,24 +243,25 @@ void TransformedCopy::remember(const Key& key)
 TransformedCopy::Entry* TransformedCopy::build(const PixelView& source, const Key& key, const AffineTransform& toTarget,
                                                Ref* keepAlive, bool steady)
 {
-    const float w = static_cast<float>(source.width), h = static_cast<float>(source.height);
-    const Vec2 corners[4] = {toTarget.apply({0, 0}), toTarget.apply({w, 0}), toTarget.apply({w, h}),
-                             toTarget.apply({0, h})};
-    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-    for (const Vec2& p : corners) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
+    int x0, y0, x1, y1;
+    if (!Painter::pictureBox(toTarget, source.width, source.height, x0, y0, x1, y1)) {
+        return nullptr;
     }
-    const int x0 = static_cast<int>(std::floor(minX)), y0 = static_cast<int>(std::floor(minY));
-    const int width = static_cast<int>(std::ceil(maxX)) - x0, height = static_cast<int>(std::ceil(maxY)) - y0;
-    if (width <= 0 || height <= 0 || static_cast<long>(width) * height > MAX_COPY_PIXELS) {
+    const int width = x1 - x0, height = y1 - y0;
+    if (static_cast<long>(width) * height > MAX_COPY_PIXELS) {
         return nullptr;
     }
     const std::size_t bytes = static_cast<std::size_t>(width) * height * 4;
     State& state = *m_state;
     if (!steady && (state.turns.size() >= MAX_TURNS || state.turnBytes + bytes > MAX_TURN_BYTES)) {
+        return nullptr;
+    }
+    // The copy it replaces makes room first.
+    const std::size_t replaced = steady && state.steady ? state.steady->bytes() : 0;
+    if (replaced) {
+        state.steady.reset();
+    }
+    if (!makeRoom(bytes)) {
         return nullptr;
     }
 
@@ -178,6 +278,9 @@ TransformedCopy::Entry* TransformedCopy::build(const PixelView& source, const Ke
         return nullptr;
     }
     entry->key = key;
+    entry->state = &state;
+    entry->steady = steady;
+    entry->touch();
     entry->offsetX = x0 - static_cast<int>(std::floor(toTarget.tx));
     entry->offsetY = y0 - static_cast<int>(std::floor(toTarget.ty));
     entry->placed.pixels = {entry->pixels.data(), width, height, width * 4, false};

@@ -20,10 +20,25 @@ class Ref;
 //
 // What is kept: the transform of the previous frame when it comes again (a scaled panel, a
 // wide picture), and a turn seen before (a button that wobbles through the same angles over
-// and over), within a budget. A transform seen for the first time is left to the caller to draw
-// directly, so a picture that moves on every frame costs nothing extra.
+// and over), within a budget for each picture and one for all copies together: when that is
+// spent, copies unused for a while go, least recently used first, and while none has been
+// unused that long no new copy is made. A transform seen for the first time is left to the
+// caller to draw directly, so a picture that moves on every frame costs nothing extra.
 class TransformedCopy {
 public:
+    // The bytes all copies together may keep.
+    static constexpr std::size_t BUDGET_BYTES = 16u << 20;
+    // Frames a copy must have gone unused before it makes room for a new one.
+    static constexpr uint64_t IDLE_FRAMES = 300;
+
+    // Counts the frames for the budget; the renderer calls it once a frame drawn.
+    static void beginFrame();
+    // Off: get only hands out copies already kept, learning and making nothing (a second
+    // drawing of a frame, which must sample as the first did).
+    static void setLearning(bool learning);
+    // The bytes all copies keep now.
+    static std::size_t keptBytes();
+
     struct Placed {
         PixelView pixels;
         // Target pixel of its top-left corner.
@@ -58,8 +73,13 @@ private:
         std::size_t operator()(const Key& key) const;
     };
     struct Entry;
+    struct State;
+    struct Kept;
+    static Kept& kept();
 
     Entry* find(const Key& key);
+    // Room for bytes more in the budget, made by dropping idle copies; false when there is none.
+    static bool makeRoom(std::size_t bytes);
     // steady: the copy for the transform of the last frames, replacing the one before; else
     // one more turn, while the budget lasts.
     Entry* build(const PixelView& source, const Key& key, const AffineTransform& toTarget, Ref* keepAlive,

@@ -8,6 +8,8 @@
 #include "engine/scene/Scheduler.h"
 #include "engine/scene/TransitionFade.h"
 
+#include <malloc.h>
+
 namespace engine {
 
 Director& Director::getInstance()
@@ -84,6 +86,7 @@ void Director::swapToNextScene()
     next->onEnterTransitionDidFinish();
     if (old) {
         old->release();
+        m_sceneLeft = true;
     }
 }
 
@@ -98,6 +101,7 @@ void Director::finishTransition(TransitionFade* transition, Scene* in)
     transition->onExit();
     transition->cleanup();
     transition->release();
+    m_sceneLeft = true;
 }
 
 void Director::stopAnimation()
@@ -146,6 +150,12 @@ void Director::mainLoop(float dt)
         m_frameDrawer(m_runningScene);
     }
     AutoreleasePool::getInstance().drain();
+    if (m_sceneLeft) {
+        // The scene that went freed its pictures: hand the pages back, or the process keeps
+        // the peak of every scene it has shown.
+        m_sceneLeft = false;
+        malloc_trim(0);
+    }
 }
 
 } // namespace engine

@@ -94,6 +94,7 @@ private:
     bool m_inputEnabled = true;
     std::function<void()> m_inputPump;
     std::function<void(Scene*)> m_frameDrawer;
+    bool m_sceneLeft = false;
     uint64_t m_totalFrames = 0;
     float m_deltaTime = 0;
 };

@@ -14,6 +14,10 @@ public:
     static LayerColor* create(const Color4B& color, float width, float height);
     virtual bool initWithColor(const Color4B& color, float width, float height);
     bool init() override;
+    Rect getDrawnBounds(const AffineTransform& world) const override
+    {
+        return worldBox(world, Rect(Vec2::ZERO, getContentSize()));
+    }
 
 protected:
     LayerColor() = default;

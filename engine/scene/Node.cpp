@@ -53,6 +53,7 @@ Node::Node()
 
 Node::~Node()
 {
+    ++s_drawChanges;
     m_actionManager->removeAllActionsFromTarget(this);
     m_scheduler->unscheduleAllForTarget(this);
     EventDispatcher::getInstance().removeEventListenersForTarget(this);
@@ -127,6 +128,8 @@ void Node::insertChild(Node* child, int localZOrder)
     child->m_localZOrder = localZOrder;
     child->m_orderOfArrival = nextOrderOfArrival();
     m_sortDirty = true;
+    // Drawn anew in its new place in the draw order.
+    child->markDrawChanged();
 
     child->updateDisplayedOpacity(m_cascadeOpacity ? m_displayedOpacity : 255);
     child->updateDisplayedColor(m_cascadeColor ? m_displayedColor : Color3B::WHITE);
@@ -156,6 +159,7 @@ void Node::detachChild(Node* child, bool cleanup)
     }
     m_children.erase(it);
     m_sortDirty = true;
+    ++s_drawChanges;
     child->m_parent = nullptr;
     child->release();
 }
@@ -189,6 +193,7 @@ void Node::removeAllChildrenWithCleanup(bool cleanup)
     children.swap(m_children);
     m_sortedChildren.clear();
     m_sortDirty = false;
+    ++s_drawChanges;
     for (Node* child : children) {
         child->m_parent = nullptr;
     }
@@ -270,18 +275,25 @@ void Node::reorderChild(Node* child, int localZOrder)
     child->m_localZOrder = localZOrder;
     child->m_orderOfArrival = nextOrderOfArrival();
     m_sortDirty = true;
+    child->markDrawChanged();
 }
 
 // --- geometry ------------------------------------------------------------------------------
 
 void Node::setPosition(const Vec2& position)
 {
+    if (position == m_position) {
+        return;
+    }
     m_position = position;
     markTransformDirty();
 }
 
 void Node::setAnchorPoint(const Vec2& anchor)
 {
+    if (anchor == m_anchorPoint) {
+        return;
+    }
     m_anchorPoint = anchor;
     markTransformDirty();
 }
@@ -293,6 +305,9 @@ Vec2 Node::getAnchorPointInPoints() const
 
 void Node::setContentSize(const Size& size)
 {
+    if (size == m_contentSize) {
+        return;
+    }
     m_contentSize = size;
     markTransformDirty();
 }
@@ -304,6 +319,9 @@ void Node::setScale(float scale)
 
 void Node::setScale(float scaleX, float scaleY)
 {
+    if (scaleX == m_scaleX && scaleY == m_scaleY) {
+        return;
+    }
     m_scaleX = scaleX;
     m_scaleY = scaleY;
     markTransformDirty();
@@ -311,42 +329,64 @@ void Node::setScale(float scaleX, float scaleY)
 
 void Node::setScaleX(float scaleX)
 {
+    if (scaleX == m_scaleX) {
+        return;
+    }
     m_scaleX = scaleX;
     markTransformDirty();
 }
 
 void Node::setScaleY(float scaleY)
 {
+    if (scaleY == m_scaleY) {
+        return;
+    }
     m_scaleY = scaleY;
     markTransformDirty();
 }
 
 void Node::setRotation(float degrees)
 {
+    if (degrees == m_rotation) {
+        return;
+    }
     m_rotation = degrees;
     markTransformDirty();
 }
 
 void Node::setSkewX(float degrees)
 {
+    if (degrees == m_skewX) {
+        return;
+    }
     m_skewX = degrees;
     markTransformDirty();
 }
 
 void Node::setSkewY(float degrees)
 {
+    if (degrees == m_skewY) {
+        return;
+    }
     m_skewY = degrees;
     markTransformDirty();
 }
 
 void Node::setIgnoreAnchorPointForPosition(bool ignore)
 {
+    if (ignore == m_ignoreAnchorPointForPosition) {
+        return;
+    }
     m_ignoreAnchorPointForPosition = ignore;
     markTransformDirty();
 }
 
 void Node::setOrbitAngles(float angleZ, float angleX)
 {
+    if (angleZ == m_orbitAngleZ && angleX == m_orbitAngleX) {
+        return;
+    }
+    markDrawChanged();
     m_orbitAngleZ = angleZ;
     m_orbitAngleX = angleX;
 }
@@ -441,6 +481,14 @@ Vec2 Node::convertTouchToNodeSpaceAR(Touch* touch) const
 
 // --- look ----------------------------------------------------------------------------------
 
+void Node::setVisible(bool visible)
+{
+    if (visible != m_visible) {
+        m_visible = visible;
+        markDrawChanged();
+    }
+}
+
 void Node::setOpacity(uint8_t opacity)
 {
     m_opacity = opacity;
@@ -471,7 +519,11 @@ void Node::setCascadeColorEnabled(bool enabled)
 
 void Node::updateDisplayedOpacity(uint8_t parentOpacity)
 {
-    m_displayedOpacity = multiply(m_opacity, parentOpacity);
+    const uint8_t displayed = multiply(m_opacity, parentOpacity);
+    if (displayed != m_displayedOpacity) {
+        m_displayedOpacity = displayed;
+        markDrawChanged();
+    }
     const uint8_t passed = m_cascadeOpacity ? m_displayedOpacity : 255;
     for (Node* child : m_children) {
         child->updateDisplayedOpacity(passed);
@@ -480,8 +532,12 @@ void Node::updateDisplayedOpacity(uint8_t parentOpacity)
 
 void Node::updateDisplayedColor(const Color3B& parentColor)
 {
-    m_displayedColor = {multiply(m_color.r, parentColor.r), multiply(m_color.g, parentColor.g),
-                        multiply(m_color.b, parentColor.b)};
+    const Color3B displayed{multiply(m_color.r, parentColor.r), multiply(m_color.g, parentColor.g),
+                            multiply(m_color.b, parentColor.b)};
+    if (!(displayed == m_displayedColor)) {
+        m_displayedColor = displayed;
+        markDrawChanged();
+    }
     const Color3B passed = m_cascadeColor ? m_displayedColor : Color3B::WHITE;
     for (Node* child : m_children) {
         child->updateDisplayedColor(passed);
@@ -606,6 +662,11 @@ bool Node::isScheduled(const std::string& key) const
 
 void Node::update(float)
 {
+}
+
+Rect Node::getDrawnBounds(const AffineTransform&) const
+{
+    return Rect();
 }
 
 void Node::draw(Renderer&, const AffineTransform&)

@@ -127,7 +127,7 @@ public:
 
     // --- look --------------------------------------------------------------------------
     bool isVisible() const { return m_visible; }
-    virtual void setVisible(bool visible) { m_visible = visible; }
+    virtual void setVisible(bool visible);
 
     // Displayed = own × parent's displayed / 255 while cascading is on (the default).
     uint8_t getOpacity() const { return m_opacity; }
@@ -186,19 +186,68 @@ public:
     // --- drawing -----------------------------------------------------------------------
     // Called by the renderer for each visible node in draw order; draws nothing by default.
     virtual void draw(Renderer& renderer, const AffineTransform& worldTransform);
+    // The box (world space) that draw may touch under worldTransform; empty for a node that
+    // draws nothing. A kind that overrides draw overrides this to cover all it draws.
+    virtual Rect getDrawnBounds(const AffineTransform& worldTransform) const;
+    // What of the world transform the drawing depends on: two transforms with the same
+    // placement draw the same pixels (a kind that snaps to whole pixels gives the snapped
+    // position). The world transform itself by default.
+    virtual AffineTransform getDrawnPlacement(const AffineTransform& worldTransform) const { return worldTransform; }
+
+    // Redraw tracking: what a node draws changed in a way its placement does not show (its own
+    // look or content). Every setter that changes the drawing calls it; the renderer then
+    // redraws the node where it was and where it is.
+    void markDrawChanged()
+    {
+        ++m_drawVersion;
+        ++s_drawChanges;
+    }
+    // Changes with every markDrawChanged; a kind whose drawing follows state its setters do
+    // not mark (another node, a widget's state) mixes that in with drawVersionWith.
+    virtual uint64_t getDrawVersion() const { return m_drawVersion; }
+    // Changes whenever any node's drawing or the tree's shape changes: a frame in which it
+    // holds still needs no drawing.
+    static uint64_t getDrawChanges() { return s_drawChanges; }
+    // The renderer's note of where this node stands in its record of the last frame drawn.
+    struct DrawnMark {
+        uint64_t pass = 0;
+        uint32_t index = 0;
+    };
+    DrawnMark& drawnMark() { return m_drawnMark; }
 
     Scheduler* getScheduler() const { return m_scheduler; }
     ActionManager* getActionManager() const { return m_actionManager; }
 
 protected:
     friend class ActionManager;
+
+    // This node's drawing version mixed with the bytes of some state (FNV-1a).
+    template <class... State>
+    uint64_t drawVersionWith(const State&... state) const
+    {
+        uint64_t h = 1469598103934665603ull ^ m_drawVersion;
+        auto mix = [&h](const auto& value) {
+            const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+            for (std::size_t i = 0; i < sizeof value; ++i) {
+                h = (h ^ bytes[i]) * 1099511628211ull;
+            }
+        };
+        (mix(state), ...);
+        return h;
+    }
+    // The axis-aligned world box of a rectangle of this node's space.
+    static Rect worldBox(const AffineTransform& world, const Rect& local) { return world.applyToRect(local); }
     friend class Scheduler;
 
     Node();
 
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, bool cleanup);
-    void markTransformDirty() { m_transformDirty = true; }
+    void markTransformDirty()
+    {
+        m_transformDirty = true;
+        ++s_drawChanges;
+    }
 
 private:
     static uint64_t nextOrderOfArrival();
@@ -241,6 +290,10 @@ private:
 
     Scheduler* m_scheduler;
     ActionManager* m_actionManager;
+
+    uint64_t m_drawVersion = 0;
+    DrawnMark m_drawnMark;
+    static inline uint64_t s_drawChanges = 0;
 };
 
 } // namespace engine

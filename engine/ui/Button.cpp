@@ -50,6 +50,7 @@ void Button::setFrame(SpriteFrame*& slot, const std::string& name, TextureResTyp
         slot->release();
     }
     slot = frame;
+    markDrawChanged();
 }
 
 void Button::loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled,
@@ -88,6 +89,7 @@ SpriteFrame* Button::getShownFrame() const
 void Button::setScale9Enabled(bool enabled)
 {
     m_scale9 = enabled;
+    markDrawChanged();
     fitToTitle();
 }
 
@@ -165,6 +167,14 @@ void Button::onPressStateChanged()
     if (m_title) {
         m_title->setScale(currentZoom());
     }
+}
+
+Rect Button::getDrawnBounds(const AffineTransform& world) const
+{
+    const Size& size = getContentSize();
+    const float zoom = std::max(1.0f, currentZoom());
+    return worldBox(world, Rect((1 - zoom) * size.width / 2, (1 - zoom) * size.height / 2, size.width * zoom,
+                                size.height * zoom));
 }
 
 void Button::draw(Renderer& renderer, const AffineTransform& world)

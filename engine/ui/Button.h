@@ -39,14 +39,26 @@ public:
     void setScale9Enabled(bool enabled);
     bool isScale9Enabled() const { return m_scale9; }
     // One middle rectangle for the three pictures (see drawPicture).
-    void setCapInsets(const Rect& insets) { m_capInsets = insets; }
+    void setCapInsets(const Rect& insets)
+    {
+        m_capInsets = insets;
+        markDrawChanged();
+    }
     const Rect& getCapInsets() const { return m_capInsets; }
 
     // While on, the picture and the title grow by the zoom scale (default 0.1) while
     // pressed.
-    void setPressedActionEnabled(bool enabled) { m_pressedActionEnabled = enabled; }
+    void setPressedActionEnabled(bool enabled)
+    {
+        m_pressedActionEnabled = enabled;
+        markDrawChanged();
+    }
     bool isPressedActionEnabled() const { return m_pressedActionEnabled; }
-    void setZoomScale(float scale) { m_zoomScale = scale; }
+    void setZoomScale(float scale)
+    {
+        m_zoomScale = scale;
+        markDrawChanged();
+    }
     float getZoomScale() const { return m_zoomScale; }
 
     void setTitleText(const std::string& text);
@@ -62,6 +74,7 @@ public:
 
     void setContentSize(const Size& size) override;
     void draw(Renderer& renderer, const AffineTransform& world) override;
+    Rect getDrawnBounds(const AffineTransform& world) const override;
 
 protected:
     Button() = default;

@@ -63,6 +63,10 @@ public:
 
     void setContentSize(const Size& size) override;
     void draw(Renderer& renderer, const AffineTransform& world) override;
+    Rect getDrawnBounds(const AffineTransform& world) const override
+    {
+        return worldBox(world, Rect(Vec2::ZERO, getContentSize()));
+    }
 
 protected:
     EditBox() = default;

@@ -38,6 +38,7 @@ void ImageView::loadTexture(const std::string& name, TextureResType type)
     }
     m_frame = frame;
     m_textureName = name;
+    markDrawChanged();
     if (m_frame && (!m_scale9 || getContentSize() == Size::ZERO)) {
         setContentSize(m_frame->getOriginalSize());
     }

@@ -24,12 +24,24 @@ public:
     const std::string& getTextureName() const { return m_textureName; }
 
     // Turning it on keeps the current size.
-    void setScale9Enabled(bool enabled) { m_scale9 = enabled; }
+    void setScale9Enabled(bool enabled)
+    {
+        m_scale9 = enabled;
+        markDrawChanged();
+    }
     bool isScale9Enabled() const { return m_scale9; }
-    void setCapInsets(const Rect& insets) { m_capInsets = insets; }
+    void setCapInsets(const Rect& insets)
+    {
+        m_capInsets = insets;
+        markDrawChanged();
+    }
     const Rect& getCapInsets() const { return m_capInsets; }
 
     void draw(Renderer& renderer, const AffineTransform& world) override;
+    Rect getDrawnBounds(const AffineTransform& world) const override
+    {
+        return worldBox(world, Rect(Vec2::ZERO, getContentSize()));
+    }
 
 protected:
     ImageView() = default;

@@ -16,15 +16,36 @@ public:
     static Layout* create();
     bool init() override;
 
-    void setBackGroundColorType(BackGroundColorType type) { m_backGroundColorType = type; }
+    void setBackGroundColorType(BackGroundColorType type)
+    {
+        m_backGroundColorType = type;
+        markDrawChanged();
+    }
     BackGroundColorType getBackGroundColorType() const { return m_backGroundColorType; }
-    void setBackGroundColor(const Color3B& color) { m_backGroundColor = color; }
+    void setBackGroundColor(const Color3B& color)
+    {
+        m_backGroundColor = color;
+        markDrawChanged();
+    }
     const Color3B& getBackGroundColor() const { return m_backGroundColor; }
     // Multiplied with the panel's displayed opacity.
-    void setBackGroundColorOpacity(uint8_t opacity) { m_backGroundColorOpacity = opacity; }
+    void setBackGroundColorOpacity(uint8_t opacity)
+    {
+        m_backGroundColorOpacity = opacity;
+        markDrawChanged();
+    }
     uint8_t getBackGroundColorOpacity() const { return m_backGroundColorOpacity; }
 
     void draw(Renderer& renderer, const AffineTransform& world) override;
+
+protected:
+    void clippingChanged() override { markDrawChanged(); }
+
+public:
+    Rect getDrawnBounds(const AffineTransform& world) const override
+    {
+        return worldBox(world, Rect(Vec2::ZERO, getContentSize()));
+    }
 
 protected:
     Layout() = default;

@@ -44,12 +44,17 @@ void LoadingBar::loadTexture(const std::string& name, TextureResType type)
         m_frame->release();
     }
     m_frame = frame;
+    markDrawChanged();
 }
 
 void LoadingBar::setPercent(float percent)
 {
     // NaN counts as empty.
-    m_percent = percent > 0 ? std::min(percent, 100.0f) : 0;
+    const float clamped = percent > 0 ? std::min(percent, 100.0f) : 0;
+    if (clamped != m_percent) {
+        m_percent = clamped;
+        markDrawChanged();
+    }
 }
 
 void LoadingBar::draw(Renderer& renderer, const AffineTransform& world)

@@ -21,13 +21,21 @@ public:
 
     void loadTexture(const std::string& name, TextureResType type = TextureResType::LOCAL);
     SpriteFrame* getPictureFrame() const { return m_frame; }
-    void setDirection(Direction direction) { m_direction = direction; }
+    void setDirection(Direction direction)
+    {
+        m_direction = direction;
+        markDrawChanged();
+    }
     Direction getDirection() const { return m_direction; }
     // Clamped to 0..100.
     void setPercent(float percent);
     float getPercent() const { return m_percent; }
 
     void draw(Renderer& renderer, const AffineTransform& world) override;
+    Rect getDrawnBounds(const AffineTransform& world) const override
+    {
+        return worldBox(world, Rect(Vec2::ZERO, getContentSize()));
+    }
 
 protected:
     LoadingBar() = default;

@@ -31,6 +31,12 @@ ScrollBar* ScrollBar::create(ScrollView* owner)
     return bar;
 }
 
+uint64_t ScrollBar::getDrawVersion() const
+{
+    return drawVersionWith(m_owner->getContentSize(), m_owner->getInnerContainerSize(),
+                           m_owner->getInnerContainerPosition(), m_owner->getDirection());
+}
+
 void ScrollBar::draw(Renderer& renderer, const AffineTransform& world)
 {
     const Size& view = m_owner->getContentSize();

@@ -17,6 +17,12 @@ public:
     static ScrollBar* create(ScrollView* owner);
 
     void draw(Renderer& renderer, const AffineTransform& world) override;
+    Rect getDrawnBounds(const AffineTransform& world) const override
+    {
+        return worldBox(world, Rect(Vec2::ZERO, getContentSize()));
+    }
+    // The bars follow the inner container.
+    uint64_t getDrawVersion() const override;
 
 private:
     explicit ScrollBar(ScrollView* owner) : m_owner(owner) {}

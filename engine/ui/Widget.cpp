@@ -70,6 +70,7 @@ void Widget::onEnter()
 void Widget::setEnabled(bool enabled)
 {
     m_enabled = enabled;
+    markDrawChanged();
     if (!enabled) {
         m_highlighted = false;
     }
@@ -79,6 +80,7 @@ void Widget::setEnabled(bool enabled)
 void Widget::setBright(bool bright)
 {
     m_bright = bright;
+    markDrawChanged();
     onPressStateChanged();
 }
 
@@ -88,6 +90,7 @@ void Widget::setHighlighted(bool highlighted)
         return;
     }
     m_highlighted = highlighted;
+    markDrawChanged();
     onPressStateChanged();
 }
 

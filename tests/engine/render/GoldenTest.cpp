@@ -62,6 +62,7 @@ Texture* discTexture(int side)
 }
 
 struct Panel : Node, ChildClipping {
+    void clippingChanged() override { markDrawChanged(); }
     static Panel* create(const Size& size)
     {
         auto* p = new Panel();

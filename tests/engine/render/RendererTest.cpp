@@ -40,6 +40,7 @@ protected:
 const Color4B RED{255, 0, 0, 255}, GREEN{0, 255, 0, 255}, BLUE{0, 0, 255, 255}, BLACK{0, 0, 0, 255};
 
 struct Panel : Node, ChildClipping {
+    void clippingChanged() override { markDrawChanged(); }
     static Panel* create()
     {
         auto* p = new Panel();
@@ -201,4 +202,58 @@ TEST_F(RendererTest, TintOpacityAndFrameChangesShowOnTheNextFrame)
     sprite->setTexture(white);
     tick();
     EXPECT_TRUE(near(framePixel(100, 100), {0, 0, 128, 255}));
+}
+
+TEST_F(RendererTest, ScaledPicturesKeepTheirEdgeColourAndSheetFramesTheirOwn)
+{
+    // A gentle gradient scaled up to cover the screen, as the loading and notice pictures are:
+    // by 2, and by a scale that does not divide the frame.
+    Texture* picture = makeTexture(300, 520, [](int x, int y) {
+        return Color4B(static_cast<uint8_t>(120 + x / 4), static_cast<uint8_t>(200 - y / 4), 150, 255);
+    });
+    RefGuard<Texture> keep(picture);
+    const Canvas& frame = Renderer::getInstance().getFrameBuffer();
+    const int w = frame.getWidth(), h = frame.getHeight();
+    for (const Size scale : {Size(640.0f / 300, 1136.0f / 520), Size(2.25f, 2.25f)}) {
+        Sprite* cover = Sprite::createWithTexture(picture);
+        cover->setScale(scale.width, scale.height);
+        cover->setPosition(320, 568);
+        scene->addChild(cover);
+        tick();
+        for (int y = 0; y < h; y += 37) {
+            EXPECT_TRUE(near(frame.getPixel(0, y), frame.getPixel(1, y))) << "left, row " << y;
+            EXPECT_TRUE(near(frame.getPixel(w - 1, y), frame.getPixel(w - 2, y))) << "right, row " << y;
+        }
+        for (int x = 0; x < w; x += 37) {
+            EXPECT_TRUE(near(frame.getPixel(x, 0), frame.getPixel(x, 1))) << "top, column " << x;
+            EXPECT_TRUE(near(frame.getPixel(x, h - 1), frame.getPixel(x, h - 2))) << "bottom, column " << x;
+        }
+        cover->removeFromParent();
+    }
+
+    // A sheet of a red frame between two green ones: the red frame, drawn scaled, shows no green.
+    Texture* sheet = makeTexture(12, 4, [](int x, int) { return x >= 4 && x < 8 ? RED : GREEN; });
+    RefGuard<Texture> keepSheet(sheet);
+    struct Case {
+        Size scale;
+        float rotation;
+        Vec2 at;
+    };
+    const Case cases[] = {{{10, 10}, 0, {100.3f, 100.6f}}, {{7.5f, 3.25f}, 0, {300.5f, 400.25f}},
+                          {{-6, 6}, 0, {200, 700}}, {{9, 9}, 30, {420.4f, 800.7f}}};
+    for (const Case& c : cases) {
+        Sprite* red = Sprite::createWithSpriteFrame(SpriteFrame::create(sheet, Rect(4, 0, 4, 4)));
+        red->setScale(c.scale.width, c.scale.height);
+        red->setRotation(c.rotation);
+        red->setPosition(c.at);
+        scene->addChild(red);
+        tick();
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                ASSERT_EQ(frame.getPixel(x, y).g, 0) << "green at " << x << "," << y << " (rotation " << c.rotation << ")";
+            }
+        }
+        EXPECT_TRUE(near(framePixel(c.at.x, c.at.y), RED));
+        red->removeFromParent();
+    }
 }

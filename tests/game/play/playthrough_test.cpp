@@ -10,6 +10,7 @@
 #include "game/map/SelectLayer.h"
 #include "game/resources/SoundMgr.h"
 #include "tests/game/play/Playthrough.h"
+#include "tests/support/RedrawCheck.h"
 #include "tests/support/Play.h"
 
 #include <gtest/gtest.h>
@@ -186,6 +187,8 @@ protected:
         };
         const double start = play::Playthrough::FIRST_START + index * play::Playthrough::DAY;
         ASSERT_TRUE(m_player.launch(env("RES_ROOT"), saveFolder(), start, index == 0));
+        // Every frame of the road drawn as the game draws it, checked against a full redraw.
+        m_redraw.install();
         // The save as the part before left it; a day on, the hearts are full again.
         expectStores(m_expected, "at the start");
         EXPECT_EQ(DataMgr::getInstance()->getHeart(), DataMgr::getInstance()->getMaxHeart());
@@ -198,6 +201,9 @@ protected:
                 return;
         }
         m_player.leave();
+        EXPECT_GT(m_redraw.frames(), 0);
+        EXPECT_EQ(m_redraw.differingFrames(), 0)
+            << "changed-tiles frames unlike the full redraw, first at " << m_redraw.firstDifference();
         m_expected.save(progressFile());
     }
 
@@ -294,6 +300,7 @@ protected:
     }
 
     play::Playthrough m_player;
+    test::RedrawCheck m_redraw;
     Progress m_expected;
     play::Step m_step{play::Step::Kind::STAGE};
     int m_unlockedNow = 0;
