@@ -181,9 +181,10 @@ void Stage::dyeObj(std::vector<BlockObj*>& region, const std::string& colour)
         copiesByID.emplace(block->getObj().ID, copy);
         blocks.push_back(retainShared(block));
     }
-    std::vector<std::pair<std::shared_ptr<BlockObj>, engine::Node*>> covers;
+    // Shared by the reveal's 31 steps.
+    auto covers = std::make_shared<std::vector<std::pair<std::shared_ptr<BlockObj>, engine::Node*>>>();
     for (const auto& block : blocks)
-        covers.emplace_back(block, copiesByID.at(block->getObj().ID));
+        covers->emplace_back(block, copiesByID.at(block->getObj().ID));
     runAction(engine::Sequence::create(engine::DelayTime::create(kDyeDelay),
                                        engine::CallFunc::create([this, blocks, colour, raw] {
                                            dyeBlocks(blocks, colour, raw);
@@ -203,7 +204,7 @@ void Stage::dyeObj(std::vector<BlockObj*>& region, const std::string& colour)
                 outer->setContentSize(engine::Size(s, s));
                 heldInner->setContentSize(engine::Size(s, s));
                 heldInner->setPosition(engine::Vec2(s / 2, s / 2));
-                for (const auto& [block, copy] : covers) {
+                for (const auto& [block, copy] : *covers) {
                     engine::Sprite* sprite = block->getObj().node;
                     const engine::Vec2 world = sprite->getParent()->convertToWorldSpace(sprite->getPosition());
                     copy->setPosition(heldInner->convertToNodeSpace(world));
