@@ -10,6 +10,7 @@
 #include "engine/platform/Log.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/TransitionFade.h"
+#include "game/stage/Stage.h"
 #include "tests/game/play/Playthrough.h"
 #include "tests/support/Play.h"
 
@@ -26,7 +27,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <new>
 #include <string>
 #include <vector>
@@ -94,7 +94,31 @@ long threadWrites()
     return 0;
 }
 
-// The layers of the running scene (or of the one it fades into), named.
+// The named layers under node, each with those under it: "SelectLayer>(SelectBTsUI, StoryUI)".
+std::string layersUnder(engine::Node* node)
+{
+    std::vector<std::string> layers;
+    for (engine::Node* child : node->getChildren()) {
+        if (!dynamic_cast<engine::Layer*>(child))
+            continue;
+        std::string name = child->getName();
+        if (auto* stage = dynamic_cast<Stage*>(child))
+            name = "stage " + std::to_string(stage->getCfg().Sid);
+        const std::string under = layersUnder(child);
+        if (name.empty())
+            name = under;
+        else if (!under.empty())
+            name += ">" + (under.find(", ") == std::string::npos ? under : "(" + under + ")");
+        if (!name.empty())
+            layers.push_back(name);
+    }
+    std::string joined;
+    for (const std::string& layer : layers)
+        joined += (joined.empty() ? "" : ", ") + layer;
+    return joined;
+}
+
+// The layers of the running scene, or of the one it fades into.
 std::string screenNow()
 {
     engine::Scene* running = engine::Director::getInstance().getRunningScene();
@@ -103,18 +127,7 @@ std::string screenNow()
         screen = "fade to ";
         running = fade->getInScene();
     }
-    // Each layer of the scene with the named layers open over it: "SelectScene>SelectLayer>StoryUI".
-    std::string layers;
-    const std::function<void(engine::Node*)> add = [&](engine::Node* node) {
-        for (engine::Node* child : node->getChildren()) {
-            if (dynamic_cast<engine::Layer*>(child) && !child->getName().empty()) {
-                layers += (node == running ? (layers.empty() ? "" : ", ") : ">") + child->getName();
-                add(child);
-            }
-        }
-    };
-    if (running)
-        add(running);
+    const std::string layers = running ? layersUnder(running) : std::string();
     return screen + (layers.empty() ? "?" : layers);
 }
 
