@@ -3,9 +3,10 @@
 // <build>/res). Per size: the build (Stage1::create, with the layout cached and with the cache
 // purged as a restart does), the first frame after replacing a stage of the same size (its
 // teardown included), idle and dye frames of the wide picture as built (scaled down) and with
-// its panel put back to scale 1 (taken in turns), the slowest dye frame, and the solver; then
-// each size against the one before and the frames against one plain copy of the frame buffer,
-// measured here.
+// its panel put back to scale 1 (taken in turns over 20 rounds, their ratio the median of the
+// rounds'), the dye of the first block's region (the call and its slowest frame), and the
+// solver; then each size against the one before and the frames against one plain copy of the
+// frame buffer, measured here.
 //
 //     bench_stage_scaling [runs]      (medians; default 7 runs of each build)
 #include "engine/core/Ref.h"
@@ -50,7 +51,7 @@ constexpr int COLLECTION = 99;
 // Frames of one dye: the 0.28 s recolour and the 0.30 s reveal, then a little rest.
 constexpr int DYE_FRAMES = 40;
 constexpr int IDLE_FRAMES = 120;
-constexpr int ROUNDS = 3;
+constexpr int ROUNDS = 20;
 
 using Clock = std::chrono::steady_clock;
 
@@ -137,41 +138,68 @@ Stage1* runningStage()
 struct Frames {
     double idle = 0;
     double dye = 0;
+    double dyeCall = 0;   // the median Stage::dyeObj call
+    double dyeSlowest = 0; // the median of each dye's slowest frame
     double slowestDye = 0;
 };
 
-struct FrameTimes {
-    std::vector<double> idle, dye;
+// Scaled against unscaled, one ratio a round: their median and spread.
+struct Ratios {
+    double idle = 0, idleLow = 0, idleHigh = 0;
+    double dye = 0, dyeLow = 0, dyeHigh = 0;
 };
 
+struct FrameTimes {
+    std::vector<double> idle, dye, dyeCalls, dyeSlowest;
+};
+
+void spread(std::vector<double> values, double& middle, double& low, double& high)
+{
+    middle = median(values);
+    low = *std::min_element(values.begin(), values.end());
+    high = *std::max_element(values.begin(), values.end());
+}
+
 // Idle frames and dyes of the first block's region back and forth, the picture as built and put
-// back to scale 1 taken in turns (the first frames after each change of scale not counted), so
-// that both see the same machine.
-void measureFrames(Stage1* stage, engine::Node* panel, Frames& scaled, Frames& unscaled)
+// back to scale 1 taken in turns, round after round (the first frames after each change of scale
+// not counted), so that both see the same machine; each round gives one ratio of the two.
+void measureFrames(Stage1* stage, engine::Node* panel, Frames& scaled, Frames& unscaled, Ratios& ratios)
 {
     const float builtScale = panel ? panel->getScale() : 1;
     FrameTimes times[2];
+    std::vector<double> idleRatios, dyeRatios;
     BlockObj* block = stage->getObjs().front();
     const std::string colours[] = {"orange", block->getObj().ColorID};
     const auto timedFrame = [](std::vector<double>& into) {
         const auto start = Clock::now();
         frame();
         into.push_back(msSince(start));
+        return into.back();
     };
     for (int round = 0; round < ROUNDS; ++round) {
+        FrameTimes thisRound[2];
         for (int mode = 0; mode < 2; ++mode) {
             if (panel)
                 panel->setScale(mode == 0 ? builtScale : 1);
             for (int i = 0; i < 3; ++i)
                 frame();
             for (int i = 0; i < IDLE_FRAMES / ROUNDS; ++i)
-                timedFrame(times[mode].idle);
+                times[mode].idle.push_back(timedFrame(thisRound[mode].idle));
             for (int dye = 0; dye < 2; ++dye) {
+                const auto start = Clock::now();
                 stage->dyeObj(block, colours[dye]);
-                for (int i = 0; i < DYE_FRAMES; ++i)
-                    timedFrame(times[mode].dye);
+                times[mode].dyeCalls.push_back(msSince(start));
+                double slowest = 0;
+                for (int i = 0; i < DYE_FRAMES; ++i) {
+                    const double ms = timedFrame(thisRound[mode].dye);
+                    times[mode].dye.push_back(ms);
+                    slowest = std::max(slowest, ms);
+                }
+                times[mode].dyeSlowest.push_back(slowest);
             }
         }
+        idleRatios.push_back(median(thisRound[0].idle) / median(thisRound[1].idle));
+        dyeRatios.push_back(median(thisRound[0].dye) / median(thisRound[1].dye));
     }
     if (panel)
         panel->setScale(builtScale);
@@ -179,8 +207,12 @@ void measureFrames(Stage1* stage, engine::Node* panel, Frames& scaled, Frames& u
     for (int mode = 0; mode < 2; ++mode) {
         out[mode]->idle = median(times[mode].idle);
         out[mode]->dye = median(times[mode].dye);
+        out[mode]->dyeCall = median(times[mode].dyeCalls);
+        out[mode]->dyeSlowest = median(times[mode].dyeSlowest);
         out[mode]->slowestDye = *std::max_element(times[mode].dye.begin(), times[mode].dye.end());
     }
+    spread(idleRatios, ratios.idle, ratios.idleLow, ratios.idleHigh);
+    spread(dyeRatios, ratios.dye, ratios.dyeLow, ratios.dyeHigh);
 }
 
 struct Size {
@@ -188,8 +220,10 @@ struct Size {
     double build = 0;
     double coldBuild = 0;
     double firstFrame = 0;
+    int dyedBlocks = 0; // the region of the first block
     Frames scaled;
     Frames unscaled;
+    Ratios ratios;
     float panelScale = 1;
     double solve = 0;
 };
@@ -227,7 +261,10 @@ Size measure(const StageCfg& cfg, int runs)
     Stage1* stage = runningStage();
     engine::Node* panel = UIHelper::getChild(stage->getCsbNode(), "Panel_1");
     size.panelScale = panel ? panel->getScale() : 1;
-    measureFrames(stage, panel, size.scaled, size.unscaled);
+    std::vector<BlockObj*> region;
+    stage->setObjSmameAdjasByColor(region, stage->getObjs().front());
+    size.dyedBlocks = static_cast<int>(region.size());
+    measureFrames(stage, panel, size.scaled, size.unscaled, size.ratios);
 
     const std::vector<BlockObj::Obj> objs = readObjs(cfg);
     std::vector<double> solves;
@@ -326,8 +363,8 @@ int main(int argc, char** argv)
         std::printf("%6d %8.2f %s %8.2f %s %8.2f %s %7.3f %8.3f %s %8.3f %7.2f %8.2f %s\n", s.blocks, s.build,
                     ratio(s.build, p ? p->build : 0).c_str(), s.coldBuild, ratio(s.coldBuild, p ? p->coldBuild : 0).c_str(),
                     s.firstFrame, ratio(s.firstFrame, p ? p->firstFrame : 0).c_str(), s.panelScale, s.scaled.idle,
-                    ratio(s.scaled.idle, p ? p->scaled.idle : 0).c_str(), s.unscaled.idle,
-                    s.scaled.idle / s.unscaled.idle, s.solve, ratio(s.solve, p ? p->solve : 0).c_str());
+                    ratio(s.scaled.idle, p ? p->scaled.idle : 0).c_str(), s.unscaled.idle, s.ratios.idle, s.solve,
+                    ratio(s.solve, p ? p->solve : 0).c_str());
     }
     std::printf("\n%6s %17s %8s %7s %10s %10s %12s %12s\n", "blocks", "dye", "unscaled", "ratio", "slowest",
                 "unscaled", "idle/copy", "dye/copy");
@@ -335,13 +372,27 @@ int main(int argc, char** argv)
         const Size& s = sizes[i];
         const Size* p = i > 0 ? &sizes[i - 1] : nullptr;
         std::printf("%6d %8.3f %s %8.3f %7.2f %10.2f %10.2f %11.1fx %11.1fx\n", s.blocks, s.scaled.dye,
-                    ratio(s.scaled.dye, p ? p->scaled.dye : 0).c_str(), s.unscaled.dye, s.scaled.dye / s.unscaled.dye,
+                    ratio(s.scaled.dye, p ? p->scaled.dye : 0).c_str(), s.unscaled.dye, s.ratios.dye,
                     s.scaled.slowestDye, s.unscaled.slowestDye, s.scaled.idle / copy, s.scaled.dye / copy);
+    }
+    std::printf("\nscaled / unscaled, the median of %d alternating rounds (lowest - highest)\n", ROUNDS);
+    std::printf("%6s %22s %22s\n", "blocks", "idle", "dye");
+    for (const Size& s : sizes) {
+        std::printf("%6d %6.2f (%5.2f - %5.2f) %6.2f (%5.2f - %5.2f)\n", s.blocks, s.ratios.idle, s.ratios.idleLow,
+                    s.ratios.idleHigh, s.ratios.dye, s.ratios.dyeLow, s.ratios.dyeHigh);
+    }
+    std::printf("\nthe dye of the first block's region (as built; medians of %d dyes): the call, its slowest frame "
+                "and that frame over an idle one\n",
+                2 * ROUNDS);
+    std::printf("%6s %8s %10s %12s %10s %10s\n", "blocks", "region", "call", "slowest", "over idle", "worst");
+    for (const Size& s : sizes) {
+        std::printf("%6d %8d %10.3f %12.3f %10.3f %10.3f\n", s.blocks, s.dyedBlocks, s.scaled.dyeCall,
+                    s.scaled.dyeSlowest, s.scaled.dyeSlowest - s.scaled.idle, s.scaled.slowestDye);
     }
     std::printf("\nframe-buffer copy (memcpy of %dx%d pixels): %.3f ms\n", engine::Canvas::FRAME_WIDTH,
                 engine::Canvas::FRAME_HEIGHT, copy);
     std::printf("targets: build of 800 blocks under 30 ms; each 4x step in blocks at most 5x; "
-                "scaled frames within 1.2x of unscaled\n");
+                "scaled frames within 1.2x of unscaled; the dye of a 542-block region under 5 ms\n");
     fs::remove_all(writable);
     return 0;
 }

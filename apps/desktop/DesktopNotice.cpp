@@ -2,6 +2,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/platform/Clock.h"
+#include "engine/render/Canvas.h"
 #include "engine/render/Label.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
@@ -61,17 +62,24 @@ std::string DesktopNotice::text() const
     return m_root->isVisible() && age < SHOWN_SECONDS ? m_label->getString() : "";
 }
 
-void DesktopNotice::drawOver(engine::Renderer& renderer)
+const engine::Canvas& DesktopNotice::over(engine::Renderer& renderer)
 {
+    const engine::Canvas& frame = renderer.getFrameBuffer();
     const double age = engine::Clock::getInstance().monotonicSeconds() - m_shownAt;
     if (!m_root->isVisible() || age >= SHOWN_SECONDS) {
         m_root->setVisible(false);
-        return;
+        return frame;
     }
+    if (!m_shown)
+        m_shown = std::make_unique<engine::Canvas>(frame.getWidth(), frame.getHeight());
+    std::copy(frame.getPixels(), frame.getPixels() + frame.getWidth() * frame.getHeight(), m_shown->getPixels());
     const double left = std::min(1.0, (SHOWN_SECONDS - age) / FADE_SECONDS);
     m_panel->setOpacity(static_cast<uint8_t>(PANEL_OPACITY * left));
     m_label->setOpacity(static_cast<uint8_t>(255 * left));
+    renderer.pushTarget(*m_shown);
     renderer.visit(m_root, engine::AffineTransform::IDENTITY);
+    renderer.popTarget();
+    return *m_shown;
 }
 
 } // namespace desktop

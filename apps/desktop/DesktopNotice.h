@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace engine {
+class Canvas;
 class Label;
 class LayerColor;
 class Node;
@@ -28,14 +30,17 @@ public:
     void show(const std::string& text);
     // The notice on show now, "" when none is.
     std::string text() const;
-    // Over the frame the renderer has just drawn, when a notice is on show.
-    void drawOver(engine::Renderer& renderer);
+    // The frame to show: the one the renderer has just drawn, or, while a notice is on show, a
+    // copy of it with the notice over it. The frame buffer itself stays as the scene drew it,
+    // since the renderer's next frame redraws only what changed in it.
+    const engine::Canvas& over(engine::Renderer& renderer);
 
 private:
     engine::Node* m_root = nullptr; // retained; the panel and the label are its children
     engine::LayerColor* m_panel = nullptr;
     engine::Label* m_label = nullptr;
     double m_shownAt = 0;
+    std::unique_ptr<engine::Canvas> m_shown; // the frame with the notice, made at the first notice
 };
 
 } // namespace desktop

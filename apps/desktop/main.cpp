@@ -175,8 +175,7 @@ int main(int argc, char** argv)
             }
             app->tick(director.getAnimationInterval());
             if (!input.isMinimised()) {
-                notice.drawOver(engine::Renderer::getInstance());
-                window.present(engine::Renderer::getInstance().getFrameBuffer(), view->getViewport());
+                window.present(notice.over(engine::Renderer::getInstance()), view->getViewport());
             }
             pacer.wait(director.getAnimationInterval());
         }

@@ -78,32 +78,50 @@ std::string SpriteFrameCache::listKey(const std::string& name) const
     return fullPath.empty() ? name : fullPath;
 }
 
-void SpriteFrameCache::addSpriteFramesWithFile(const std::string& name)
+std::string SpriteFrameCache::listPathOf(const std::string& name)
 {
-    const FileSystem& files = FileSystem::getInstance();
-    const std::string listPath = files.fullPathForFilename(name);
+    const std::string listPath = FileSystem::getInstance().fullPathForFilename(name);
     if (listPath.empty()) {
         logLine(TAG, "frame list not found: " + name);
-        return;
     }
-    if (m_loadedLists.count(listPath)) {
-        return;
-    }
-    Json::Value parsed;
+    return listPath;
+}
+
+bool SpriteFrameCache::parseList(const std::string& listPath, Json::Value& parsed)
+{
     const Json::Value& root = parsed;
-    if (!parseJson(files.getStringFromFile(listPath), parsed) || !root.isObject() ||
+    if (!parseJson(FileSystem::getInstance().getStringFromFile(listPath), parsed) || !root.isObject() ||
         !root["frames"].isObject() || !(root["texture"].isNull() || root["texture"].isString())) {
         logLine(TAG, "not a frame list: " + listPath);
-        return;
+        return false;
     }
+    return true;
+}
 
+std::string SpriteFrameCache::texturePath(const std::string& name, const std::string& listPath,
+                                          const Json::Value& root)
+{
     const std::string textureName =
         root["texture"].isString() ? root["texture"].asString() : withPngExtension(name);
     const std::string besideList = folderOf(listPath) + textureName;
-    Texture* texture = TextureCache::getInstance().addImage(
-        files.isFileExist(besideList) ? besideList : textureName);
+    return FileSystem::getInstance().isFileExist(besideList) ? besideList : textureName;
+}
+
+void SpriteFrameCache::addSpriteFramesWithFile(const std::string& name)
+{
+    const std::string listPath = listPathOf(name);
+    if (listPath.empty() || m_loadedLists.count(listPath)) {
+        return;
+    }
+    Json::Value parsed;
+    if (!parseList(listPath, parsed)) {
+        return;
+    }
+    const Json::Value& root = parsed;
+    const std::string textureFile = texturePath(name, listPath, root);
+    Texture* texture = TextureCache::getInstance().addImage(textureFile);
     if (!texture) {
-        logLine(TAG, "texture " + textureName + " of " + listPath + " not loaded");
+        logLine(TAG, "texture " + textureFile + " of " + listPath + " not loaded");
         return;
     }
 
@@ -136,6 +154,18 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& name)
 bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& name) const
 {
     return m_loadedLists.count(listKey(name)) > 0;
+}
+
+void SpriteFrameCache::loadTextureAsync(const std::string& name)
+{
+    const std::string listPath = listPathOf(name);
+    if (listPath.empty() || m_loadedLists.count(listPath)) {
+        return;
+    }
+    Json::Value root;
+    if (parseList(listPath, root)) {
+        TextureCache::getInstance().addImageAsync(texturePath(name, listPath, root), [](Texture*) {});
+    }
 }
 
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const

@@ -4,6 +4,10 @@
 #include <set>
 #include <string>
 
+namespace Json {
+class Value;
+}
+
 namespace engine {
 
 class SpriteFrame;
@@ -24,6 +28,10 @@ public:
     // a missing texture, or a frame that does not lie inside its texture is logged and skipped.
     void addSpriteFramesWithFile(const std::string& name);
     bool isSpriteFramesWithFileLoaded(const std::string& name) const;
+    // Decodes the texture of the list name (found as addSpriteFramesWithFile finds it) on the
+    // texture cache's worker, so that adding the list later takes it from the cache instead of
+    // decoding on the main thread. Adds no frame. A list that is missing or malformed is logged.
+    void loadTextureAsync(const std::string& name);
 
     // Null for a name the cache does not hold (logged the first time for each name).
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;
@@ -41,6 +49,12 @@ private:
 
     SpriteFrameCache() = default;
     std::string listKey(const std::string& name) const;
+    // The list's full path; empty, logged, when it is missing.
+    static std::string listPathOf(const std::string& name);
+    // False, logged, when the file is not a frame list.
+    static bool parseList(const std::string& listPath, Json::Value& root);
+    // The name the texture cache takes for the list's texture.
+    static std::string texturePath(const std::string& name, const std::string& listPath, const Json::Value& root);
 
     std::map<std::string, Entry> m_frames;
     std::set<std::string> m_loadedLists;

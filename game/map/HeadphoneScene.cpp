@@ -31,6 +31,11 @@ engine::Scene* HeadphoneScene::createScene()
     return scene;
 }
 
+void HeadphoneScene::loadPicturesAsync()
+{
+    engine::SpriteFrameCache::getInstance().loadTextureAsync(SHEET);
+}
+
 bool HeadphoneScene::init()
 {
     if (!engine::Layer::init())

@@ -15,6 +15,8 @@ public:
     static constexpr float FADE_SECONDS = 1.5f;
 
     static engine::Scene* createScene();
+    // Decodes the notice's pictures off the game's thread, so that building it later does not.
+    static void loadPicturesAsync();
     bool init() override;
     void onExit() override;
 

@@ -32,6 +32,8 @@ bool LaunchScene::init()
         if (size.width > 0 && size.height > 0)
             logo->setScale(std::max(visible.width / size.width, visible.height / size.height));
     }
+    // The notice follows in a second: its pictures are decoded meanwhile.
+    HeadphoneScene::loadPicturesAsync();
     gotoMainScene();
     return true;
 }

@@ -216,6 +216,9 @@ void StoryUI::doChoiceBT()
         return;
     }
     DataMgr::getInstance()->lostHeart();
+    // The card flips 2.2 s from now: its picture is decoded meanwhile, off the game's thread.
+    if (CollectMgr::getInstance()->isCollectSid(m_cfg.Sid))
+        engine::SpriteFrameCache::getInstance().loadTextureAsync(pictureSheet());
     if (m_hpTimeline)
         m_hpTimeline->play("HpDown", false);
     engine::Node* hpNode = UIHelper::getChild(m_root, StoryHearts::NODE);
@@ -243,7 +246,7 @@ void StoryUI::flopActionToPicture()
     const BaseDatas::Batch batch(progress);
     progress->collectPicture(m_cfg.Sid);
     const CollectCfg row = CollectMgr::getInstance()->getCollectCfg(m_cfg.Sid);
-    engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(formatString("picture_%02d.plist", row.Chapt));
+    engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(pictureSheet());
     if (!progress->haveCollection()) {
         progress->setHaveCollection();
         progress->setShowCollectGuide(true);
@@ -276,6 +279,11 @@ void StoryUI::flopActionToPicture()
                                            if (PictureUI* picture = PictureUI::create(this, m_cfg.Sid))
                                                addChild(picture, UIHelper::POPUP_Z);
                                        })));
+}
+
+std::string StoryUI::pictureSheet() const
+{
+    return formatString("picture_%02d.plist", CollectMgr::getInstance()->getCollectCfg(m_cfg.Sid).Chapt);
 }
 
 void StoryUI::chgToGame(engine::Ref* /*object*/)

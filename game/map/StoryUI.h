@@ -5,6 +5,7 @@
 #include "game/data/StageCfg.h"
 #include "game/ui/BaseLayer.h"
 
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -81,6 +82,8 @@ private:
     void onButton(engine::Ref* sender, engine::Widget::TouchEventType type);
     void onKeyReleased(engine::EventKeyboard::KeyCode code, engine::Event* event);
     void scheduleRefreshHp();
+    // The sprite sheet of the stage's collection picture.
+    std::string pictureSheet() const;
 
     SelectLayer* m_selectLayer = nullptr;
     StageCfg m_cfg;

@@ -4,6 +4,7 @@
 #include "game/stage/BlockObj.h"
 #include "game/ui/BaseLayer.h"
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -127,6 +128,9 @@ protected:
 
     // The dye prop is armed on the display.
     bool isPropDyeArmed() const;
+    // A shown dye's recolouring, 0.28 s after it began: every block of the region dyed, its
+    // dyeAfter, and the idle animations of the regions the blocks now belong to restarted.
+    void dyeBlocks(const std::vector<std::shared_ptr<BlockObj>>& blocks, const std::string& colour, bool raw);
     // setObjSmameAdjasByColor's walk, with the region's members as a set.
     void growRegion(std::vector<BlockObj*>& region, std::unordered_set<const BlockObj*>& members, BlockObj* block);
     void onColorBTTouch(engine::Ref* sender, engine::Widget::TouchEventType type);

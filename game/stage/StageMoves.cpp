@@ -12,7 +12,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace {
 
@@ -163,6 +165,9 @@ void Stage::dyeObj(std::vector<BlockObj*>& region, const std::string& colour)
     const float side = inner->getContentSize().width;
     const bool raw = isPropDyeArmed() || m_isRawDye;
     GameColorMgr* colors = GameColorMgr::getInstance();
+    std::vector<std::shared_ptr<BlockObj>> blocks;
+    // Each block with the copy the reveal finds by its ID (the first of that name).
+    std::unordered_map<std::string, engine::Node*> copiesByID;
     for (BlockObj* block : region) {
         block->stopActions(false);
         const std::string dyed = raw ? colour : colors->getDyeColor(colour, block);
@@ -173,23 +178,24 @@ void Stage::dyeObj(std::vector<BlockObj*>& region, const std::string& colour)
         copy->setRotation(-45);
         copy->setName(block->getObj().ID);
         inner->addChild(copy);
-        auto held = retainShared(block);
-        runAction(engine::Sequence::create(engine::DelayTime::create(kDyeDelay),
-                                           engine::CallFunc::create([this, held, colour, raw] {
-                                               held->doDye(colour, raw);
-                                               dyeAfter(held.get());
-                                               refreshObjAction(held.get());
-                                           })));
+        copiesByID.emplace(block->getObj().ID, copy);
+        blocks.push_back(retainShared(block));
     }
+    // Shared by the reveal's 31 steps.
+    auto covers = std::make_shared<std::vector<std::pair<std::shared_ptr<BlockObj>, engine::Node*>>>();
+    for (const auto& block : blocks)
+        covers->emplace_back(block, copiesByID.at(block->getObj().ID));
+    runAction(engine::Sequence::create(engine::DelayTime::create(kDyeDelay),
+                                       engine::CallFunc::create([this, blocks, colour, raw] {
+                                           dyeBlocks(blocks, colour, raw);
+                                       })));
+    // The copies are the inner panel's children: they live as long as it does.
     auto outer = retainShared(inner->getParent());
     auto heldInner = retainShared(inner);
-    std::vector<std::shared_ptr<BlockObj>> blocks;
-    for (BlockObj* block : region)
-        blocks.push_back(retainShared(block));
     for (int i = 0; i <= kRevealSteps; ++i) {
         runAction(engine::Sequence::create(
             engine::DelayTime::create(static_cast<float>(i) * kRevealStepSeconds),
-            engine::CallFunc::create([outer, heldInner, blocks, side, i] {
+            engine::CallFunc::create([outer, heldInner, covers, side, i] {
                 if (i == kRevealSteps) {
                     outer->removeFromParent();
                     return;
@@ -198,16 +204,37 @@ void Stage::dyeObj(std::vector<BlockObj*>& region, const std::string& colour)
                 outer->setContentSize(engine::Size(s, s));
                 heldInner->setContentSize(engine::Size(s, s));
                 heldInner->setPosition(engine::Vec2(s / 2, s / 2));
-                for (const auto& block : blocks) {
+                for (const auto& [block, copy] : *covers) {
                     engine::Sprite* sprite = block->getObj().node;
-                    engine::Node* copy = heldInner->getChildByName(block->getObj().ID);
-                    if (!copy)
-                        continue;
                     const engine::Vec2 world = sprite->getParent()->convertToWorldSpace(sprite->getPosition());
                     copy->setPosition(heldInner->convertToNodeSpace(world));
                 }
             })));
     }
+}
+
+void Stage::dyeBlocks(const std::vector<std::shared_ptr<BlockObj>>& blocks, const std::string& colour, bool raw)
+{
+    // A dyed block's dyeAfter spreads exchange marks through its new region and clears the raw
+    // flag. With no mark on the stage there is nothing to spread: the last block alone takes it,
+    // so that the region is walked once, not once a block.
+    const bool marked =
+        std::any_of(m_objs.begin(), m_objs.end(), [](const BlockObj* block) { return block->getObj().IsExchg; });
+    for (const auto& block : blocks) {
+        block->doDye(colour, raw);
+        if (marked || block == blocks.back())
+            dyeAfter(block.get());
+    }
+    // Each block's idle animations restart with its region's; one walk from all the dyed blocks
+    // reaches every block that those regions hold, and each restarts once.
+    std::vector<BlockObj*> joined;
+    std::unordered_set<const BlockObj*> members;
+    for (const auto& block : blocks) {
+        if (!members.count(block.get()))
+            growRegion(joined, members, block.get());
+    }
+    for (BlockObj* block : joined)
+        block->doObjActions(false);
 }
 
 void Stage::dyeObj(BlockObj* block, const std::string& colour)

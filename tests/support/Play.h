@@ -63,6 +63,13 @@ inline std::vector<double>*& frameTimes()
     return times;
 }
 
+// When set, told after every frame of its director time in seconds.
+inline std::function<void(double seconds)>& frameObserver()
+{
+    static std::function<void(double)> observer;
+    return observer;
+}
+
 // One frame: the pictures asked for so far decoded first (they load on worker threads, and these
 // frames run far faster than real time), the manual clock moved, the director's frame.
 inline void frame()
@@ -71,10 +78,16 @@ inline void frame()
     engine::Clock& clock = engine::Clock::getInstance();
     if (clock.isManual())
         clock.advance(FRAME_SECONDS);
-    if (std::vector<double>* times = frameTimes()) {
+    std::vector<double>* times = frameTimes();
+    const std::function<void(double)>& observer = frameObserver();
+    if (times || observer) {
         const auto start = std::chrono::steady_clock::now();
         engine::Director::getInstance().mainLoop(FRAME_SECONDS);
-        times->push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (times)
+            times->push_back(seconds);
+        if (observer)
+            observer(seconds);
     } else {
         engine::Director::getInstance().mainLoop(FRAME_SECONDS);
     }

@@ -160,14 +160,13 @@ TEST_F(DesktopJavaSideTest, TheNoticeIsDrawnOverTheFrameForAFewSeconds)
     engine::Renderer& renderer = engine::Renderer::getInstance();
     const auto drawn = [&](bool withNotice) {
         tick();
-        if (withNotice)
-            m_notice.drawOver(renderer);
-        const engine::Canvas& frame = renderer.getFrameBuffer();
+        const engine::Canvas& frame = withNotice ? m_notice.over(renderer) : renderer.getFrameBuffer();
         return std::vector<uint32_t>(frame.getPixels(), frame.getPixels() + frame.getWidth() * frame.getHeight());
     };
     const std::vector<uint32_t> plain = drawn(false);
     m_notice.show("Copied the group number 100000000 to the clipboard.");
     EXPECT_NE(drawn(true), plain);
+    EXPECT_EQ(drawn(false), plain) << "the game's own frame, which its next frame redraws in part, has no notice";
     advance(3.0);
     EXPECT_NE(drawn(true), plain);
     EXPECT_FALSE(m_notice.text().empty());

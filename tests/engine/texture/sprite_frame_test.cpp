@@ -1,4 +1,5 @@
 #include "engine/core/AutoreleasePool.h"
+#include "engine/platform/MainThreadQueue.h"
 #include "engine/texture/SpriteFrame.h"
 #include "engine/texture/SpriteFrameCache.h"
 #include "engine/texture/Texture.h"
@@ -101,6 +102,35 @@ TEST_F(SpriteFrameTest, AnUnknownNameIsLoggedOnce)
     }
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
               "[SpriteFrameCache] no sprite frame named gone_a.png\n[SpriteFrameCache] no sprite frame named gone_b.png\n");
+}
+
+TEST_F(SpriteFrameTest, TextureLoadedAheadIsTheOneTheListLaterTakes)
+{
+    // The sheet in "sheets/" and, through the search paths' first folder, another of the same
+    // name that the list must not take.
+    writeSheet();
+    writeSolidPng("ui.png", 16, 8, RED);
+    TextureCache& textures = TextureCache::getInstance();
+    frames.loadTextureAsync("ui.plist");
+    EXPECT_EQ(textures.getTextureForKey(root() + "sheets/ui.png"), nullptr) << "decoded on the worker, not here";
+    textures.waitUntilDecoded();
+    engine::MainThreadQueue::getInstance().runPending();
+    engine::Texture* ahead = textures.getTextureForKey(root() + "sheets/ui.png");
+    ASSERT_NE(ahead, nullptr);
+    EXPECT_EQ(textures.getTextureForKey(root() + "ui.png"), nullptr);
+    EXPECT_FALSE(frames.isSpriteFramesWithFileLoaded("ui.plist")) << "no frame is added ahead";
+    EXPECT_EQ(frames.getSpriteFrameByName("button.png"), nullptr);
+
+    frames.addSpriteFramesWithFile("ui.plist");
+    ASSERT_NE(frames.getSpriteFrameByName("button.png"), nullptr);
+    EXPECT_EQ(frames.getSpriteFrameByName("button.png")->getTexture(), ahead);
+
+    // Lists that cannot be read ask for nothing.
+    writeText("bad.plist", "{ not json");
+    for (const char* list : {"absent.plist", "bad.plist"}) {
+        frames.loadTextureAsync(list);
+        EXPECT_EQ(engine::MainThreadQueue::getInstance().pendingCount(), 0u) << list;
+    }
 }
 
 TEST_F(SpriteFrameTest, FramesOutsideTheirTextureAreSkipped)

@@ -1,5 +1,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/GLView.h"
+#include "engine/texture/SpriteFrameCache.h"
+#include "engine/texture/TextureCache.h"
 #include "engine/ui/Text.h"
 #include "game/map/HeadphoneScene.h"
 #include "game/map/LaunchScene.h"
@@ -50,6 +52,24 @@ TEST_F(LaunchTest, AfterOneSecondTheNoticeReplacesItWithoutTransition)
     EXPECT_FALSE(fading());
     EXPECT_NE(layer<HeadphoneScene>(), nullptr);
     EXPECT_EQ(sceneChanges(), 0);
+}
+
+// The notice's sheet is decoded off the game's thread while the logo shows, and the notice
+// builds on that texture; its frames are added only by the notice itself.
+TEST_F(LaunchTest, TheNoticesSheetIsDecodedDuringTheLogo)
+{
+    engine::TextureCache& textures = engine::TextureCache::getInstance();
+    runScene(LaunchScene::createScene());
+    textures.waitUntilDecoded();
+    tick();
+    engine::Texture* sheet = textures.getTextureForKey("animation.png");
+    ASSERT_NE(sheet, nullptr) << "decoded before the notice";
+    EXPECT_FALSE(engine::SpriteFrameCache::getInstance().isSpriteFramesWithFileLoaded("animation.plist"));
+    advance(LaunchScene::LOGO_SECONDS);
+    ASSERT_NE(layer<HeadphoneScene>(), nullptr);
+    auto* bg = dynamic_cast<engine::Sprite*>(UIHelper::getChild(layer<HeadphoneScene>(), "BgSprite"));
+    ASSERT_NE(bg, nullptr);
+    EXPECT_EQ(bg->getTexture(), sheet);
 }
 
 class NoticeTest : public WayInWorld {

@@ -1,8 +1,12 @@
 #include "engine/layout/ActionTimeline.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
+#include "engine/texture/SpriteFrame.h"
+#include "engine/texture/SpriteFrameCache.h"
+#include "engine/texture/TextureCache.h"
 #include "engine/ui/LoadingBar.h"
 #include "game/data/DataMgr.h"
+#include "game/map/CollectMgr.h"
 #include "game/map/PictureUI.h"
 #include "game/resources/TextMgr.h"
 #include "game/screens/ShopUI.h"
@@ -227,6 +231,34 @@ TEST_F(StoryPageTest, APictureIsCollectedAndItsCardFlippedOnEveryEntry)
     advance(PictureUI::CLOSABLE_AFTER + TICK);
     test::TouchDriver::tap(engine::Vec2(320, 1000));
     ASSERT_TRUE(waitFor([] { return sceneChangeToStage(5); }, 0.2));
+}
+
+// The picture's sheet is decoded off the game's thread between Enter and the flip, which then
+// shows that texture; its frames are added by the flip, as before.
+TEST_F(StoryPageTest, TheCardsPictureIsDecodedBeforeTheFlip)
+{
+    const CollectCfg row = CollectMgr::getInstance()->getCollectCfg(5);
+    char sheet[32];
+    std::snprintf(sheet, sizeof sheet, "picture_%02d", row.Chapt);
+    engine::TextureCache& textures = engine::TextureCache::getInstance();
+    StoryUI* page = openPage(5);
+    ASSERT_NE(page, nullptr);
+    engine::SpriteFrameCache::getInstance().removeSpriteFramesFromFile(std::string(sheet) + ".plist");
+    textures.removeTextureForKey(std::string(sheet) + ".png");
+    advance(0.5);
+    tapOn(page, "EnterBT");
+    textures.waitUntilDecoded();
+    tick();
+    engine::Texture* picture = textures.getTextureForKey(std::string(sheet) + ".png");
+    ASSERT_NE(picture, nullptr) << "decoded after Enter";
+    EXPECT_FALSE(engine::SpriteFrameCache::getInstance().isSpriteFramesWithFileLoaded(std::string(sheet) + ".plist"));
+    advance(2.2 + 0.5 + 0.25 + 2 * TICK);
+    engine::Sprite* card = nullptr;
+    for (engine::Node* child : page->getChildren())
+        card = card ? card : dynamic_cast<engine::Sprite*>(child);
+    ASSERT_NE(card, nullptr);
+    ASSERT_NE(card->getSpriteFrame(), nullptr);
+    EXPECT_EQ(card->getSpriteFrame()->getTexture(), picture);
 }
 
 // No heart left: nothing is spent; the tip shows on the map, the shop opens over the page

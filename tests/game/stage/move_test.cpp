@@ -1,8 +1,10 @@
+#include "engine/scene/Action.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 #include "game/data/DataMgr.h"
 #include "game/data/GameConstants.h"
+#include "game/ui/Retained.h"
 #include "tests/game/stage/StageWorld.h"
 
 namespace {
@@ -193,6 +195,62 @@ TEST_F(MoveTest, DyeTimingAndReveal)
     EXPECT_EQ(revealPanels(), 1);
     advance(2.0 / 60);
     EXPECT_EQ(revealPanels(), 0) << "the reveal is over";
+}
+
+// At 0.28 s each dyed block's region, by its new colour, restarts its idle animations: the dyed
+// blocks and the red block that b2 lists, but not a red block that lists b1 without being listed
+// back, nor one elsewhere.
+TEST_F(MoveTest, ADyeRestartsThePulsesOfTheRegionsItsBlocksJoin)
+{
+    writeStages({StageDef(5, 5, 1,
+                          {BlockDef("a", "red", {}, 100, 300), BlockDef("b1", "white", {"b2"}, 300, 300),
+                           BlockDef("b2", "white", {"b1", "r1"}, 340, 300), BlockDef("r1", "red", {}, 380, 300),
+                           BlockDef("r2", "red", {"b1"}, 300, 340), BlockDef("r3", "red", {}, 500, 500)})});
+    Stage1* stage = play(5);
+    const auto pulse = [stage](const char* id) {
+        return stage->getBlockObj(id)->getObj().node->getActionByTag(BlockObj::PRIMARY_ACTION_TAG);
+    };
+    // Held, so that a new pulse cannot take an old one's address.
+    std::vector<std::shared_ptr<engine::Action>> before;
+    for (const char* id : {"r1", "r2", "r3"}) {
+        ASSERT_NE(pulse(id), nullptr) << id;
+        before.push_back(retainShared(pulse(id)));
+    }
+    // The drop's touch-down is the first of its two frames.
+    move(stage, "a", "b1");
+    advance(0.28 - 3.0 / 60);
+    EXPECT_EQ(colourOf(stage, "b1"), "white");
+    EXPECT_EQ(pulse("r1"), before[0].get());
+    advance(2.0 / 60);
+    EXPECT_EQ(colourOf(stage, "b1"), "red");
+    EXPECT_EQ(colourOf(stage, "b2"), "red");
+    EXPECT_NE(pulse("b1"), nullptr);
+    EXPECT_NE(pulse("b2"), nullptr);
+    EXPECT_NE(pulse("r1"), before[0].get()) << "r1 joined b2's region";
+    EXPECT_NE(pulse("r1"), nullptr);
+    EXPECT_EQ(pulse("r2"), before[1].get()) << "r2's link to b1 is not followed from b1";
+    EXPECT_EQ(pulse("r3"), before[2].get());
+}
+
+// Marks spread block by block, as each dyed block's region stands when it is dyed: t1 is dyed
+// first and its region (t1 and n) holds no mark; t2's region, once t2 is red, holds marked m
+// but not t1, which t2 does not list.
+TEST_F(MoveTest, MarksSpreadThroughEachDyedBlocksRegionInTurn)
+{
+    writeStages({StageDef(5, 5, 1,
+                          {BlockDef("a", "red", {}, 100, 300), BlockDef("t1", "white", {"t2", "n"}, 300, 300),
+                           BlockDef("t2", "white", {"m"}, 340, 300), BlockDef("n", "red", {}, 300, 340),
+                           BlockDef("m", "red", {}, 380, 300).marked()})});
+    Stage1* stage = play(5);
+    move(stage, "a", "t1");
+    advance(0.5);
+    EXPECT_EQ(colourOf(stage, "t1"), "red");
+    EXPECT_EQ(colourOf(stage, "t2"), "red");
+    EXPECT_TRUE(stage->getBlockObj("t2")->getObj().IsExchg);
+    EXPECT_NE(stage->getBlockObj("t2")->getObj().node->getActionByTag(BlockObj::EXCHG_ACTION_TAG), nullptr);
+    EXPECT_FALSE(stage->getBlockObj("t1")->getObj().IsExchg);
+    EXPECT_FALSE(stage->getBlockObj("n")->getObj().IsExchg);
+    EXPECT_TRUE(stage->getBlockObj("m")->getObj().IsExchg);
 }
 
 TEST_F(MoveTest, RevealPanelCoversTheRegion)
