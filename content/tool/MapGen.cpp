@@ -33,7 +33,7 @@ constexpr double LINE_MARGIN = 10; // around a line's curve in its picture
 constexpr double DOT_GAP = 15;
 constexpr double END_CLEARANCE = 47;
 constexpr double BUTTON_RADIUS = 42;
-constexpr double TITLE_WIDTH = 160;
+constexpr double TITLE_WIDTH = 170;
 // A right-lane title's box ends this far left of its button's left edge, less the slide that
 // the map adds by the title's length (its width over its characters).
 constexpr double LEFT_TITLE_GAP = 48;
@@ -347,7 +347,7 @@ Json::Value titleNode(const std::string& name, bool ending, double buttonSize, L
     text["vAlign"] = "center";
     text["anchor"] = lane == RIGHT ? Json::Value(pair(2 + LEFT_TITLE_GAP / width, 0.5)) : pair(0.5, 0.5);
     text["position"] = pair(0, buttonSize / 2);
-    text["size"] = ending ? pair(ENDING_TITLE_WIDTH, 56) : pair(TITLE_WIDTH, 30);
+    text["size"] = ending ? pair(ENDING_TITLE_WIDTH, 84) : pair(TITLE_WIDTH, 30);
     return text;
 }
 
