@@ -15,10 +15,15 @@ namespace {
 
 // The sheet the loading screen brings for the map.
 constexpr const char* SHEET = "res/common/stage";
-constexpr double MAP_WIDTH = 1380;
-// Buttons stand between these; the room to the right is for the titles beside them.
-constexpr double PLACE_LEFT = 50;
-constexpr double PLACE_RIGHT = 1150;
+// As wide as the screen: the map has no sideways range to scroll, so a node and its title never
+// leave the screen's sides (zooming in leaves that to the player's fingers).
+constexpr double MAP_WIDTH = 640;
+// Three lanes a stage can stand in: titles run right of the left and middle lanes and left of
+// the right one, so that the middle lane's lines pass clear of the titles beside it. The middle
+// lane never stands level with the right one (their titles would meet).
+enum Lane { LEFT, MIDDLE, RIGHT };
+const double kLaneX[] = {58, 342, 582};
+constexpr double LANE_STAGGER = 95; // the least height between the middle and the right lane
 constexpr double BOTTOM = 420;     // stage 1, with room below for the first tutorial's bubble
 constexpr double STEP = 190;       // from a stage to the next
 constexpr double FORK_STEP = 250;  // from a fork to its branches
@@ -29,6 +34,9 @@ constexpr double DOT_GAP = 15;
 constexpr double END_CLEARANCE = 47;
 constexpr double BUTTON_RADIUS = 42;
 constexpr double TITLE_WIDTH = 170;
+// A right-lane title's box ends this far left of its button's left edge, less the slide that
+// the map adds by the title's length (its width over its characters).
+constexpr double LEFT_TITLE_GAP = 48;
 constexpr double ENDING_TITLE_WIDTH = 180;
 constexpr double ENDING_BUTTON_SIZE = 90;
 constexpr int SCENERY_TRIES = 2600;
@@ -46,9 +54,8 @@ struct Stage {
     bool fork = false, ending = false;
     std::vector<int> next;
     std::vector<int> children;
-    int leaves = 0;
-    double left = 0, right = 0, x = 0, y = 0;
-    int depth = 0;
+    double x = 0, y = 0;
+    Lane lane = MIDDLE;
 };
 
 struct Point {
@@ -149,39 +156,88 @@ bool linkTree(std::map<int, Stage>& stages, std::string& error)
     return true;
 }
 
-int countLeaves(std::map<int, Stage>& stages, int sid)
-{
-    Stage& s = stages[sid];
-    s.leaves = 0;
-    for (int child : s.children)
-        s.leaves += countLeaves(stages, child);
-    s.leaves = std::max(1, s.leaves);
-    return s.leaves;
-}
+// Where a line into a child starts: the fork button of a fork, else the stage's button.
+Point exitPoint(const Stage& s);
 
-// Each subtree gets a band of the width in proportion to its leaves; the stages of a band zig
-// and zag about its middle, the more the wider the band. The zigzag goes by the row, so that
-// branches side by side lean the same way and a title never reaches a neighbour's button.
-void place(std::map<int, Stage>& stages, int sid, double left, double right, double y, int depth)
+// The trunk, up to the first fork, turns through the lanes (middle, right, middle, left) and
+// reaches its fork in the middle lane; from there each branch keeps to a lane. A fork in the
+// middle lane sends its branches left and right; one at a side keeps its first branch in its
+// lane and sends the second to the middle, above the first when the fork is on the right.
+void placeChain(std::map<int, Stage>& stages, int sid, Lane lane, double y);
+
+void placeChildren(std::map<int, Stage>& stages, const Stage& s)
 {
-    Stage& s = stages[sid];
-    s.left = left;
-    s.right = right;
-    s.y = y;
-    s.depth = depth;
-    const double band = right - left;
-    const double side = depth % 2 == 0 ? 1 : -1;
-    const double swing = std::min(170.0, band * 0.18) * (0.8 + 0.2 * std::sin(depth * 1.7));
-    s.x = (left + right) / 2 + side * swing;
-    double from = left;
-    for (int child : s.children) {
-        const double share = band * stages[child].leaves / s.leaves;
-        place(stages, child, from, from + share, y + (s.fork ? FORK_STEP : STEP), depth + 1);
-        from += share;
+    const Point exit = exitPoint(s);
+    if (!s.fork) {
+        if (!s.children.empty())
+            placeChain(stages, s.children.front(), s.lane, s.y + STEP);
+        return;
+    }
+    const double y = exit.y + FORK_STEP - FORK_NODE;
+    const std::vector<int>& c = s.children;
+    if (c.empty())
+        return;
+    if (s.lane == MIDDLE) {
+        placeChain(stages, c[0], LEFT, y);
+        if (c.size() > 1)
+            placeChain(stages, c[1], RIGHT, y);
+    } else if (s.lane == LEFT) {
+        placeChain(stages, c[0], LEFT, y);
+        if (c.size() > 1)
+            placeChain(stages, c[1], MIDDLE, y);
+    } else {
+        placeChain(stages, c[0], MIDDLE, y);
+        if (c.size() > 1)
+            placeChain(stages, c[1], RIGHT, y + LANE_STAGGER);
     }
 }
 
-// Where a line into a child starts: the fork button of a fork, else the stage's button.
+void placeChain(std::map<int, Stage>& stages, int sid, Lane lane, double y)
+{
+    Stage& s = stages[sid];
+    s.lane = lane;
+    s.x = kLaneX[lane];
+    s.y = y;
+    placeChildren(stages, s);
+}
+
+void placeTrunk(std::map<int, Stage>& stages)
+{
+    std::vector<int> trunk = {1};
+    while (!stages[trunk.back()].fork && stages[trunk.back()].children.size() == 1)
+        trunk.push_back(stages[trunk.back()].children.front());
+    const Lane turns[] = {MIDDLE, RIGHT, MIDDLE, LEFT};
+    // The phase that brings the trunk's last stage to the middle lane.
+    const std::size_t phase = (trunk.size() - 1) % 2;
+    for (std::size_t i = 0; i < trunk.size(); ++i) {
+        Stage& s = stages[trunk[i]];
+        s.lane = turns[(i + phase) % 4];
+        s.x = kLaneX[s.lane];
+        s.y = BOTTOM + static_cast<double>(i) * STEP;
+    }
+    placeChildren(stages, stages[trunk.back()]);
+}
+
+// Stages of one lane stand a step apart, and the middle lane is never level with the right one.
+bool checkLanes(const std::map<int, Stage>& stages, std::string& error)
+{
+    for (const auto& [a, s] : stages)
+        for (const auto& [b, t] : stages) {
+            if (b <= a)
+                continue;
+            const double apart = std::abs(s.y - t.y);
+            const bool sameLane = s.lane == t.lane && apart < STEP - 1;
+            const bool level = ((s.lane == MIDDLE && t.lane == RIGHT) || (s.lane == RIGHT && t.lane == MIDDLE)) &&
+                               apart < LANE_STAGGER - 1;
+            if (sameLane || level) {
+                error = "the map has no room for stages " + std::to_string(a) + " and " + std::to_string(b) +
+                        " side by side";
+                return false;
+            }
+        }
+    return true;
+}
+
 Point exitPoint(const Stage& s)
 {
     return s.fork ? Point{s.x, s.y + FORK_NODE} : Point{s.x, s.y};
@@ -274,8 +330,10 @@ Json::Value lineNode(const std::string& name, const std::string& frame, Point a,
 }
 
 // Beside the button, at its middle: the map places a title by its box's width, and a box of
-// one width for every title keeps them all the same distance from their buttons.
-Json::Value titleNode(const std::string& name, bool ending, double buttonSize)
+// one width for every title keeps them all the same distance from their buttons. The map moves
+// a title right by its width and a little; a right-lane title's anchor lies that far and its
+// box's width more to the right, so that it ends left of its button.
+Json::Value titleNode(const std::string& name, bool ending, double buttonSize, Lane lane = LEFT)
 {
     Json::Value text;
     text["kind"] = "Text";
@@ -284,11 +342,12 @@ Json::Value titleNode(const std::string& name, bool ending, double buttonSize)
     text["font"] = "vnkd.ttf";
     text["fontSize"] = 22;
     text["textColor"] = colour(59, 36, 18);
-    text["hAlign"] = "left";
+    const double width = ending ? ENDING_TITLE_WIDTH : TITLE_WIDTH;
+    text["hAlign"] = lane == RIGHT ? "right" : "left";
     text["vAlign"] = "center";
-    text["anchor"] = pair(0.5, 0.5);
+    text["anchor"] = lane == RIGHT ? Json::Value(pair(2 + LEFT_TITLE_GAP / width, 0.5)) : pair(0.5, 0.5);
     text["position"] = pair(0, buttonSize / 2);
-    text["size"] = ending ? pair(ENDING_TITLE_WIDTH, 56) : pair(TITLE_WIDTH, 30);
+    text["size"] = ending ? pair(ENDING_TITLE_WIDTH, 84) : pair(TITLE_WIDTH, 30);
     return text;
 }
 
@@ -309,7 +368,7 @@ Json::Value stageButton(const Stage& s)
     shine["picture"] = "select_bt_shine.png";
     shine["position"] = pair(42, 60);
     children.append(shine);
-    children.append(titleNode(triple("StageText_", s), false, 2 * BUTTON_RADIUS));
+    children.append(titleNode(triple("StageText_", s), false, 2 * BUTTON_RADIUS, s.lane));
     return button;
 }
 
@@ -378,7 +437,9 @@ void checkTitles(const std::map<int, Stage>& stages, const std::map<int, double>
         const double box = s.ending ? ENDING_TITLE_WIDTH : TITLE_WIDTH;
         const double lines = s.ending ? std::ceil(w / ENDING_TITLE_WIDTH) : 1;
         const double buttonLeft = s.x - (s.ending ? ENDING_BUTTON_SIZE / 2 : BUTTON_RADIUS);
-        const double left = buttonLeft + box / 2 + box / std::max(1.0, w / LETTER);
+        const double slide = box / std::max(1.0, w / LETTER);
+        const double left =
+            s.lane == RIGHT ? buttonLeft + slide - LEFT_TITLE_GAP - std::min(w, box) : buttonLeft + box / 2 + slide;
         const double right = left + std::min(w, box);
         titles.push_back({sid, {left, s.y - 14 * lines, right, s.y + 14 * lines}});
         buttons.push_back({sid, {s.x - BUTTON_RADIUS, s.y - BUTTON_RADIUS, s.x + BUTTON_RADIUS, s.y + BUTTON_RADIUS}});
@@ -420,8 +481,9 @@ bool buildMap(const std::string& src, const std::string& layoutDir, Json::Value&
     std::map<int, Stage> stages;
     if (!readStages(src, stages, error) || !linkTree(stages, error))
         return false;
-    countLeaves(stages, 1);
-    place(stages, 1, PLACE_LEFT, PLACE_RIGHT, BOTTOM, 0);
+    placeTrunk(stages);
+    if (!checkLanes(stages, error))
+        return false;
 
     Json::Value forkNodes, endingNodes;
     if (!innerNodes(src, "choose_choice_bt.json", forkNodes, error) ||
@@ -447,10 +509,11 @@ bool buildMap(const std::string& src, const std::string& layoutDir, Json::Value&
     for (auto& [sid, s] : stages) {
         top = std::max(top, s.y);
         obstacles.push_back({s.x, s.y, BUTTON_RADIUS + 26});
-        // The title below the button, running right.
+        // The title beside the button.
         const double titleWidth = s.ending ? ENDING_TITLE_WIDTH : TITLE_WIDTH;
+        const double side = s.lane == RIGHT ? -1 : 1;
         for (double dx = 0; dx <= titleWidth; dx += 30)
-            obstacles.push_back({s.x + BUTTON_RADIUS + 16 + dx, s.y, 26});
+            obstacles.push_back({s.x + side * (BUTTON_RADIUS + 16 + dx), s.y, 26});
         if (s.ending) {
             Json::Value ending;
             ending["name"] = triple("StageNode_", s);
@@ -461,7 +524,7 @@ bool buildMap(const std::string& src, const std::string& layoutDir, Json::Value&
                 error = "choose_storyend_bt.json has no \"StoryEndBt\"";
                 return false;
             }
-            (*button)["children"].append(titleNode(triple("StageText_", s), true, ENDING_BUTTON_SIZE));
+            (*button)["children"].append(titleNode(triple("StageText_", s), true, ENDING_BUTTON_SIZE, s.lane));
             nodes.append(ending);
         } else {
             nodes.append(stageButton(s));
@@ -492,7 +555,8 @@ bool buildMap(const std::string& src, const std::string& layoutDir, Json::Value&
     Json::Value link;
     link["kind"] = "Button";
     link["name"] = "StageBT_vnk1";
-    const double linkX = first.x > MAP_WIDTH / 2 ? first.x - 300 : first.x + 300;
+    // Its title hangs centred below it, as wide as two lanes.
+    const double linkX = first.x > MAP_WIDTH / 2 ? 150 : MAP_WIDTH - 150;
     link["position"] = pair(linkX, BOTTOM - 70);
     for (const char* state : {"normal", "pressed", "disabled"})
         link[state] = "select_link_bt.png";

@@ -113,8 +113,9 @@ TEST_P(LegibilityTest, TheMapFromEndToEndWithItsBar)
     for (int step = 0; step <= 10; ++step) {
         scroll->jumpToPercentVertical(step * 10.0f);
         tick();
-        // The map still cuts titles at the screen's edges where its branches spread and lets the
-        // bottom bar cover the lowest ones: held to contrast only until its layout keeps them in.
+        // Between its ends the scrolled map passes titles under the bottom bar and over the
+        // screen's top edge wherever the step lands: held to contrast only (MapViewTest keeps
+        // every node and title inside the width, and clear of the bar at the lower end).
         expectLegible(map(), "the map at " + std::to_string(step * 10) + "%", {}, true);
     }
 }

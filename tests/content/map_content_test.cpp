@@ -46,7 +46,7 @@ TEST_F(PackTest, TheMapHoldsEveryStagesNodes)
     auto* scroll = child<engine::ScrollView>(root, "SelectScroll");
     ASSERT_NE(scroll, nullptr);
     EXPECT_GT(scroll->getInnerContainerSize().height, 3 * 1136) << "several screens tall";
-    EXPECT_GT(scroll->getInnerContainerSize().width, 640) << "wider than the screen, so it zooms out";
+    EXPECT_EQ(scroll->getInnerContainerSize().width, 640) << "as wide as the screen: nothing to scroll sideways";
     for (const StageCfg& cfg : stages()) {
         SCOPED_TRACE("stage " + std::to_string(cfg.Sid));
         engine::Button* button = nullptr;

@@ -6,6 +6,7 @@
 #include "tests/game/map/MapWorld.h"
 #include "tests/game/stage/ResFiles.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -76,7 +77,10 @@ TEST_F(MapMotionTest, TheOpeningScrollBringsTheCurrentStageUpAndThenGivesTouch)
     EXPECT_EQ(map()->getSelectScroll()->getOpacity(), 255);
     EXPECT_TRUE(map()->getPinchListener()->isEnabled());
     EXPECT_NEAR(onScreen(button(9)).y, 0.3f * H, 1.0f) << "the current stage 0.7 of the screen from the top";
-    EXPECT_NEAR(onScreen(button(9)).x, W / 2, 1.0f);
+    // Centred as far as the map's sideways range allows.
+    const float range = map()->getSelectScroll()->getInnerContainerSize().width - W;
+    const float standing = inner()->convertToNodeSpace(onScreen(button(9))).x;
+    EXPECT_NEAR(onScreen(button(9)).x, standing + std::clamp(W / 2 - standing, -range, 0.0f), 1.0f);
     EXPECT_EQ(map()->m_selectBTsUI->getPlaying(), "In");
     EXPECT_NE(map()->m_selectBTsUI->getTimeline(), nullptr);
 }
@@ -198,7 +202,7 @@ TEST_F(MapMotionTest, PinchZoomKeepsItsLimitsAndTheMapOnTheScreen)
     const struct {
         float span;
         float zoom;
-    } steps[] = {{120, 1.2f}, {240, 1.5f}, {120, 0.75f}, {60, 0.75f} /* 0.4 would be narrower than the screen */};
+    } steps[] = {{120, 1.2f}, {240, 1.5f}, {180, 1.125f}, {60, 1.125f} /* 0.375 would be narrower than the screen */};
     for (const auto& step : steps) {
         input.touchesMoved({{1, centre - Vec2(step.span / 2, 0)}, {2, centre + Vec2(step.span / 2, 0)}});
         tick();
@@ -219,7 +223,7 @@ TEST_F(MapMotionTest, PinchZoomKeepsItsLimitsAndTheMapOnTheScreen)
     tick();
     input.touchesMoved({{3, centre - Vec2(30, 0)}, {4, centre + Vec2(30, 0)}});
     tick();
-    EXPECT_FLOAT_EQ(inner()->getScale(), 0.75f);
+    EXPECT_FLOAT_EQ(inner()->getScale(), 1.125f);
     EXPECT_TRUE(std::isfinite(map()->getSelectScroll()->getInnerContainerPosition().x));
     input.touchCancelled(3, centre);
     input.touchCancelled(4, centre);
@@ -254,7 +258,7 @@ TEST_F(MapMotionTest, TheBackgroundsFollowTheMapAtTheirOwnSpeeds)
     for (const Vec2 percent : {Vec2(0, 0), Vec2(50, 50), Vec2(100, 100)}) {
         map()->getSelectScroll()->jumpToPercentBothDirection(percent);
         const Vec2 p = map()->getSelectScroll()->getInnerContainerPosition();
-        const float kx = p.x / (full.width - W);
+        const float kx = full.width == W ? 0 : p.x / (full.width - W); // no sideways range: no share
         const float ky = p.y / (full.height - H);
         EXPECT_NEAR(map()->getBgNode()->getPositionY(), ky * (map()->getBgSize().height - H), 0.5f);
         const engine::Size panel = map()->getRootPanel()->getContentSize();

@@ -48,7 +48,7 @@ const Vec2 SCREEN_MIDDLE(320, 568);
 // The map's scroll keeps the buttons it brings into view between these heights.
 constexpr float VIEW_BOTTOM = 260;
 constexpr float VIEW_TOP = 900;
-constexpr float VIEW_SIDE = 80;
+constexpr float VIEW_SIDE = 50; // a button (42 across half) whole on the screen
 constexpr const char* PACKAGE_NAME = "org.colourblocks.play";
 
 std::string stageName(int sid)
