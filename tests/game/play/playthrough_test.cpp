@@ -10,6 +10,7 @@
 #include "game/map/SelectLayer.h"
 #include "game/resources/SoundMgr.h"
 #include "tests/game/play/Playthrough.h"
+#include "tests/support/CallRecording.h"
 #include "tests/support/Play.h"
 
 #include <gtest/gtest.h>
@@ -293,6 +294,7 @@ protected:
         expectStores(m_expected, where);
     }
 
+    test::CallRecording m_recording;
     play::Playthrough m_player;
     Progress m_expected;
     play::Step m_step{play::Step::Kind::STAGE};
