@@ -7,9 +7,9 @@
 // Exit status: 0 when the window is closed or the game ends, 1 when the game fails to launch,
 // 2 for bad arguments, a resource folder without a pack or a writable folder that cannot be
 // used, 3 when there is no display to open a window on.
+#include "apps/common/Launch.h"
 #include "apps/common/Options.h"
-#include "apps/common/PackCheck.h"
-#include "apps/common/WritableFolder.h"
+#include "apps/common/Startup.h"
 #include "apps/desktop/DesktopInput.h"
 #include "apps/desktop/DesktopJavaSide.h"
 #include "apps/desktop/DesktopNotice.h"
@@ -19,18 +19,17 @@
 #include "apps/desktop/WindowSize.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SdlAudioOutput.h"
-#include "engine/platform/FileSystem.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Director.h"
-#include "game/app/AppDelegate.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace {
@@ -98,28 +97,12 @@ private:
 int main(int argc, char** argv)
 {
     runner::CommonOptions options;
-    std::string error;
-    switch (runner::parseArguments(argc, argv, options, {}, error)) {
-    case runner::Parsed::HELP:
-        std::fputs(usage().c_str(), stdout);
-        return 0;
-    case runner::Parsed::BAD:
-        std::fprintf(stderr, "colourblocks: %s\n%s", error.c_str(), usage().c_str());
-        return 2;
-    case runner::Parsed::RUN:
-        break;
-    }
+    runner::Startup startup("colourblocks", usage());
     // Before SDL: a missing pack or an unusable folder is told as such with or without a display.
-    if (const std::string problem = runner::packProblem(options.resourceRoot); !problem.empty()) {
-        std::fprintf(stderr, "colourblocks: %s\n", problem.c_str());
-        return 2;
+    const auto parse = [&](std::string& error) { return runner::parseArguments(argc, argv, options, {}, error); };
+    if (const std::optional<int> exit = startup.prepare(parse, options)) {
+        return *exit;
     }
-    runner::WritableFolder writable;
-    if (const std::string problem = writable.claim(options.writablePath); !problem.empty()) {
-        std::fprintf(stderr, "colourblocks: %s\n", problem.c_str());
-        return 2;
-    }
-    runner::applyOptions(options);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "no display: %s\n", SDL_GetError());
         return NO_DISPLAY;
@@ -137,10 +120,6 @@ int main(int argc, char** argv)
             SDL_Quit();
             return NO_DISPLAY;
         }
-        engine::FileSystem& files = engine::FileSystem::getInstance();
-        files.setResourceRoot(options.resourceRoot);
-        files.setWritablePath(options.writablePath);
-
         desktop::DesktopNotice notice;
         desktop::DesktopJavaSide javaSide(notice, desktop::sharedPicturesFolder(TITLE), SDL_OpenURL);
         javaSide.install();
@@ -152,13 +131,10 @@ int main(int argc, char** argv)
         engine::Director& director = engine::Director::getInstance();
         desktop::DesktopView* view = desktop::DesktopView::create(TITLE, size.x, size.y);
         director.setOpenGLView(view); // before launch, so the game keeps this view
-        app_library_init();
-        engine::Renderer::getInstance().install();
-        engine::Application* app = engine::Application::getInstance();
-        if (!app->launch()) {
-            std::fprintf(stderr, "the game failed to launch\n");
+        if (!runner::launchGame()) {
             status = 1;
         }
+        engine::Application* app = engine::Application::getInstance();
 
         desktop::DesktopInput input(*view, *app);
         Pacer pacer;

@@ -2,12 +2,11 @@
 // frame interval without a window, on a manual clock so that runs repeat exactly. A script
 // feeds touches, keys and background/foreground changes; screenshots are PNGs of the frame
 // buffer.
-#include "apps/common/PackCheck.h"
-#include "apps/common/WritableFolder.h"
+#include "apps/common/Launch.h"
+#include "apps/common/Startup.h"
 #include "apps/headless/Options.h"
 #include "apps/headless/ScriptFile.h"
 #include "engine/platform/Clock.h"
-#include "engine/platform/FileSystem.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Renderer.h"
@@ -15,10 +14,10 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/InputQueue.h"
 #include "engine/texture/TextureCache.h"
-#include "game/app/AppDelegate.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace {
@@ -84,49 +83,26 @@ std::string everyPath(const std::string& dir, uint64_t frame)
 int main(int argc, char** argv)
 {
     headless::Options options;
-    std::string error;
-    switch (headless::parseOptions(argc, argv, options, error)) {
-    case runner::Parsed::HELP:
-        std::fputs(headless::usage().c_str(), stdout);
-        return 0;
-    case runner::Parsed::BAD:
-        std::fprintf(stderr, "colourblocks_headless: %s\n%s", error.c_str(), headless::usage().c_str());
-        return 2;
-    case runner::Parsed::RUN:
-        break;
-    }
-    if (const std::string problem = runner::packProblem(options.common.resourceRoot); !problem.empty()) {
-        std::fprintf(stderr, "colourblocks_headless: %s\n", problem.c_str());
-        return 2;
-    }
     headless::Script script;
-    if (!options.scriptPath.empty()) {
-        script = headless::readScriptFile(options.scriptPath);
-        if (!script.error.empty()) {
-            std::fprintf(stderr, "colourblocks_headless: %s\n", script.error.c_str());
-            return 2;
+    runner::Startup startup("colourblocks_headless", headless::usage());
+    const auto parse = [&](std::string& error) { return headless::parseOptions(argc, argv, options, error); };
+    const auto readScript = [&] {
+        if (options.scriptPath.empty()) {
+            return std::string();
         }
+        script = headless::readScriptFile(options.scriptPath);
+        return script.error;
+    };
+    if (const std::optional<int> exit = startup.prepare(parse, options.common, readScript)) {
+        return *exit;
     }
-    runner::WritableFolder writable;
-    if (const std::string problem = writable.claim(options.common.writablePath); !problem.empty()) {
-        std::fprintf(stderr, "colourblocks_headless: %s\n", problem.c_str());
-        return 2;
-    }
-    runner::applyOptions(options.common);
 
     engine::Clock& clock = engine::Clock::getInstance();
     clock.setManual(clock.nowSeconds()); // frames, not the machine, move time
-    engine::FileSystem& files = engine::FileSystem::getInstance();
-    files.setResourceRoot(options.common.resourceRoot);
-    files.setWritablePath(options.common.writablePath);
-
-    app_library_init();
-    engine::Renderer::getInstance().install();
-    engine::Application* app = engine::Application::getInstance();
-    if (!app->launch()) {
-        std::fprintf(stderr, "the game failed to launch\n");
+    if (!runner::launchGame()) {
         return 1;
     }
+    engine::Application* app = engine::Application::getInstance();
 
     engine::Director& director = engine::Director::getInstance();
     auto next = script.events.begin();

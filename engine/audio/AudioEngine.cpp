@@ -27,7 +27,9 @@ AudioEngine& AudioEngine::getInstance()
 
 void AudioEngine::record(const std::string& op, int id, const std::string& path, bool loop, float volume)
 {
-    m_calls.push_back(AudioCall{op, id, path, loop, volume});
+    if (m_recording) {
+        m_calls.push_back(AudioCall{op, id, path, loop, volume});
+    }
 }
 
 double AudioEngine::durationOf(const std::string& fullPath)

@@ -11,7 +11,7 @@ namespace engine {
 // Stopped also stands for ended and for ids that never played.
 enum class AudioState { Stopped, Playing, Paused };
 
-// One record per call, in call order, for tests.
+// One record per call, in call order, kept while recording is on (for tests).
 struct AudioCall {
     std::string op; // "play", "stop", "pause", "resume", "pauseAll", "resumeAll", "stopAll",
                     // "preload", "uncache", "uncacheAll", "setVolume", "setLoop"
@@ -57,6 +57,10 @@ public:
     // The output sounds are sent to; null (the default) for none. Not owned.
     void setOutput(AudioOutput* output) { m_output = output; }
 
+    // Off by default, so that a runner's log does not grow for as long as it plays; a test
+    // that reads calls() switches it on.
+    void setRecording(bool on) { m_recording = on; }
+    bool isRecording() const { return m_recording; }
     const std::vector<AudioCall>& calls() const { return m_calls; }
     void clearCalls() { m_calls.clear(); }
 
@@ -84,6 +88,7 @@ private:
     std::map<std::string, double> m_durations; // by full path
     int m_nextId = 0;
     AudioOutput* m_output = nullptr;
+    bool m_recording = false;
     std::vector<AudioCall> m_calls;
 };
 

@@ -36,7 +36,9 @@ std::optional<JavaValue> JavaBridge::callStatic(const std::string& classPath, co
     }
     const auto it = m_handlers.find(Key{classPath, method, signature});
     const bool found = it != m_handlers.end() && it->second;
-    m_calls.push_back(Call{classPath, method, signature, args, found});
+    if (m_recording) {
+        m_calls.push_back(Call{classPath, method, signature, args, found});
+    }
     if (!found) {
         return std::nullopt;
     }

@@ -35,14 +35,18 @@ public:
         JavaArgs args;
         bool found;
     };
-    // Every call the registry answered or missed, for tests (JNI calls are not kept: they may
-    // come from any thread).
+    // Every call the registry answered or missed while recording is on, for tests (JNI calls
+    // are not kept: they may come from any thread). Off by default, so that a runner's log does
+    // not grow for as long as it plays.
+    void setRecording(bool on) { m_recording = on; }
+    bool isRecording() const { return m_recording; }
     const std::vector<Call>& calls() const { return m_calls; }
     void clearCalls() { m_calls.clear(); }
 
 private:
     using Key = std::tuple<std::string, std::string, std::string>;
     std::map<Key, JavaHandler> m_handlers;
+    bool m_recording = false;
     std::vector<Call> m_calls;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/platform/Random.h"
 
+#include <cmath>
+
 namespace engine {
 
 namespace {
@@ -50,6 +52,11 @@ float Random::rand01()
 {
     // 24 bits fill a float's mantissa exactly, so the result never rounds up to 1.
     return static_cast<float>(rand32() >> 8) * (1.0f / 16777216.0f);
+}
+
+float Random::randFloat()
+{
+    return static_cast<float>(rand()) * std::ldexp(1.0f, -31);
 }
 
 void Random::force(uint32_t value)

@@ -16,9 +16,13 @@ public:
     int32_t rand();        // 0 .. RAND_MAX_VALUE
     uint32_t rand32();     // 0 .. 2^32-1
     float rand01();        // [0, 1)
+    // rand() / 2^31 in single precision: [0, 1], with 1 itself for the values that round up
+    // to 2^31. Not rand01(): that one takes the draw's top 24 bits, this one its low 31.
+    float randFloat();
 
     // The next draws return these values, in order, before the generator is used again:
-    // rand32() the value, rand() the value & RAND_MAX_VALUE, rand01() (value >> 8) / 2^24.
+    // rand32() the value, rand() the value & RAND_MAX_VALUE, rand01() (value >> 8) / 2^24,
+    // randFloat() float(value & RAND_MAX_VALUE) / 2^31.
     void force(uint32_t value);
     void clearForced() { m_forced.clear(); }
 

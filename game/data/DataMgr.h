@@ -11,7 +11,8 @@
 // future is taken as now.
 class DataMgr : public BaseDatas {
 public:
-    // One heart comes back for every full period since the last loss.
+    // n hearts come back once strictly more than n periods have passed since the last loss (at
+    // exactly 300 s none, at 600 s one, at 601 s two); the loss time then moves on by n periods.
     static constexpr int HEART_RESTORE_SECONDS = 300;
     static constexpr int DEFAULT_MAX_HEART = 10;
 

@@ -39,8 +39,7 @@ constexpr const char* OWN_SHEET = "purchase.plist";
 // 0 to 10: rand() scaled to [0, 1] in single precision, times 10, truncated.
 int drawTenth()
 {
-    const float r = static_cast<float>(engine::Random::getInstance().rand());
-    return static_cast<int>(r * std::ldexp(1.0f, -31) * 10.0f);
+    return static_cast<int>(engine::Random::getInstance().randFloat() * 10.0f);
 }
 
 } // namespace

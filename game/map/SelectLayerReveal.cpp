@@ -62,8 +62,7 @@ void SelectLayer::doLineAction(engine::Sprite* line)
 
 void SelectLayer::StageBTsAction(engine::Button* button, engine::Text* title)
 {
-    const float r = static_cast<float>(engine::Random::getInstance().rand());
-    const int k = static_cast<int>(r * std::ldexp(1.0f, -31) * 10.0f);
+    const int k = static_cast<int>(engine::Random::getInstance().randFloat() * 10.0f);
     GameSound::getInstance()->playEffect(formatString("TID_SOUND_GAME_UNLOCK%d", k % 2 + 1));
 
     button->setRotation(90);

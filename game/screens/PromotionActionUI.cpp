@@ -13,8 +13,6 @@
 #include "game/stage/Stage.h"
 #include "game/ui/UIHelper.h"
 
-#include <cmath>
-
 namespace {
 
 constexpr const char* OUT_KEY = "uiOut";
@@ -90,11 +88,11 @@ bool PromotionActionUI::onTouchBegan(engine::Touch* touch, engine::Event* /*even
         return false;
     m_isCanTouch = false;
     GameSound::getInstance()->playEffect("TID_SOUND_PROMOTION_BREAK");
-    const float r = static_cast<float>(engine::Random::getInstance().rand());
+    const float r = engine::Random::getInstance().randFloat();
     const bool ready = AdsMgr::getInstance()->isInterstitialReady();
     UIHelper::m_isMustGiftHp = false;
     engine::Node* opener = openerNode();
-    if (r * std::ldexp(1.0f, -31) < 0.5f && ready && opener) {
+    if (r < 0.5f && ready && opener) {
         auto* offer = new ShowAdsUI();
         if (offer->init(m_opener.kind))
             opener->addChild(offer, getLocalZOrder() + 1);

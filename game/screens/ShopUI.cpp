@@ -112,8 +112,8 @@ void ShopUI::initShop()
                                                return;
                                            m_pageView->setEnabled(true);
                                            m_pageView->scrollToPage(0);
-                                           const float r = static_cast<float>(engine::Random::getInstance().rand());
-                                           if (r * std::ldexp(1.0f, -31) < 0.5f && m_pageView->getPageCount() >= 2)
+                                           const float r = engine::Random::getInstance().randFloat();
+                                           if (r < 0.5f && m_pageView->getPageCount() >= 2)
                                                m_pageView->scrollToPage(1);
                                        })));
     setBTEvents();

@@ -8,7 +8,6 @@
 #include "game/resources/GameSound.h"
 #include "game/services/Platform.h"
 
-#include <cmath>
 #include <utility>
 
 namespace {
@@ -94,7 +93,6 @@ bool BaseLayer::takeBackKey(engine::EventKeyboard::KeyCode code, engine::Event* 
 
 void BaseLayer::doFlopSound()
 {
-    const float r = static_cast<float>(engine::Random::getInstance().rand());
-    const int k = static_cast<int>(r * std::ldexp(1.0f, -31) * 10.0f) % 4;
+    const int k = static_cast<int>(engine::Random::getInstance().randFloat() * 10.0f) % 4;
     GameSound::getInstance()->playEffect("TID_SOUND_FLIP" + std::to_string(k + 1));
 }

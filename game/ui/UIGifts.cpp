@@ -17,7 +17,6 @@
 #include "game/ui/Retained.h"
 #include "game/ui/TableFormat.h"
 
-#include <cmath>
 #include <iterator>
 
 // The maker's previous game of the series: build settings.
@@ -84,8 +83,8 @@ int UIHelper::doHPGift(int n)
 int UIHelper::hpAndPropGift()
 {
     const bool full = DataMgr::getInstance()->isFullHeart();
-    const float r = static_cast<float>(engine::Random::getInstance().rand());
-    if (full || r * std::ldexp(1.0f, -31) < PROP_GIFT_CHANCE)
+    const float r = engine::Random::getInstance().randFloat();
+    if (full || r < PROP_GIFT_CHANCE)
         return doPropGift(1);
     DataMgr::getInstance()->addHeart(1);
     return GIFT_HEART;

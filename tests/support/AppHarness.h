@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/platform/Language.h"
+#include "tests/support/CallRecording.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +16,8 @@ class Scene;
 namespace test {
 
 // Puts the engine in a test's hands: a manual clock at a fixed epoch, a fresh writable path
-// (removed afterwards), a resource root, English and a fixed random seed, and a headless
-// view on the director. Time moves only through tick() and advance(). The autorelease pool is
+// (removed afterwards), a resource root, English and a fixed random seed, a headless view on
+// the director, and the sound and Java call logs recording. Time moves only through tick() and advance(). The autorelease pool is
 // drained when the harness goes.
 class AppHarness {
 public:
@@ -43,6 +44,7 @@ public:
     const std::string& resourceRoot() const { return m_resourceRoot; }
 
 private:
+    CallRecording m_recording;
     TempDir m_writable;
     std::string m_resourceRoot;
 };

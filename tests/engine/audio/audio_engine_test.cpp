@@ -3,6 +3,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/FileSystem.h"
 
+#include "tests/support/CallRecording.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -108,10 +109,31 @@ protected:
         }
     }
 
+    test::CallRecording recording;
     test::TempDir dir;
     Clock& clock = Clock::getInstance();
     AudioEngine& audio = AudioEngine::getInstance();
 };
+
+// A runner never switches recording on, so its log stays empty however long it plays.
+TEST(AudioEngineRecording, CallsAreKeptOnlyWhileRecordingIsOn)
+{
+    AudioEngine& audio = AudioEngine::getInstance();
+    EXPECT_FALSE(audio.isRecording());
+    audio.play("nothing.wav");
+    audio.stopAll();
+    EXPECT_TRUE(audio.calls().empty());
+    {
+        const test::CallRecording recording;
+        audio.play("nothing.wav");
+        audio.stopAll();
+    }
+    EXPECT_FALSE(audio.isRecording());
+    audio.pauseAll();
+    ASSERT_EQ(audio.calls().size(), 2u);
+    EXPECT_EQ(audio.calls()[0].op, "play");
+    EXPECT_EQ(audio.calls()[1].op, "stopAll");
+}
 
 TEST_F(AudioEngineTest, PlayGivesFreshIdsOrMinusOneForUnresolvedPaths)
 {

@@ -1,4 +1,5 @@
 #include "engine/java/JavaBridge.h"
+#include "tests/support/CallRecording.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@ constexpr const char* kClass = "org/game/lib/Ads";
 
 TEST(JavaBridge, MissingHandlerIsNotFoundAndLeavesNothingPending)
 {
+    const test::CallRecording recording;
     JavaBridge& bridge = JavaBridge::getInstance();
     EXPECT_FALSE(bridge.has(kClass, "showVideo", "()V"));
     EXPECT_FALSE(bridge.callStatic(kClass, "showVideo", "()V", {}).has_value());
@@ -37,6 +39,26 @@ TEST(JavaBridge, MissingHandlerIsNotFoundAndLeavesNothingPending)
     bridge.uninstallAll();
     EXPECT_FALSE(bridge.callStatic(kClass, "isReady", "(I)Z", {JavaValue(2)}).has_value());
     EXPECT_EQ(bridge.calls().size(), 1u);
+}
+
+// A runner never switches recording on, so its log stays empty however long it plays.
+TEST(JavaBridge, CallsAreKeptOnlyWhileRecordingIsOn)
+{
+    JavaBridge& bridge = JavaBridge::getInstance();
+    EXPECT_FALSE(bridge.isRecording());
+    bridge.install(kClass, "isReady", "()Z", [](const JavaArgs&) { return JavaValue(true); });
+    EXPECT_TRUE(bridge.callStatic(kClass, "isReady", "()Z", {}).has_value());
+    EXPECT_FALSE(bridge.callStatic(kClass, "showVideo", "()V", {}).has_value());
+    EXPECT_TRUE(bridge.calls().empty());
+    {
+        const test::CallRecording recording;
+        bridge.callStatic(kClass, "showVideo", "()V", {});
+    }
+    EXPECT_FALSE(bridge.isRecording());
+    bridge.callStatic(kClass, "isReady", "()Z", {});
+    ASSERT_EQ(bridge.calls().size(), 1u);
+    EXPECT_EQ(bridge.calls()[0].method, "showVideo");
+    bridge.uninstallAll();
 }
 
 TEST(JavaBridge, HandlerMayReplaceItselfWhileRunning)

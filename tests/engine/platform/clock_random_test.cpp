@@ -91,4 +91,28 @@ TEST(Random, ForcedValuesComeFirstInOrder)
     EXPECT_EQ(random.rand32(), unforced); // the generator was not advanced by forced draws
 }
 
+// rand() / 2^31 rounded to a float, the top bit of the draw dropped: the largest 64 values of
+// rand() round up to 1 itself.
+TEST(Random, RandFloatIsRandOver2To31InSinglePrecision)
+{
+    const struct {
+        uint32_t forced;
+        float expected;
+    } cases[] = {{0, 0.0f},
+                 {1, 0x1p-31f},
+                 {0x3fffff00, 0x1.fffff8p-2f},
+                 {0x3fffffff, 0.5f}, // rounds up to 2^30
+                 {0x40000000, 0.5f},
+                 {0x7fffffbf, 0x1.fffffep-1f},
+                 {0x7fffffc0, 1.0f},
+                 {0x7fffffff, 1.0f},
+                 {0x80000000, 0.0f},
+                 {0xffffffff, 1.0f}};
+    Random& random = Random::getInstance();
+    for (const auto& c : cases) {
+        random.force(c.forced);
+        EXPECT_EQ(random.randFloat(), c.expected) << std::hex << c.forced;
+    }
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include "game/map/SelectLayer.h"
 #include "game/resources/SoundMgr.h"
 #include "tests/game/play/Playthrough.h"
+#include "tests/support/CallRecording.h"
 #include "tests/support/RedrawCheck.h"
 #include "tests/support/Play.h"
 
@@ -299,6 +300,7 @@ protected:
         expectStores(m_expected, where);
     }
 
+    test::CallRecording m_recording;
     play::Playthrough m_player;
     test::RedrawCheck m_redraw;
     Progress m_expected;

@@ -5,6 +5,7 @@
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/KeyValueStore.h"
 
+#include "tests/support/CallRecording.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +59,7 @@ protected:
         return out;
     }
 
+    test::CallRecording recording;
     test::TempDir dir;
     engine::Clock& clock = engine::Clock::getInstance();
     engine::AudioEngine& audio = engine::AudioEngine::getInstance();

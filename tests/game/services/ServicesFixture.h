@@ -7,6 +7,7 @@
 #include "game/data/EncryptUtil.h"
 #include "game/services/JavaCall.h"
 #include "game/services/Umeng.h"
+#include "tests/support/CallRecording.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +108,7 @@ protected:
     }
     static std::vector<std::string> openedUrls() { return textArgsOf("openUrl"); }
 
+    test::CallRecording m_recording;
     test::TempDir m_dir;
     std::map<std::string, std::string> m_params;
 };
