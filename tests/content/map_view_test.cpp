@@ -201,6 +201,6 @@ TEST_P(MapViewTest, TheStagesStatesLookApart)
     EXPECT_GT(colourDistance(faces[1], faces[2]), APART) << "open and finished";
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, MapViewTest, ::testing::ValuesIn(tutorials::languages()), columnName);
+INSTANTIATE_TEST_SUITE_P(Languages, MapViewTest, ::testing::ValuesIn(languageColumns()), columnName);
 
 } // namespace
