@@ -8,8 +8,6 @@
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/EventDispatcher.h"
-#include "engine/scene/EventListenerTouchOneByOne.h"
 #include "engine/scene/Touch.h"
 #include "game/data/GameConstants.h"
 #include "game/data/StringUtil.h"
@@ -56,8 +54,7 @@ PictureUI* PictureUI::create(engine::Node* opener, int sid)
 PictureUI::~PictureUI()
 {
     // A screen that never entered the scene still has its listener.
-    if (m_touchListener)
-        engine::EventDispatcher::getInstance().removeEventListener(m_touchListener);
+    removeTouchListener(m_touchListener);
     releaseLabels();
 }
 
@@ -69,17 +66,8 @@ bool PictureUI::init(engine::Node* /*opener*/, int sid)
     CollectCfg row = CollectMgr::getInstance()->getCollectCfg(sid);
     addCsbNode(row);
 
-    m_touchListener = engine::EventListenerTouchOneByOne::create();
-    m_touchListener->setSwallowTouches(false);
-    m_touchListener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
-        return onTouchBegan(touch, event);
-    };
-    m_touchListener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); };
-    m_touchListener->onTouchCancelled = [this](engine::Touch* touch, engine::Event* event) {
-        onTouchCancelled(touch, event);
-    };
     // Ahead of the book's own listener, which sees the same touch after it.
-    engine::EventDispatcher::getInstance().addEventListenerWithFixedPriority(m_touchListener, TOUCH_PRIORITY);
+    m_touchListener = addTouchListener(this, {.began = &PictureUI::onTouchBegan, .ended = &PictureUI::onTouchEnded, .cancelled = &PictureUI::onTouchCancelled}, false, TOUCH_PRIORITY);
     return true;
 }
 
@@ -87,10 +75,7 @@ void PictureUI::onExit()
 {
     engine::Layer::onExit();
     releaseLabels();
-    if (m_touchListener) {
-        engine::EventDispatcher::getInstance().removeEventListener(m_touchListener);
-        m_touchListener = nullptr;
-    }
+    removeTouchListener(m_touchListener);
 }
 
 void PictureUI::releaseLabels()

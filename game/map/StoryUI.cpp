@@ -166,17 +166,7 @@ void StoryUI::onButton(engine::Ref* sender, engine::Widget::TouchEventType type)
         return;
     auto* button = static_cast<engine::Node*>(sender);
     const bool enter = button->getName() == "EnterBT";
-    if (enter) {
-        doBTEffect(sender, type, true, BT_SOUND_CLICK);
-    } else {
-        button->stopAllActions();
-        if (type == engine::Widget::TouchEventType::BEGAN) {
-            doNormalBTSound();
-            button->setScale(BT_PRESSED_SCALE);
-        } else if (type != engine::Widget::TouchEventType::MOVED) {
-            button->runAction(engine::ScaleTo::create(BT_EFFECT_SECONDS, 1.0f));
-        }
-    }
+    doBTEffect(sender, type, enter, BT_SOUND_CLICK);
     if (type != engine::Widget::TouchEventType::ENDED)
         return;
     if (enter)

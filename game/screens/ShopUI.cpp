@@ -10,8 +10,6 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Event.h"
-#include "engine/scene/EventDispatcher.h"
-#include "engine/scene/EventListenerTouchOneByOne.h"
 #include "engine/ui/PageView.h"
 #include "game/data/GameConstants.h"
 #include "game/data/StoredCounter.h"
@@ -80,10 +78,7 @@ void ShopUI::onExit()
 {
     engine::Layer::onExit();
     UIHelper::m_isMustGiftHp = false;
-    if (m_touchListener) {
-        engine::EventDispatcher::getInstance().removeEventListener(m_touchListener);
-        m_touchListener = nullptr;
-    }
+    removeTouchListener(m_touchListener);
     engine::NotificationCenter::getInstance().removeAllObservers(this);
 }
 
@@ -120,18 +115,7 @@ void ShopUI::initShop()
     schedule([this](float dt) { refreshPagePoint(dt); }, "refreshPagePoint", PAGE_POINT_INTERVAL);
     schedule([this](float dt) { refreshAdsBT(dt); }, "refreshAdsBT", ADS_BT_INTERVAL);
 
-    engine::EventDispatcher& dispatcher = engine::EventDispatcher::getInstance();
-    m_touchListener = engine::EventListenerTouchOneByOne::create();
-    m_touchListener->setSwallowTouches(false);
-    m_touchListener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
-        return onTouchBegan(touch, event);
-    };
-    m_touchListener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) { onTouchMoved(touch, event); };
-    m_touchListener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); };
-    m_touchListener->onTouchCancelled = [this](engine::Touch* touch, engine::Event* event) {
-        onTouchCancelled(touch, event);
-    };
-    dispatcher.addEventListenerWithFixedPriority(m_touchListener, TOUCH_PRIORITY);
+    m_touchListener = addTouchListener(this, {.began = &ShopUI::onTouchBegan, .moved = &ShopUI::onTouchMoved, .ended = &ShopUI::onTouchEnded, .cancelled = &ShopUI::onTouchCancelled}, false, TOUCH_PRIORITY);
     addKeyReleasedListener([this](auto code, auto* event) { onKeyReleased(code, event); });
     engine::NotificationCenter::getInstance().addObserver(
         this, [this](engine::Ref* object) { shareGiftCallback(object); }, NOTIFICATION_SHARE_SUCCESSFUL);

@@ -83,6 +83,23 @@ void BaseLayer::addKeyReleasedListener(engine::EventListenerKeyboard::Callback o
     engine::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(keys, this);
 }
 
+void BaseLayer::removeTouchListener(engine::EventListenerTouchOneByOne*& listener)
+{
+    if (!listener)
+        return;
+    engine::EventDispatcher::getInstance().removeEventListener(listener);
+    listener = nullptr;
+}
+
+void BaseLayer::addListener(engine::EventListenerTouchOneByOne* listener, std::optional<int> fixedPriority)
+{
+    engine::EventDispatcher& dispatcher = engine::EventDispatcher::getInstance();
+    if (fixedPriority)
+        dispatcher.addEventListenerWithFixedPriority(listener, *fixedPriority);
+    else
+        dispatcher.addEventListenerWithSceneGraphPriority(listener, this);
+}
+
 bool BaseLayer::takeBackKey(engine::EventKeyboard::KeyCode code, engine::Event* event, bool canTouch)
 {
     if (code != engine::EventKeyboard::KeyCode::KEY_BACK || !canTouch)
