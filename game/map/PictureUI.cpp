@@ -34,8 +34,7 @@ constexpr float TEXT_TOP = 0.9f;
 // The first line takes 0.6 s to appear, each next one three quarters of the one before.
 constexpr float FIRST_FADE = 0.8f;
 constexpr float FADE_RATIO = 0.75f;
-// The picture rises by (its height - 32) / 2 per unit of zoom above 1, where the flipped card
-// ended.
+// The part of a picture's height that its rise leaves out.
 constexpr float PICTURE_MARGIN = 32;
 
 } // namespace
@@ -49,6 +48,11 @@ PictureUI* PictureUI::create(engine::Node* opener, int sid)
     }
     screen->autorelease();
     return screen;
+}
+
+float PictureUI::pictureRise(float zoom, float height)
+{
+    return (zoom - 1) * (height - PICTURE_MARGIN) / 2;
 }
 
 PictureUI::~PictureUI()
@@ -102,7 +106,7 @@ void PictureUI::addCsbNode(CollectCfg& row)
     if (auto* picture = dynamic_cast<engine::Sprite*>(UIHelper::getChild(this, "PictureSprite"))) {
         picture->setSpriteFrame(row.PictureRes);
         picture->setScale(zoom);
-        picture->setPositionY((zoom - 1) * (picture->getContentSize().height - PICTURE_MARGIN) / 2 + visible.height / 2);
+        picture->setPositionY(pictureRise(zoom, picture->getContentSize().height) + visible.height / 2);
     }
     if (engine::Node* particle = UIHelper::getChild(this, "OverParticle"))
         particle->setVisible(false);

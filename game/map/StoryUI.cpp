@@ -42,9 +42,6 @@ constexpr const char* CARD_BACK = "common_collection_back.png";
 const engine::Color4B TEXT_COLOUR(229, 229, 190, 255);
 constexpr float ORBIT_RADIUS = 0.1f;
 constexpr float ORBIT_TURN = 180;
-// The flipped card shows the picture as the picture screen does: risen by (its height - 32) / 2
-// per unit of zoom above 1.
-constexpr float PICTURE_MARGIN = 32;
 
 } // namespace
 
@@ -249,7 +246,8 @@ void StoryUI::flopActionToPicture()
         card->setPosition(engine::Vec2(visible.width / 2, visible.height / 2));
         addChild(card);
         const float scale = visible.width / engine::Director::DESIGN_WIDTH;
-        const float rise = (scale - 1) * (card->getContentSize().height - PICTURE_MARGIN) / 2;
+        // The flipped card ends where the picture screen shows the picture.
+        const float rise = PictureUI::pictureRise(scale, card->getContentSize().height);
         const std::string face = row.PictureRes;
         card->runAction(engine::Sequence::create(
             engine::DelayTime::create(FLIP_DELAY),
