@@ -194,19 +194,13 @@ void ShopUI::shareGiftCallback(engine::Ref* /*object*/)
 
 void ShopUI::setBTEvents()
 {
-    auto handler = [this](engine::Ref* sender, engine::Widget::TouchEventType type) { onButtonTouch(sender, type); };
+    auto handler = namedButtonHandler(m_isCanTouch, false, [this](const std::string& name) { onButtonEnded(name); });
     const char* const buttons[] = {"BackBT", "VideoBT"};
     UIHelper::addTouchListeners(this, buttons, handler);
 }
 
-void ShopUI::onButtonTouch(engine::Ref* sender, engine::Widget::TouchEventType type)
+void ShopUI::onButtonEnded(const std::string& name)
 {
-    if (!m_isCanTouch)
-        return;
-    doBTEffect(sender, type, false, BT_SOUND_CLICK);
-    if (type != engine::Widget::TouchEventType::ENDED)
-        return;
-    const std::string name = static_cast<engine::Widget*>(sender)->getName();
     if (name == "BackBT")
         doBack();
     else if (name == "VideoBT" && getGiftType() == GIFT_READY)

@@ -83,6 +83,20 @@ void BaseLayer::addKeyReleasedListener(engine::EventListenerKeyboard::Callback o
     engine::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(keys, this);
 }
 
+engine::Widget::TouchCallback BaseLayer::namedButtonHandler(const bool& canTouch, bool tint,
+                                                            std::function<void(const std::string& name)> onEnded)
+{
+    return [this, flag = &canTouch, tint, onEnded = std::move(onEnded)](engine::Ref* sender,
+                                                                         engine::Widget::TouchEventType type) {
+        if (!*flag)
+            return;
+        doBTEffect(sender, type, tint, BT_SOUND_CLICK);
+        if (type != engine::Widget::TouchEventType::ENDED)
+            return;
+        onEnded(static_cast<engine::Widget*>(sender)->getName());
+    };
+}
+
 void BaseLayer::removeTouchListener(engine::EventListenerTouchOneByOne*& listener)
 {
     if (!listener)

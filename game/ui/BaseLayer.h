@@ -61,6 +61,11 @@ public:
     // One of the four card-flip sounds, 1 and 2 three times in ten, 3 and 4 twice in ten.
     void doFlopSound();
 
+    // The touch handler of a screen's named buttons: nothing while canTouch is false; otherwise
+    // the press feel (tinted or not, with the click) and, when a press ends on a button, onEnded
+    // with its name. canTouch is read at every touch.
+    engine::Widget::TouchCallback namedButtonHandler(const bool& canTouch, bool tint,
+                                                     std::function<void(const std::string& name)> onEnded);
     // A one-by-one touch listener, swallowing or not, whose touches go to screen's handlers:
     // ordered with the scene graph by this screen's place in it, or at fixedPriority when one
     // is given (a fixed listener stays until removeTouchListener).
