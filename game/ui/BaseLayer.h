@@ -7,6 +7,7 @@
 #include "engine/ui/Widget.h"
 #include "game/ui/BaseUI.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
