@@ -10,7 +10,6 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Event.h"
 #include "engine/scene/EventDispatcher.h"
-#include "engine/scene/EventListenerTouchOneByOne.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Touch.h"
 #include "engine/ui/Button.h"
@@ -155,13 +154,8 @@ bool GuideUI::addCsbNode(const std::string& layoutFile, const std::string& text)
                                                         std::max(layoutSize.width, visible.width),
                                                         std::max(layoutSize.height, visible.height)));
 
-    m_touchListener = engine::EventListenerTouchOneByOne::create();
+    m_touchListener = addTouchListener(this, {.began = &GuideUI::onTouchBegan}, true);
     m_touchListener->retain();
-    m_touchListener->setSwallowTouches(true);
-    m_touchListener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
-        return onTouchBegan(touch, event);
-    };
-    engine::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(m_touchListener, this);
     return true;
 }
 

@@ -6,7 +6,6 @@
 #include "engine/platform/NotificationCenter.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/EventDispatcher.h"
-#include "engine/scene/EventListenerTouchOneByOne.h"
 #include "engine/scene/Touch.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
@@ -74,18 +73,8 @@ bool StageGuide::init(Stage1* stage)
 
     doStratGuide();
 
-    m_touchListener = engine::EventListenerTouchOneByOne::create();
+    m_touchListener = addTouchListener(this, {.began = &StageGuide::onTouchBegan, .moved = &StageGuide::onTouchMoved, .ended = &StageGuide::onTouchEnded, .cancelled = &StageGuide::onTouchCancelled}, true);
     m_touchListener->retain();
-    m_touchListener->setSwallowTouches(true);
-    m_touchListener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
-        return onTouchBegan(touch, event);
-    };
-    m_touchListener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) { onTouchMoved(touch, event); };
-    m_touchListener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); };
-    m_touchListener->onTouchCancelled = [this](engine::Touch* touch, engine::Event* event) {
-        onTouchCancelled(touch, event);
-    };
-    engine::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(m_touchListener, this);
 
     engine::NotificationCenter::getInstance().addObserver(
         this, [this](engine::Ref* object) { noticeGuide(object); }, NOTIFACATION_GUIDE);

@@ -9,6 +9,7 @@
 #include "engine/ui/PageView.h"
 #include "game/data/DynamicData.h"
 #include "game/data/StringUtil.h"
+#include "game/map/PictureUI.h"
 #include "game/resources/GameSound.h"
 #include "game/ui/UIHelper.h"
 
@@ -24,9 +25,6 @@ constexpr float FLIP_EASE_RATE = 2;
 // The card's back shows for the middle half-turn.
 constexpr float BACK_SHOWS_AT = 0.1f;
 constexpr float FACE_SHOWS_AFTER = 0.4f;
-// The flipped card rises by (its height - 32) / 2 per unit of zoom above 1, where the picture
-// screen puts its picture.
-constexpr float PICTURE_MARGIN = 32;
 // The page points and the back button while a card flips.
 constexpr float CONTROLS_OUT_SECONDS = 0.2f;
 constexpr float CONTROLS_IN_SECONDS = 0.1f;
@@ -162,7 +160,8 @@ void CollectScene::pictureFlop()
     m_holderPosition = holder->getPosition();
 
     const engine::Size parent = holder->getParent() ? holder->getParent()->getContentSize() : engine::Size();
-    const float rise = (card->getContentSize().height - PICTURE_MARGIN) / 2 * (m_zoom - 1);
+    // The flipped card ends where the picture screen shows the picture.
+    const float rise = PictureUI::pictureRise(m_zoom, card->getContentSize().height);
     auto* turn = engine::Sequence::create(
         engine::OrbitCamera::create(FIRST_TURN_SECONDS, ORBIT_RADIUS, 0, 0, 180, 0, 0),
         engine::OrbitCamera::create(SECOND_TURN_SECONDS, ORBIT_RADIUS, 0, 180, 180, 0, 0));

@@ -5,8 +5,6 @@
 #include "engine/platform/NotificationCenter.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/EventDispatcher.h"
-#include "engine/scene/EventListenerTouchOneByOne.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
 #include "engine/texture/SpriteFrameCache.h"
@@ -46,8 +44,7 @@ engine::Scene* CollectScene::createScene()
 CollectScene::~CollectScene()
 {
     // A book that never entered the scene still has its listener.
-    if (m_touchListener)
-        engine::EventDispatcher::getInstance().removeEventListener(m_touchListener);
+    removeTouchListener(m_touchListener);
     releasePictures();
 }
 
@@ -64,17 +61,7 @@ bool CollectScene::init()
     addCsbNode();
     setCanTouch(true);
 
-    m_touchListener = engine::EventListenerTouchOneByOne::create();
-    m_touchListener->setSwallowTouches(false);
-    m_touchListener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
-        return onTouchBegan(touch, event);
-    };
-    m_touchListener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) { onTouchMoved(touch, event); };
-    m_touchListener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); };
-    m_touchListener->onTouchCancelled = [this](engine::Touch* touch, engine::Event* event) {
-        onTouchCancelled(touch, event);
-    };
-    engine::EventDispatcher::getInstance().addEventListenerWithFixedPriority(m_touchListener, TOUCH_PRIORITY);
+    m_touchListener = addTouchListener(this, {.began = &CollectScene::onTouchBegan, .moved = &CollectScene::onTouchMoved, .ended = &CollectScene::onTouchEnded, .cancelled = &CollectScene::onTouchCancelled}, false, TOUCH_PRIORITY);
 
     addKeyReleasedListener([this](auto code, auto* event) { onKeyReleased(code, event); });
     engine::NotificationCenter& center = engine::NotificationCenter::getInstance();
@@ -86,10 +73,7 @@ bool CollectScene::init()
 void CollectScene::onExit()
 {
     engine::Layer::onExit();
-    if (m_touchListener) {
-        engine::EventDispatcher::getInstance().removeEventListener(m_touchListener);
-        m_touchListener = nullptr;
-    }
+    removeTouchListener(m_touchListener);
     engine::NotificationCenter::getInstance().removeAllObservers(this);
 }
 

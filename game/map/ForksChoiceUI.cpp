@@ -118,17 +118,7 @@ void ForksChoiceUI::onButton(engine::Ref* sender, engine::Widget::TouchEventType
         return;
     auto* button = static_cast<engine::Node*>(sender);
     const std::string& name = button->getName();
-    if (name == "BackBT") {
-        button->stopAllActions();
-        if (type == engine::Widget::TouchEventType::BEGAN) {
-            doNormalBTSound();
-            button->setScale(BT_PRESSED_SCALE);
-        } else if (type != engine::Widget::TouchEventType::MOVED) {
-            button->runAction(engine::ScaleTo::create(BT_EFFECT_SECONDS, 1.0f));
-        }
-    } else {
-        doBTEffect(sender, type, true, BT_SOUND_CLICK);
-    }
+    doBTEffect(sender, type, name != "BackBT", BT_SOUND_CLICK);
     if (type != engine::Widget::TouchEventType::ENDED)
         return;
     if (name == "BackBT") {

@@ -3,8 +3,6 @@
 #include "engine/action/Actions.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/EventDispatcher.h"
-#include "engine/scene/EventListenerTouchOneByOne.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
 #include "engine/texture/SpriteFrameCache.h"
@@ -64,14 +62,11 @@ bool HeadphoneScene::init()
         m_isCanTouch = true;
     })));
 
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch*, engine::Event*) { return onTouchBegan(); };
-    engine::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(listener, this);
+    addTouchListener(this, {.began = &HeadphoneScene::onTouchBegan}, true);
     return true;
 }
 
-bool HeadphoneScene::onTouchBegan()
+bool HeadphoneScene::onTouchBegan(engine::Touch*, engine::Event*)
 {
     if (!m_isCanTouch)
         return true;

@@ -30,7 +30,7 @@ protected:
     HeadphoneScene() = default;
 
 private:
-    bool onTouchBegan();
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
 
     bool m_isCanTouch = false;
 };

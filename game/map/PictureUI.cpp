@@ -8,8 +8,6 @@
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/EventDispatcher.h"
-#include "engine/scene/EventListenerTouchOneByOne.h"
 #include "engine/scene/Touch.h"
 #include "game/data/GameConstants.h"
 #include "game/data/StringUtil.h"
@@ -36,8 +34,7 @@ constexpr float TEXT_TOP = 0.9f;
 // The first line takes 0.6 s to appear, each next one three quarters of the one before.
 constexpr float FIRST_FADE = 0.8f;
 constexpr float FADE_RATIO = 0.75f;
-// The picture rises by (its height - 32) / 2 per unit of zoom above 1, where the flipped card
-// ended.
+// The part of a picture's height that its rise leaves out.
 constexpr float PICTURE_MARGIN = 32;
 
 } // namespace
@@ -53,11 +50,15 @@ PictureUI* PictureUI::create(engine::Node* opener, int sid)
     return screen;
 }
 
+float PictureUI::pictureRise(float zoom, float height)
+{
+    return (zoom - 1) * (height - PICTURE_MARGIN) / 2;
+}
+
 PictureUI::~PictureUI()
 {
     // A screen that never entered the scene still has its listener.
-    if (m_touchListener)
-        engine::EventDispatcher::getInstance().removeEventListener(m_touchListener);
+    removeTouchListener(m_touchListener);
     releaseLabels();
 }
 
@@ -69,17 +70,8 @@ bool PictureUI::init(engine::Node* /*opener*/, int sid)
     CollectCfg row = CollectMgr::getInstance()->getCollectCfg(sid);
     addCsbNode(row);
 
-    m_touchListener = engine::EventListenerTouchOneByOne::create();
-    m_touchListener->setSwallowTouches(false);
-    m_touchListener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
-        return onTouchBegan(touch, event);
-    };
-    m_touchListener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); };
-    m_touchListener->onTouchCancelled = [this](engine::Touch* touch, engine::Event* event) {
-        onTouchCancelled(touch, event);
-    };
     // Ahead of the book's own listener, which sees the same touch after it.
-    engine::EventDispatcher::getInstance().addEventListenerWithFixedPriority(m_touchListener, TOUCH_PRIORITY);
+    m_touchListener = addTouchListener(this, {.began = &PictureUI::onTouchBegan, .ended = &PictureUI::onTouchEnded, .cancelled = &PictureUI::onTouchCancelled}, false, TOUCH_PRIORITY);
     return true;
 }
 
@@ -87,10 +79,7 @@ void PictureUI::onExit()
 {
     engine::Layer::onExit();
     releaseLabels();
-    if (m_touchListener) {
-        engine::EventDispatcher::getInstance().removeEventListener(m_touchListener);
-        m_touchListener = nullptr;
-    }
+    removeTouchListener(m_touchListener);
 }
 
 void PictureUI::releaseLabels()
@@ -117,7 +106,7 @@ void PictureUI::addCsbNode(CollectCfg& row)
     if (auto* picture = dynamic_cast<engine::Sprite*>(UIHelper::getChild(this, "PictureSprite"))) {
         picture->setSpriteFrame(row.PictureRes);
         picture->setScale(zoom);
-        picture->setPositionY((zoom - 1) * (picture->getContentSize().height - PICTURE_MARGIN) / 2 + visible.height / 2);
+        picture->setPositionY(pictureRise(zoom, picture->getContentSize().height) + visible.height / 2);
     }
     if (engine::Node* particle = UIHelper::getChild(this, "OverParticle"))
         particle->setVisible(false);

@@ -30,6 +30,10 @@ public:
     // The screen of the collection picture that stage sid wins; opener is the story page or
     // the book, of which the screen keeps nothing.
     static PictureUI* create(engine::Node* opener, int sid);
+    // How far above the middle of the screen a picture of that height stands at zoom (the
+    // screen's width over the design width): (height - 32) / 2 per unit of zoom above 1. The
+    // flipped cards end there, under this screen's picture.
+    static float pictureRise(float zoom, float height);
     ~PictureUI() override;
 
     bool init(engine::Node* opener, int sid);

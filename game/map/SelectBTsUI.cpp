@@ -217,22 +217,10 @@ void SelectBTsUI::onButton(engine::Ref* sender, engine::Widget::TouchEventType t
 {
     if (!m_selectLayer || !m_selectLayer->isCanTouch())
         return;
+    doBTEffect(sender, type, false, BT_SOUND_CLICK);
+    if (type != engine::Widget::TouchEventType::ENDED)
+        return;
     auto* button = static_cast<engine::Node*>(sender);
-    button->stopAllActions();
-    switch (type) {
-    case engine::Widget::TouchEventType::BEGAN:
-        doNormalBTSound();
-        button->setScale(BT_PRESSED_SCALE);
-        return;
-    case engine::Widget::TouchEventType::MOVED:
-        return;
-    case engine::Widget::TouchEventType::CANCELED:
-        button->runAction(engine::ScaleTo::create(BT_EFFECT_SECONDS, 1.0f));
-        return;
-    case engine::Widget::TouchEventType::ENDED:
-        button->runAction(engine::ScaleTo::create(BT_EFFECT_SECONDS, 1.0f));
-        break;
-    }
     m_selectLayer->setIsCanTouch(false);
     m_selectLayer->fadeAction(MAP_FADE_SECONDS, true);
     unschedule(IN_RETRY_KEY);

@@ -7,8 +7,6 @@
 #include "engine/platform/NotificationCenter.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/EventDispatcher.h"
-#include "engine/scene/EventListenerTouchOneByOne.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
 #include "game/data/GameConstants.h"
@@ -60,10 +58,7 @@ bool StartAction::init()
             [this](const std::string& eventName, engine::Node*) { onFrameEvent(eventName); });
     }
 
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch*, engine::Event*) { return onTouchBegan(); };
-    engine::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(listener, this);
+    addTouchListener(this, {.began = &StartAction::onTouchBegan}, true);
 
     engine::NotificationCenter::getInstance().addObserver(
         this, [this](engine::Ref* object) { timelineCallBack(object); }, NOTIFACATION_TIMELINE_ACTION);
@@ -118,7 +113,7 @@ void StartAction::addParticle(const std::string& nodeName, const std::string& fi
     target->addChild(burst, PARTICLE_Z);
 }
 
-bool StartAction::onTouchBegan()
+bool StartAction::onTouchBegan(engine::Touch*, engine::Event*)
 {
     if (engine::KeyValueStore::getInstance().getBool(IS_CAN_TOUCH_TO_START_KEY, false) && m_isReady) {
         chgToStart();

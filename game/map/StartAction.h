@@ -45,7 +45,7 @@ protected:
 private:
     void setReady();
     void onFrameEvent(const std::string& eventName);
-    bool onTouchBegan();
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
 
     engine::ActionTimeline* m_timeline = nullptr;
     bool m_isReady = false;

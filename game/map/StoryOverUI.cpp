@@ -3,8 +3,6 @@
 #include "engine/action/Actions.h"
 #include "engine/platform/Language.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/EventDispatcher.h"
-#include "engine/scene/EventListenerTouchOneByOne.h"
 #include "game/data/StringUtil.h"
 #include "game/map/ScrollText.h"
 #include "game/resources/GameSound.h"
@@ -21,8 +19,7 @@ constexpr const char* PARTICLE = "GameOverParticle";
 StoryOverUI::~StoryOverUI()
 {
     // A screen that never entered the scene still has its listener.
-    if (m_touchListener)
-        engine::EventDispatcher::getInstance().removeEventListener(m_touchListener);
+    removeTouchListener(m_touchListener);
 }
 
 bool StoryOverUI::init(Stage* stage)
@@ -35,26 +32,14 @@ bool StoryOverUI::init(Stage* stage)
     addCsbNode();
     addScrollText(stage->getCfg());
 
-    m_touchListener = engine::EventListenerTouchOneByOne::create();
-    m_touchListener->setSwallowTouches(false);
-    m_touchListener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
-        return onTouchBegan(touch, event);
-    };
-    m_touchListener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); };
-    m_touchListener->onTouchCancelled = [this](engine::Touch* touch, engine::Event* event) {
-        onTouchCancelled(touch, event);
-    };
-    engine::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(m_touchListener, this);
+    m_touchListener = addTouchListener(this, {.began = &StoryOverUI::onTouchBegan, .ended = &StoryOverUI::onTouchEnded, .cancelled = &StoryOverUI::onTouchCancelled}, false);
     return true;
 }
 
 void StoryOverUI::onExit()
 {
     engine::Layer::onExit();
-    if (m_touchListener) {
-        engine::EventDispatcher::getInstance().removeEventListener(m_touchListener);
-        m_touchListener = nullptr;
-    }
+    removeTouchListener(m_touchListener);
 }
 
 void StoryOverUI::addCsbNode()

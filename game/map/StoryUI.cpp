@@ -42,9 +42,6 @@ constexpr const char* CARD_BACK = "common_collection_back.png";
 const engine::Color4B TEXT_COLOUR(229, 229, 190, 255);
 constexpr float ORBIT_RADIUS = 0.1f;
 constexpr float ORBIT_TURN = 180;
-// The flipped card shows the picture as the picture screen does: risen by (its height - 32) / 2
-// per unit of zoom above 1.
-constexpr float PICTURE_MARGIN = 32;
 
 } // namespace
 
@@ -166,17 +163,7 @@ void StoryUI::onButton(engine::Ref* sender, engine::Widget::TouchEventType type)
         return;
     auto* button = static_cast<engine::Node*>(sender);
     const bool enter = button->getName() == "EnterBT";
-    if (enter) {
-        doBTEffect(sender, type, true, BT_SOUND_CLICK);
-    } else {
-        button->stopAllActions();
-        if (type == engine::Widget::TouchEventType::BEGAN) {
-            doNormalBTSound();
-            button->setScale(BT_PRESSED_SCALE);
-        } else if (type != engine::Widget::TouchEventType::MOVED) {
-            button->runAction(engine::ScaleTo::create(BT_EFFECT_SECONDS, 1.0f));
-        }
-    }
+    doBTEffect(sender, type, enter, BT_SOUND_CLICK);
     if (type != engine::Widget::TouchEventType::ENDED)
         return;
     if (enter)
@@ -259,7 +246,8 @@ void StoryUI::flopActionToPicture()
         card->setPosition(engine::Vec2(visible.width / 2, visible.height / 2));
         addChild(card);
         const float scale = visible.width / engine::Director::DESIGN_WIDTH;
-        const float rise = (scale - 1) * (card->getContentSize().height - PICTURE_MARGIN) / 2;
+        // The flipped card ends where the picture screen shows the picture.
+        const float rise = PictureUI::pictureRise(scale, card->getContentSize().height);
         const std::string face = row.PictureRes;
         card->runAction(engine::Sequence::create(
             engine::DelayTime::create(FLIP_DELAY),

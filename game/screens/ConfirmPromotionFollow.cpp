@@ -36,19 +36,13 @@ void ConfirmPromotionFollow::setText()
 
 void ConfirmPromotionFollow::setBTEvents()
 {
-    auto handler = [this](engine::Ref* sender, engine::Widget::TouchEventType type) { onButtonTouch(sender, type); };
+    auto handler = namedButtonHandler(m_isCanTouch, true, [this](const std::string& name) { onButtonEnded(name); });
     const char* const buttons[] = {"BackBT", "GoWeixinBT"};
     UIHelper::addTouchListeners(this, buttons, handler);
 }
 
-void ConfirmPromotionFollow::onButtonTouch(engine::Ref* sender, engine::Widget::TouchEventType type)
+void ConfirmPromotionFollow::onButtonEnded(const std::string& name)
 {
-    if (!m_isCanTouch)
-        return;
-    doBTEffect(sender, type, true, BT_SOUND_CLICK);
-    if (type != engine::Widget::TouchEventType::ENDED)
-        return;
-    const std::string name = static_cast<engine::Widget*>(sender)->getName();
     if (name == "BackBT") {
         doBack();
     } else if (name == "GoWeixinBT") {

@@ -35,7 +35,7 @@ public:
     engine::ActionTimeline* getTimeline() const { return m_timeline; }
 
 private:
-    void onButtonTouch(engine::Ref* sender, engine::Widget::TouchEventType type);
+    void onButtonEnded(const std::string& name);
 
     bool m_isCanTouch = true;
     engine::ActionTimeline* m_timeline = nullptr;

@@ -50,7 +50,7 @@ void DownloadOfficialUI::addCsbNode()
 
 void DownloadOfficialUI::setBTEvents()
 {
-    auto handler = [this](engine::Ref* sender, engine::Widget::TouchEventType type) { onButtonTouch(sender, type); };
+    auto handler = namedButtonHandler(m_isCanTouch, true, [this](const std::string& name) { onButtonEnded(name); });
     if (auto* download = dynamic_cast<engine::Button*>(UIHelper::getChild(this, "OfficialBT"))) {
         download->setTitleText(TextMgr::VALUE("OFFICIAL_BT_ADS"));
         download->addTouchEventListener(handler);
@@ -71,14 +71,8 @@ void DownloadOfficialUI::setText()
         text->setString(UmengConfigMgr::getInstance()->getUpdes());
 }
 
-void DownloadOfficialUI::onButtonTouch(engine::Ref* sender, engine::Widget::TouchEventType type)
+void DownloadOfficialUI::onButtonEnded(const std::string& name)
 {
-    if (!m_isCanTouch)
-        return;
-    doBTEffect(sender, type, true, BT_SOUND_CLICK);
-    if (type != engine::Widget::TouchEventType::ENDED)
-        return;
-    const std::string name = static_cast<engine::Widget*>(sender)->getName();
     if (name == "OfficialBT") {
         UmengConfigMgr* config = UmengConfigMgr::getInstance();
         config->downOfficialVersion();

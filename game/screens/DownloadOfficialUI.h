@@ -37,7 +37,7 @@ protected:
     DownloadOfficialUI() = default;
 
 private:
-    void onButtonTouch(engine::Ref* sender, engine::Widget::TouchEventType type);
+    void onButtonEnded(const std::string& name);
 
     engine::Node* m_csbNode = nullptr;
     engine::ActionTimeline* m_timeline = nullptr;

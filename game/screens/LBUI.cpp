@@ -3,8 +3,6 @@
 #include "engine/action/Actions.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Event.h"
-#include "engine/scene/EventDispatcher.h"
-#include "engine/scene/EventListenerTouchOneByOne.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
@@ -53,10 +51,7 @@ bool LBUI::init()
     if (!engine::Layer::init())
         return false;
     setName("LBUI");
-    auto* touches = engine::EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-    engine::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(touches, this);
+    swallowTouches(this);
     addKeyReleasedListener([this](engine::EventKeyboard::KeyCode, engine::Event* event) {
         SoundMgr::getInstance()->playEffect(KEY_SOUND, false);
         back();

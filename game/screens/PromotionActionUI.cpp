@@ -4,8 +4,6 @@
 #include "engine/layout/ActionTimeline.h"
 #include "engine/platform/NotificationCenter.h"
 #include "engine/platform/Random.h"
-#include "engine/scene/EventDispatcher.h"
-#include "engine/scene/EventListenerTouchOneByOne.h"
 #include "game/map/SelectLayer.h"
 #include "game/resources/GameSound.h"
 #include "game/screens/ShowAdsUI.h"
@@ -21,8 +19,7 @@ constexpr const char* OUT_KEY = "uiOut";
 
 PromotionActionUI::~PromotionActionUI()
 {
-    if (m_touchListener)
-        engine::EventDispatcher::getInstance().removeEventListener(m_touchListener);
+    removeTouchListener(m_touchListener);
     engine::NotificationCenter::getInstance().removeAllObservers(this);
 }
 
@@ -37,12 +34,7 @@ bool PromotionActionUI::init(engine::Node* opener, int kind)
     setName("PromotionActionUI");
     m_opener = OverlayOpener::of(opener, kind);
     addCsbNode();
-    m_touchListener = engine::EventListenerTouchOneByOne::create();
-    m_touchListener->setSwallowTouches(true);
-    m_touchListener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
-        return onTouchBegan(touch, event);
-    };
-    engine::EventDispatcher::getInstance().addEventListenerWithFixedPriority(m_touchListener, TOUCH_PRIORITY);
+    m_touchListener = addTouchListener(this, {.began = &PromotionActionUI::onTouchBegan}, true, TOUCH_PRIORITY);
     scheduleOnce([this](float dt) { uiOut(dt); }, STAY_SECONDS, OUT_KEY);
     return true;
 }
@@ -63,10 +55,7 @@ void PromotionActionUI::addCsbNode()
 void PromotionActionUI::onExit()
 {
     engine::Layer::onExit();
-    if (m_touchListener) {
-        engine::EventDispatcher::getInstance().removeEventListener(m_touchListener);
-        m_touchListener = nullptr;
-    }
+    removeTouchListener(m_touchListener);
     engine::NotificationCenter::getInstance().removeAllObservers(this);
 }
 

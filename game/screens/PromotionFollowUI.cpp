@@ -87,19 +87,13 @@ void PromotionFollowUI::setText()
 
 void PromotionFollowUI::setBTEvents()
 {
-    auto handler = [this](engine::Ref* sender, engine::Widget::TouchEventType type) { onButtonTouch(sender, type); };
+    auto handler = namedButtonHandler(m_isCanTouch, true, [this](const std::string& name) { onButtonEnded(name); });
     const char* const buttons[] = {"FollowBT", "BackBT"};
     UIHelper::addTouchListeners(this, buttons, handler);
 }
 
-void PromotionFollowUI::onButtonTouch(engine::Ref* sender, engine::Widget::TouchEventType type)
+void PromotionFollowUI::onButtonEnded(const std::string& name)
 {
-    if (!m_isCanTouch)
-        return;
-    doBTEffect(sender, type, true, BT_SOUND_CLICK);
-    if (type != engine::Widget::TouchEventType::ENDED)
-        return;
-    const std::string name = static_cast<engine::Widget*>(sender)->getName();
     if (name == "FollowBT") {
         m_isCanTouch = false;
         runAction(engine::Sequence::create(engine::DelayTime::create(FOLLOW_DELAY),

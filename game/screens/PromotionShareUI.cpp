@@ -59,7 +59,7 @@ void PromotionShareUI::addCsbNode()
                                        engine::CallFunc::create([this] { m_isCanTouch = true; })));
     setText("PROMOTION_TEXT_SHARE");
     setShareBTText("PROMOTION_BT_SHARE");
-    auto handler = [this](engine::Ref* sender, engine::Widget::TouchEventType type) { onButtonTouch(sender, type); };
+    auto handler = namedButtonHandler(m_isCanTouch, true, [this](const std::string& name) { onButtonEnded(name); });
     if (auto* share = dynamic_cast<engine::Button*>(UIHelper::getChild(this, "ShareBT")))
         share->addTouchEventListener(handler);
     if (auto* back = dynamic_cast<engine::Button*>(UIHelper::getChild(this, "BackBT"))) {
@@ -78,14 +78,8 @@ void PromotionShareUI::setShareBTText(const std::string& textId)
     UIHelper::setTitle(this, "ShareBT", textId);
 }
 
-void PromotionShareUI::onButtonTouch(engine::Ref* sender, engine::Widget::TouchEventType type)
+void PromotionShareUI::onButtonEnded(const std::string& name)
 {
-    if (!m_isCanTouch)
-        return;
-    doBTEffect(sender, type, true, BT_SOUND_CLICK);
-    if (type != engine::Widget::TouchEventType::ENDED)
-        return;
-    const std::string name = static_cast<engine::Widget*>(sender)->getName();
     if (name == "ShareBT")
         doShare();
     else if (name == "BackBT")

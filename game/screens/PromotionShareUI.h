@@ -56,7 +56,7 @@ public:
 
 private:
     void addCsbNode();
-    void onButtonTouch(engine::Ref* sender, engine::Widget::TouchEventType type);
+    void onButtonEnded(const std::string& name);
     int grantGift() const;
 
     ShareGiftType m_giftType = SHARE_GIFT_PROP;

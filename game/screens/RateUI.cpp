@@ -5,8 +5,6 @@
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/EventDispatcher.h"
-#include "engine/scene/EventListenerTouchOneByOne.h"
 #include "engine/ui/Button.h"
 #include "game/map/SelectBTsUI.h"
 #include "game/map/SelectLayer.h"
@@ -77,10 +75,7 @@ bool RateUI::init(engine::Node* /*backdrop*/)
     if (!engine::Layer::init())
         return false;
     setName("RateUI");
-    auto* touches = engine::EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-    engine::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(touches, this);
+    swallowTouches(this);
 
     const engine::Size visible = engine::Director::getInstance().getVisibleSize();
     m_contentNode = engine::Node::create();

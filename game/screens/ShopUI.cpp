@@ -10,8 +10,6 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Event.h"
-#include "engine/scene/EventDispatcher.h"
-#include "engine/scene/EventListenerTouchOneByOne.h"
 #include "engine/ui/PageView.h"
 #include "game/data/GameConstants.h"
 #include "game/data/StoredCounter.h"
@@ -80,10 +78,7 @@ void ShopUI::onExit()
 {
     engine::Layer::onExit();
     UIHelper::m_isMustGiftHp = false;
-    if (m_touchListener) {
-        engine::EventDispatcher::getInstance().removeEventListener(m_touchListener);
-        m_touchListener = nullptr;
-    }
+    removeTouchListener(m_touchListener);
     engine::NotificationCenter::getInstance().removeAllObservers(this);
 }
 
@@ -120,18 +115,7 @@ void ShopUI::initShop()
     schedule([this](float dt) { refreshPagePoint(dt); }, "refreshPagePoint", PAGE_POINT_INTERVAL);
     schedule([this](float dt) { refreshAdsBT(dt); }, "refreshAdsBT", ADS_BT_INTERVAL);
 
-    engine::EventDispatcher& dispatcher = engine::EventDispatcher::getInstance();
-    m_touchListener = engine::EventListenerTouchOneByOne::create();
-    m_touchListener->setSwallowTouches(false);
-    m_touchListener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
-        return onTouchBegan(touch, event);
-    };
-    m_touchListener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) { onTouchMoved(touch, event); };
-    m_touchListener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); };
-    m_touchListener->onTouchCancelled = [this](engine::Touch* touch, engine::Event* event) {
-        onTouchCancelled(touch, event);
-    };
-    dispatcher.addEventListenerWithFixedPriority(m_touchListener, TOUCH_PRIORITY);
+    m_touchListener = addTouchListener(this, {.began = &ShopUI::onTouchBegan, .moved = &ShopUI::onTouchMoved, .ended = &ShopUI::onTouchEnded, .cancelled = &ShopUI::onTouchCancelled}, false, TOUCH_PRIORITY);
     addKeyReleasedListener([this](auto code, auto* event) { onKeyReleased(code, event); });
     engine::NotificationCenter::getInstance().addObserver(
         this, [this](engine::Ref* object) { shareGiftCallback(object); }, NOTIFICATION_SHARE_SUCCESSFUL);
@@ -210,19 +194,13 @@ void ShopUI::shareGiftCallback(engine::Ref* /*object*/)
 
 void ShopUI::setBTEvents()
 {
-    auto handler = [this](engine::Ref* sender, engine::Widget::TouchEventType type) { onButtonTouch(sender, type); };
+    auto handler = namedButtonHandler(m_isCanTouch, false, [this](const std::string& name) { onButtonEnded(name); });
     const char* const buttons[] = {"BackBT", "VideoBT"};
     UIHelper::addTouchListeners(this, buttons, handler);
 }
 
-void ShopUI::onButtonTouch(engine::Ref* sender, engine::Widget::TouchEventType type)
+void ShopUI::onButtonEnded(const std::string& name)
 {
-    if (!m_isCanTouch)
-        return;
-    doBTEffect(sender, type, false, BT_SOUND_CLICK);
-    if (type != engine::Widget::TouchEventType::ENDED)
-        return;
-    const std::string name = static_cast<engine::Widget*>(sender)->getName();
     if (name == "BackBT")
         doBack();
     else if (name == "VideoBT" && getGiftType() == GIFT_READY)

@@ -79,7 +79,7 @@ public:
 
 private:
     void setBTEvents();
-    void onButtonTouch(engine::Ref* sender, engine::Widget::TouchEventType type);
+    void onButtonEnded(const std::string& name);
     void springBack();
 
     bool m_isCanTouch = false;

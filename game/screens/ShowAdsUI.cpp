@@ -56,21 +56,15 @@ void ShowAdsUI::addCsbNode()
     m_timeline = UIHelper::runPausedTimeline(m_csbNode, LAYOUT_FILE);
     if (m_timeline)
         m_timeline->play("In", false);
-    auto handler = [this](engine::Ref* sender, engine::Widget::TouchEventType type) { onButtonTouch(sender, type); };
+    auto handler = namedButtonHandler(m_isCanTouch, true, [this](const std::string& name) { onButtonEnded(name); });
     const UIHelper::NamedText buttons[] = {{"ShowBT", "PROMOTION_BT_WATCHADS"}, {"BackBT", "PROMOTION_BT_BACK"}};
     UIHelper::addTitledButtons(this, buttons, handler);
     UIHelper::setText(this, "WatchText", "PROMOTION_TEXT_WATCHADS");
     addKeyReleasedListener([this](auto code, auto* event) { onKeyReleased(code, event); });
 }
 
-void ShowAdsUI::onButtonTouch(engine::Ref* sender, engine::Widget::TouchEventType type)
+void ShowAdsUI::onButtonEnded(const std::string& name)
 {
-    if (!m_isCanTouch)
-        return;
-    doBTEffect(sender, type, true, BT_SOUND_CLICK);
-    if (type != engine::Widget::TouchEventType::ENDED)
-        return;
-    const std::string name = static_cast<engine::Widget*>(sender)->getName();
     if (name == "ShowBT") {
         SoundMgr* sound = SoundMgr::getInstance();
         sound->pauseEffect(sound->getMusicID());

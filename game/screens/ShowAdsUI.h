@@ -38,7 +38,7 @@ public:
 private:
     void dimOpener();
     void addCsbNode();
-    void onButtonTouch(engine::Ref* sender, engine::Widget::TouchEventType type);
+    void onButtonEnded(const std::string& name);
 
     bool m_isCanTouch = true;
     OverlayOpener m_opener;

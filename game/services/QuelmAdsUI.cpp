@@ -6,8 +6,6 @@
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/EventDispatcher.h"
-#include "engine/scene/EventListenerTouchOneByOne.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Touch.h"
 #include "game/data/GameConstants.h"
@@ -71,20 +69,20 @@ bool QuelmAdsUI::init(engine::Node* extra, const QuelmAdsMgr::AppInfo& app) {
     m_band->addChild(icon);
     m_band->addChild(label);
 
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
-        const engine::Vec2 at = m_band->convertTouchToNodeSpace(touch);
-        const engine::Size size = m_band->getContentSize();
-        if (at.x >= 0 && at.y >= 0 && at.x <= size.width && at.y <= size.height) {
-            setVisible(false);
-            runAction(engine::Sequence::create(engine::DelayTime::create(0.2f), engine::CallFunc::create([this] {
-                QuelmAdsMgr::openStore(m_app);
-                removeFromParent();
-            })));
-        }
-        return true;
-    };
-    engine::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(listener, this);
+    addTouchListener(this, {.began = &QuelmAdsUI::onTouchBegan}, true);
+    return true;
+}
+
+bool QuelmAdsUI::onTouchBegan(engine::Touch* touch, engine::Event*)
+{
+    const engine::Vec2 at = m_band->convertTouchToNodeSpace(touch);
+    const engine::Size size = m_band->getContentSize();
+    if (at.x >= 0 && at.y >= 0 && at.x <= size.width && at.y <= size.height) {
+        setVisible(false);
+        runAction(engine::Sequence::create(engine::DelayTime::create(0.2f), engine::CallFunc::create([this] {
+            QuelmAdsMgr::openStore(m_app);
+            removeFromParent();
+        })));
+    }
     return true;
 }

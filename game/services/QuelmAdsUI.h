@@ -18,6 +18,8 @@ public:
 
 private:
     QuelmAdsUI() = default;
+    // A tap on the band opens the store page; every touch is claimed.
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
 
     QuelmAdsMgr::AppInfo m_app;
     engine::LayerColor* m_band = nullptr;

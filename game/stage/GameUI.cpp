@@ -187,16 +187,9 @@ void GameUI::onButtonTouch(engine::Ref* sender, engine::Widget::TouchEventType t
         return;
     auto* button = static_cast<engine::Widget*>(sender);
     const std::string name = button->getName();
-    if (name == "FillBT" || name == "HintsBT") {
-        // These two press silently.
-        button->stopAllActions();
-        if (type == engine::Widget::TouchEventType::BEGAN)
-            button->setScale(BT_PRESSED_SCALE);
-        else if (type == engine::Widget::TouchEventType::ENDED || type == engine::Widget::TouchEventType::CANCELED)
-            button->runAction(engine::ScaleTo::create(BT_EFFECT_SECONDS, 1.0f));
-    } else {
-        doBTEffect(sender, type, false, BT_SOUND_CLICK);
-    }
+    // These two press silently.
+    const bool silent = name == "FillBT" || name == "HintsBT";
+    doBTEffect(sender, type, false, silent ? BT_SOUND_NONE : BT_SOUND_CLICK);
     if (type != engine::Widget::TouchEventType::ENDED)
         return;
     if (name == "RestartBT") {

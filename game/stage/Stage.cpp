@@ -106,23 +106,9 @@ void Stage::onColorBTTouch(engine::Ref* sender, engine::Widget::TouchEventType t
 {
     if (!m_isCanTouch || m_isGuiding || TipsMgr::getInstance()->isTiping())
         return;
-    auto* button = static_cast<engine::Node*>(sender);
-    button->stopAllActions();
-    switch (type) {
-    case engine::Widget::TouchEventType::BEGAN:
-        GameSound::getInstance()->playEffect("TID_SOUND_CLICK");
-        button->setScale(0.9f);
-        break;
-    case engine::Widget::TouchEventType::ENDED:
-        button->runAction(engine::ScaleTo::create(0.2f, 1));
+    doBTEffect(sender, type, false, BT_SOUND_CLICK);
+    if (type == engine::Widget::TouchEventType::ENDED)
         addColorUI();
-        break;
-    case engine::Widget::TouchEventType::CANCELED:
-        button->runAction(engine::ScaleTo::create(0.2f, 1));
-        break;
-    case engine::Widget::TouchEventType::MOVED:
-        break;
-    }
 }
 
 void Stage::refreshBlocks()

@@ -2,8 +2,6 @@
 
 #include "engine/action/Actions.h"
 #include "engine/render/Sprite.h"
-#include "engine/scene/EventDispatcher.h"
-#include "engine/scene/EventListenerTouchOneByOne.h"
 #include "game/data/DataMgr.h"
 #include "game/data/DynamicData.h"
 #include "game/data/TableReader.h"
@@ -114,15 +112,7 @@ void Stage1::onEnter()
                                            }),
                                            engine::DelayTime::create(0), engine::CallFunc::create([this] { refreshTips(); })));
     }
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) { return onTouchBegan(touch, event); };
-    listener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) { onTouchMoved(touch, event); };
-    listener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); };
-    listener->onTouchCancelled = [this](engine::Touch* touch, engine::Event* event) {
-        onTouchCancelled(touch, event);
-    };
-    engine::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(listener, this);
+    addTouchListener(this, {.began = &Stage1::onTouchBegan, .moved = &Stage1::onTouchMoved, .ended = &Stage1::onTouchEnded, .cancelled = &Stage1::onTouchCancelled}, true);
     addGuide();
 }
 

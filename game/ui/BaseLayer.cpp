@@ -82,6 +82,37 @@ void BaseLayer::addKeyReleasedListener(engine::EventListenerKeyboard::Callback o
     engine::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(keys, this);
 }
 
+engine::Widget::TouchCallback BaseLayer::namedButtonHandler(const bool& canTouch, bool tint,
+                                                            std::function<void(const std::string& name)> onEnded)
+{
+    return [this, flag = &canTouch, tint, onEnded = std::move(onEnded)](engine::Ref* sender,
+                                                                         engine::Widget::TouchEventType type) {
+        if (!*flag)
+            return;
+        doBTEffect(sender, type, tint, BT_SOUND_CLICK);
+        if (type != engine::Widget::TouchEventType::ENDED)
+            return;
+        onEnded(static_cast<engine::Widget*>(sender)->getName());
+    };
+}
+
+void BaseLayer::removeTouchListener(engine::EventListenerTouchOneByOne*& listener)
+{
+    if (!listener)
+        return;
+    engine::EventDispatcher::getInstance().removeEventListener(listener);
+    listener = nullptr;
+}
+
+void BaseLayer::addListener(engine::EventListenerTouchOneByOne* listener, std::optional<int> fixedPriority)
+{
+    engine::EventDispatcher& dispatcher = engine::EventDispatcher::getInstance();
+    if (fixedPriority)
+        dispatcher.addEventListenerWithFixedPriority(listener, *fixedPriority);
+    else
+        dispatcher.addEventListenerWithSceneGraphPriority(listener, this);
+}
+
 bool BaseLayer::takeBackKey(engine::EventKeyboard::KeyCode code, engine::Event* event, bool canTouch)
 {
     if (code != engine::EventKeyboard::KeyCode::KEY_BACK || !canTouch)

@@ -22,10 +22,7 @@ engine::LayerColor* createCurtain()
 {
     engine::Director& director = engine::Director::getInstance();
     engine::LayerColor* curtain = engine::LayerColor::create(engine::Color4B(0, 0, 0, CURTAIN_OPACITY));
-    engine::EventListenerTouchOneByOne* swallow = engine::EventListenerTouchOneByOne::create();
-    swallow->setSwallowTouches(true);
-    swallow->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-    engine::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(swallow, curtain);
+    BaseUI::swallowTouches(curtain);
 
     if (engine::Sprite* spinner = engine::Sprite::create(SPINNER_PICTURE)) {
         const engine::Size visible = director.getVisibleSize();
@@ -73,6 +70,14 @@ public:
 };
 
 } // namespace
+
+void BaseUI::swallowTouches(engine::Node* node)
+{
+    auto* swallow = engine::EventListenerTouchOneByOne::create();
+    swallow->setSwallowTouches(true);
+    swallow->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    engine::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(swallow, node);
+}
 
 void BaseUI::saveToFile(engine::Node* node, const std::string& fileName, SaveCallback callback)
 {

@@ -21,4 +21,7 @@ public:
     // as the PNG fileName in the writable path, then calls callback. node is kept alive until
     // then, and the wait goes on when the scene is replaced meanwhile.
     static void saveToFile(engine::Node* node, const std::string& fileName, SaveCallback callback);
+    // Claims every touch that reaches node's place in the scene graph, so that nothing under
+    // node hears of it; the listener goes with node.
+    static void swallowTouches(engine::Node* node);
 };

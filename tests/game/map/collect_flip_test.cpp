@@ -1,5 +1,6 @@
 #include "engine/platform/NotificationCenter.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/GLView.h"
 #include "engine/texture/SpriteFrameCache.h"
 #include "game/data/GameConstants.h"
 #include "tests/game/map/BookWorld.h"
@@ -88,6 +89,23 @@ TEST_F(FlipTest, ACollectedCardSpinsIntoThePictureScreen)
     EXPECT_FALSE(m_book->isCanTouch());
     advance(5);
     EXPECT_FALSE(m_book->isCanTouch()) << "touch waits for the picture to close";
+}
+
+// On a screen wider than the design's 640, the card ends its flip grown with the width and
+// (zoom - 1) x (height - 32) / 2 above the middle, where the picture screen shows the picture.
+TEST_F(FlipTest, OnAWiderScreenTheCardRisesByItsHeightLessThirtyTwo)
+{
+    engine::Director::getInstance().getOpenGLView()->setDesignResolutionSize(960, 1136,
+                                                                            engine::ResolutionPolicy::EXACT_FIT);
+    flip(17, 2, 2);
+    const float height = m_card->getContentSize().height;
+    ASSERT_GT(height, 32);
+    advance(0.8 - 3 * TICK);
+    ASSERT_EQ(pictureOf(m_book), nullptr);
+    const engine::Size page = m_holder->getParent()->getContentSize();
+    EXPECT_NEAR(m_holder->getScale(), 1.5f, 0.01);
+    EXPECT_NEAR(m_holder->getPositionX(), page.width / 2, 1);
+    EXPECT_NEAR(m_holder->getPositionY(), page.height / 2 + 0.5f * (height - 32) / 2, 1);
 }
 
 // The page points (one per page, all five) and the back button fade while the card flips and

@@ -2,6 +2,7 @@
 #include "engine/platform/Random.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/GLView.h"
 #include "engine/texture/SpriteFrameCache.h"
 #include "game/data/GameConstants.h"
 #include "game/ui/Retained.h"
@@ -91,6 +92,21 @@ TEST_P(PictureLayoutTest, PlacesThePictureAndItsLines)
     EXPECT_FLOAT_EQ(labels[0]->getPositionY(), 0.9f * 1136);
     EXPECT_FLOAT_EQ(labels[1]->getPositionY(), 0.9f * 1136 - 2.5f * size);
     EXPECT_FLOAT_EQ(labels[2]->getPositionY(), 0.9f * 1136 - 2 * 2.5f * size);
+}
+
+// On a screen wider than the design's 640, the picture grows with the width and stands
+// (zoom - 1) x (height - 32) / 2 above the middle.
+TEST_F(PictureTest, OnAWiderScreenThePictureRisesByItsHeightLessThirtyTwo)
+{
+    engine::Director::getInstance().getOpenGLView()->setDesignResolutionSize(960, 1136,
+                                                                            engine::ResolutionPolicy::EXACT_FIT);
+    PictureUI* picture = open(2);
+    auto* sprite = dynamic_cast<engine::Sprite*>(child(picture, "PictureSprite"));
+    ASSERT_NE(sprite, nullptr);
+    const float height = sprite->getContentSize().height;
+    ASSERT_GT(height, 32);
+    EXPECT_FLOAT_EQ(sprite->getScale(), 1.5f);
+    EXPECT_FLOAT_EQ(sprite->getPositionY(), 0.5f * (height - 32) / 2 + 568);
 }
 
 INSTANTIATE_TEST_SUITE_P(Picture, PictureLayoutTest,

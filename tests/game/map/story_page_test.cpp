@@ -1,6 +1,7 @@
 #include "engine/layout/ActionTimeline.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/GLView.h"
 #include "engine/texture/SpriteFrame.h"
 #include "engine/texture/SpriteFrameCache.h"
 #include "engine/texture/TextureCache.h"
@@ -180,6 +181,31 @@ TEST_F(StoryPageTest, TheWayOutTakesOneSecondThenOnePointTwo)
     EXPECT_FALSE(sceneChangeToStage(3));
     advance(3 * TICK);
     EXPECT_TRUE(sceneChangeToStage(3));
+}
+
+// On a screen wider than the design's 640, the flipped card ends grown with the width and
+// (zoom - 1) x (height - 32) / 2 above the middle, where the picture screen shows the picture.
+TEST_F(StoryPageTest, OnAWiderScreenTheFlippedCardRisesByItsHeightLessThirtyTwo)
+{
+    engine::Director::getInstance().getOpenGLView()->setDesignResolutionSize(960, 1136,
+                                                                            engine::ResolutionPolicy::EXACT_FIT);
+    StoryUI* page = openPage(5);
+    ASSERT_NE(page, nullptr);
+    advance(0.5);
+    tapOn(page, "EnterBT");
+    advance(2.2 + TICK);
+    engine::Sprite* card = nullptr;
+    for (engine::Node* child : page->getChildren())
+        card = card ? card : dynamic_cast<engine::Sprite*>(child);
+    ASSERT_NE(card, nullptr);
+    // The rise is of the card as it starts, its back showing.
+    const float height = card->getContentSize().height;
+    ASSERT_GT(height, 32);
+    advance(0.5 + 0.5 + 2 * TICK);
+    ASSERT_NE(card->getParent(), nullptr);
+    EXPECT_FLOAT_EQ(card->getScale(), 1.5f);
+    EXPECT_FLOAT_EQ(card->getPositionX(), 480);
+    EXPECT_FLOAT_EQ(card->getPositionY(), 568 + 0.5f * (height - 32) / 2);
 }
 
 // A stage with a collection picture records it and flips its card into the picture screen on
