@@ -21,6 +21,12 @@
 
 namespace {
 
+// The timings these tests check, in seconds, written out: a changed timing in a screen fails here.
+constexpr float NOTICE_FADE_SECONDS = 1.5f;
+constexpr float NOTICE_TOUCH_DELAY = 1.5f;
+constexpr float LAUNCH_LOGO_SECONDS = 1.0f;
+constexpr float OPENING_READY_DELAY = 2.0f;
+
 // The application on the sample pack from a new install, driven through the engine's input
 // queue and its clock, as a player would.
 class WayInTest : public test::PackTest {
@@ -67,16 +73,16 @@ TEST_F(WayInTest, NewInstallGoesThroughTheWayInAndALaterStartMaySkipTheOpening)
         ASSERT_TRUE(app.launch());
         tick();
         ASSERT_NE(sceneChild<LaunchScene>(), nullptr);
-        EXPECT_NEAR(until<HeadphoneScene>(2), LaunchScene::LOGO_SECONDS, 2 * TICK);
+        EXPECT_NEAR(until<HeadphoneScene>(2), LAUNCH_LOGO_SECONDS, 2 * TICK);
 
-        advance(HeadphoneScene::TOUCH_DELAY + 0.1);
+        advance(NOTICE_TOUCH_DELAY + 0.1);
         EXPECT_GE(coloursOnScreen(), SCENE_COLOURS) << "notice";
         test::TouchDriver::tap(m_centre);
         ASSERT_GE(until<StartAction>(2), 0);
 
         // The first opening cannot be skipped, even once 2 s have passed (it entered when the
         // fade began).
-        advance(StartAction::READY_DELAY - HeadphoneScene::FADE_SECONDS + 0.2);
+        advance(OPENING_READY_DELAY - NOTICE_FADE_SECONDS + 0.2);
         StartAction* opening = sceneChild<StartAction>();
         ASSERT_NE(opening, nullptr);
         EXPECT_TRUE(opening->isReady());
@@ -107,12 +113,12 @@ TEST_F(WayInTest, NewInstallGoesThroughTheWayInAndALaterStartMaySkipTheOpening)
     AppDelegate app;
     ASSERT_TRUE(app.launch());
     ASSERT_GE(until<HeadphoneScene>(2), 0);
-    advance(HeadphoneScene::TOUCH_DELAY + 0.1);
+    advance(NOTICE_TOUCH_DELAY + 0.1);
     test::TouchDriver::tap(m_centre);
     ASSERT_GE(until<StartAction>(2), 0);
     StartAction* opening = sceneChild<StartAction>();
     // It entered when the fade began, 1.5 s ago.
-    advance(StartAction::READY_DELAY - HeadphoneScene::FADE_SECONDS - 0.1);
+    advance(OPENING_READY_DELAY - NOTICE_FADE_SECONDS - 0.1);
     test::TouchDriver::tap(m_centre);
     tick();
     EXPECT_EQ(sceneChild<StartAction>(), opening) << "skipped before 2 s";

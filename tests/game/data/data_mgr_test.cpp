@@ -45,6 +45,8 @@ TEST_F(DataMgrTest, HeartsRegenerateOnePerFullPeriod)
         {9, 300, 9, 0, 0},     {9, 300.9, 9, 0, 0},  {9, 301, 10, 300, 1}, {7, 1000, 10, 900, 3},
         {9, 1000, 10, 300, 1}, {5, 650, 7, 600, 2},  {5, 601, 7, 600, 2},  {10, 5000, 10, 0, 0},
         {0, 299, 0, 0, 0},     {0, 3001, 10, 3000, 10},
+        // The carry is strictly more than each period too: at 600 s one heart, at 900 s two.
+        {5, 600, 6, 300, 1},   {5, 600.9, 6, 300, 1}, {0, 900, 2, 600, 2},  {0, 901, 3, 900, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.hearts) + " hearts, " + std::to_string(c.elapsed) + " s");

@@ -28,11 +28,18 @@
 #include <vector>
 
 namespace engine {
+
+// The timings these tests check, in seconds, written out: a changed timing in a screen fails here.
+constexpr float GUIDE_READY_DELAY = 0.3f;
+
 inline void PrintTo(const Vec2& v, std::ostream* out) { *out << "(" << v.x << ", " << v.y << ")"; }
 inline void PrintTo(const Size& s, std::ostream* out) { *out << s.width << " x " << s.height; }
 } // namespace engine
 
 namespace guidetest {
+
+// The overlay takes touches from 0.3 s: written out, so that a changed gate fails here.
+constexpr float GUIDE_READY_DELAY = 0.3f;
 
 // Where the fixture layout puts the hole, the light and the text.
 inline const engine::Vec2 HOLE{320, 800};
@@ -210,7 +217,7 @@ protected:
     }
 
     // Past the overlay's first 0.3 s.
-    void waitReady() { m_app.advance(GuideUI::READY_DELAY + 2 * TICK); }
+    void waitReady() { m_app.advance(GUIDE_READY_DELAY + 2 * TICK); }
 
     static void tap(const engine::Vec2& at) { test::TouchDriver::tap(at); }
 

@@ -7,6 +7,9 @@ namespace {
 
 using namespace guidetest;
 
+// The timings these tests check, in seconds, written out: a changed timing in a screen fails here.
+constexpr float GUIDE_TEXT_FADE_SECONDS = 0.3f;
+
 // Inside the mask's box but outside its disc: a corner of the hole's box.
 const engine::Vec2 BOX_CORNER = HOLE + engine::Vec2(-45, 45);
 const engine::Vec2 OUTSIDE{100, 100};
@@ -20,7 +23,7 @@ TEST_F(GuideUITouchTest, TouchesOfTheFirst03SecondsAreSwallowedAndPostNothing)
 {
     GuideUI* guide = show("Hello", false, true);
     guide->retain();
-    m_app.advance(GuideUI::READY_DELAY - TICK);
+    m_app.advance(GUIDE_READY_DELAY - TICK);
     tap(HOLE); // down on the frame that makes it ready
     EXPECT_EQ(m_posts.count, 0);
     EXPECT_EQ(guide->getParent(), m_scene);
@@ -163,7 +166,7 @@ TEST_F(GuideUITouchTest, TouchesDuringATextChangeAreSwallowed)
     GuideUI* guide = show("Hello", false, false);
     waitReady();
     guide->chgTextMgr("Next");
-    m_app.advance(2 * GuideUI::TEXT_FADE_SECONDS - 2 * TICK);
+    m_app.advance(2 * GUIDE_TEXT_FADE_SECONDS - 2 * TICK);
     tap(OUTSIDE); // down on the frame that ends the change
     EXPECT_EQ(m_posts.count, 0);
     EXPECT_EQ(m_catcher->touches, 0);

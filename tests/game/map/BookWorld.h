@@ -27,6 +27,9 @@
 
 namespace maptest {
 
+// The timings these tests check, in seconds, written out: a changed timing in a screen fails here.
+constexpr float BOOK_IN_DELAY = 1.5f;
+
 // The collection book and the picture screen on the sample pack. A folder searched before the
 // pack can stand in for one of its tables.
 class BookWorld : public test::PackTest {
@@ -70,7 +73,7 @@ protected:
     CollectScene* openBookReady()
     {
         CollectScene* book = openBook();
-        advance(CollectScene::IN_DELAY + 0.7);
+        advance(BOOK_IN_DELAY + 0.7);
         return book;
     }
 

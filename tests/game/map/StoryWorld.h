@@ -15,6 +15,9 @@
 
 namespace maptest {
 
+// The timings these tests check, in seconds, written out: a changed timing in a screen fails here.
+constexpr float MAP_OPEN_SCREEN_DELAY = 0.8f;
+
 // The map of the sample pack with the screens over it that lead into a stage, and the end of a
 // story over a won ending, all on the clock of the test.
 class StoryWorld : public MapWorld {
@@ -58,7 +61,7 @@ protected:
     template <class Page>
     Page* pageAfterTap()
     {
-        advance(SelectLayer::OPEN_SCREEN_DELAY + 2 * TICK);
+        advance(MAP_OPEN_SCREEN_DELAY + 2 * TICK);
         Page* page = overlay<Page>();
         EXPECT_NE(page, nullptr);
         advance(0.4);

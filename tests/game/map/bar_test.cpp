@@ -17,6 +17,12 @@ namespace {
 
 using maptest::StoryWorld;
 
+// The timings these tests check, in seconds, written out: a changed timing in a screen fails here.
+constexpr float RATE_MAP_FADE_SECONDS = 0.5f;
+constexpr long long RATE_WAIT_SECONDS = 172801;
+constexpr float SETTINGS_CLOSE_SECONDS = 1.25f;
+constexpr float SETTINGS_TOUCH_ON_DELAY = 0.41666666f;
+
 struct Flags {
     bool shown;
     bool hidden;
@@ -136,10 +142,10 @@ TEST_F(BarTest, TheRatingHookAsksAfterAWinAndTheBarMakesWayForThePrompt)
         bool shows;
     };
     const std::vector<Row> rows = {
-        {"no win yet", 0, true, RateUI::WAIT_SECONDS, false},
-        {"after a win, not due yet", 1, true, RateUI::WAIT_SECONDS - 5, false},
-        {"after a win, rated already", 1, false, RateUI::WAIT_SECONDS, false},
-        {"after a win, due", 1, true, RateUI::WAIT_SECONDS, true},
+        {"no win yet", 0, true, RATE_WAIT_SECONDS, false},
+        {"after a win, not due yet", 1, true, RATE_WAIT_SECONDS - 5, false},
+        {"after a win, rated already", 1, false, RATE_WAIT_SECONDS, false},
+        {"after a win, due", 1, true, RATE_WAIT_SECONDS, true},
     };
     playedUpTo(5);
     engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
@@ -184,7 +190,7 @@ TEST_F(BarTest, TheRatingHookAsksAfterAWinAndTheBarMakesWayForThePrompt)
             ASSERT_NE(button, nullptr) << answer;
             test::TouchDriver::tapNode(button);
         }
-        advance(RateUI::MAP_FADE_SECONDS + 2 * TICK);
+        advance(RATE_MAP_FADE_SECONDS + 2 * TICK);
         EXPECT_TRUE(bar()->isShown());
         EXPECT_TRUE(map()->isCanTouch());
         EXPECT_EQ(map()->getSelectScroll()->getOpacity(), 255);
@@ -281,10 +287,10 @@ TEST_F(BarTest, TheSettingsAndTheCollectionButtons)
     ASSERT_NE(settings, nullptr);
     EXPECT_EQ(settings->getLocalZOrder(), UIHelper::POPUP_Z);
     EXPECT_EQ(settings->getSelectLayer(), map());
-    advance(SetUI::TOUCH_ON_DELAY + TICK);
+    advance(SETTINGS_TOUCH_ON_DELAY + TICK);
     ASSERT_TRUE(settings->isCanTouch());
     tapOn(settings, "BackBT");
-    advance(SetUI::CLOSE_SECONDS + 0.5);
+    advance(SETTINGS_CLOSE_SECONDS + 0.5);
     EXPECT_TRUE(map()->isCanTouch());
     EXPECT_TRUE(bar()->isShown());
     EXPECT_FLOAT_EQ(barY(), 0);

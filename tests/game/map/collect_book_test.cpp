@@ -15,6 +15,14 @@ namespace {
 using maptest::BookWorld;
 using test::TouchDriver;
 
+// The timings these tests check, in seconds, written out: a changed timing in a screen fails here.
+constexpr float BOOK_BUMP_HOLD = 0.2f;
+constexpr float BOOK_BUMP_SECONDS = 0.08f;
+constexpr float BOOK_IN_DELAY = 1.5f;
+constexpr float BOOK_OUT_DELAY = 0.1f;
+constexpr float BOOK_OUT_SECONDS = 1.0f;
+constexpr float BOOK_SPRING_SECONDS = 0.1f;
+
 constexpr float TICK = test::AppHarness::TICK;
 const engine::Vec2 HOLDER_MIDDLE(200, 200);
 
@@ -53,7 +61,7 @@ TEST_F(BookTest, OpensAfterTheFadeWithItsSound)
     CollectScene* book = openBook();
     ASSERT_NE(book, nullptr);
     EXPECT_EQ(book->getPageView()->getOpacity(), 0);
-    advance(CollectScene::IN_DELAY - TICK);
+    advance(BOOK_IN_DELAY - TICK);
     EXPECT_EQ(played("book_open.wav"), 0);
     advance(3 * TICK);
     EXPECT_EQ(played("book_open.wav"), 1);
@@ -79,7 +87,7 @@ TEST_F(BookTest, APlaceWithoutARowBumpsLikeALockedCard)
 
     TouchDriver::tapNode(placeless);
     EXPECT_TRUE(book->isCardHeld());
-    advance(CollectScene::BUMP_HOLD);
+    advance(BOOK_BUMP_HOLD);
     EXPECT_FALSE(book->isCardHeld());
     EXPECT_EQ(shadow->getNumberOfRunningActions(), 0u) << "its own shadow stopped with it";
     advance(0.1);
@@ -111,16 +119,16 @@ TEST_F(BookTest, ALockedCardBumpsAndComesBack)
     EXPECT_FALSE(book->getPageView()->isEnabled());
     EXPECT_EQ(book->getActiveCard(), locked);
     EXPECT_EQ(played("collection_book.wav"), 1);
-    advance(CollectScene::BUMP_SECONDS);
+    advance(BOOK_BUMP_SECONDS);
     EXPECT_NEAR(locked->getPositionX(), HOLDER_MIDDLE.x + 32, 0.01);
     EXPECT_NEAR(locked->getPositionY(), HOLDER_MIDDLE.y - 32, 0.01);
-    advance(CollectScene::BUMP_HOLD - CollectScene::BUMP_SECONDS - 2 * TICK);
+    advance(BOOK_BUMP_HOLD - BOOK_BUMP_SECONDS - 2 * TICK);
     EXPECT_TRUE(book->isCardHeld()) << "not back a tick early";
     advance(2 * TICK);
     EXPECT_FALSE(book->isCardHeld());
     EXPECT_TRUE(book->isCanTouch());
     EXPECT_EQ(book->getActiveCard(), nullptr);
-    advance(CollectScene::BUMP_SECONDS);
+    advance(BOOK_BUMP_SECONDS);
     EXPECT_EQ(locked->getPosition(), HOLDER_MIDDLE);
 
     TouchDriver::tapNode(locked);
@@ -198,7 +206,7 @@ TEST_P(RubberBandTest, MovesTheEndsOfTheBookByHalfTheDrag)
     EXPECT_FLOAT_EQ(book->getPageView()->getPositionX(), c.x);
     engine::InputQueue::getInstance().touchEnded(0, from + engine::Vec2(c.drag, 0));
     TouchDriver::tick();
-    advance(CollectScene::SPRING_SECONDS);
+    advance(BOOK_SPRING_SECONDS);
     EXPECT_FLOAT_EQ(book->getPageView()->getPositionX(), 320);
     EXPECT_FLOAT_EQ(book->getPageView()->getPositionY(), 568);
 }
@@ -217,7 +225,7 @@ TEST_F(BookTest, TheBookSpringsBackInATenthOfASecond)
     TouchDriver::drag(engine::Vec2(320, 300), engine::Vec2(520, 300), 10);
     const float released = book->getPageView()->getPositionX();
     EXPECT_GT(released, 400);
-    advance(CollectScene::SPRING_SECONDS - 2 * TICK);
+    advance(BOOK_SPRING_SECONDS - 2 * TICK);
     EXPECT_GT(book->getPageView()->getPositionX(), 320.5f);
     advance(2 * TICK);
     EXPECT_FLOAT_EQ(book->getPageView()->getPositionX(), 320);
@@ -253,12 +261,12 @@ TEST_P(BookBackTest, LeavesThroughTheLoadingScreenToTheMap)
     EXPECT_FALSE(book->getPageView()->isEnabled());
     EXPECT_EQ(book->getPageView()->getCurrentPageIndex(), 0);
     EXPECT_EQ(played("click.wav"), 1);
-    advance(CollectScene::OUT_DELAY - TICK);
+    advance(BOOK_OUT_DELAY - TICK);
     EXPECT_EQ(played("book_close.wav"), 0);
     advance(3 * TICK);
     EXPECT_EQ(played("book_close.wav"), 1);
     // 1.1 s after the release, less two ticks, then a tick past it.
-    advance(CollectScene::OUT_SECONDS - 4 * TICK);
+    advance(BOOK_OUT_SECONDS - 4 * TICK);
     EXPECT_EQ(play::childOf<LoadingUI>(play::comingScene()), nullptr) << "not a tick early";
     EXPECT_EQ(played("scene_change.wav"), 0);
     advance(3 * TICK);
@@ -282,7 +290,7 @@ TEST_F(BookTest, BackDoesNothingWhileACardActs)
     TouchDriver::tapNode(card(book, 1, 4));
     ASSERT_FALSE(book->isCanTouch());
     TouchDriver::pressBack();
-    advance(CollectScene::OUT_DELAY + CollectScene::OUT_SECONDS + 0.1);
+    advance(BOOK_OUT_DELAY + BOOK_OUT_SECONDS + 0.1);
     EXPECT_EQ(play::childOf<LoadingUI>(play::comingScene()), nullptr);
 }
 

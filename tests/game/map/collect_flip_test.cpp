@@ -10,6 +10,10 @@ namespace {
 using maptest::BookWorld;
 using test::TouchDriver;
 
+// The timings these tests check, in seconds, written out: a changed timing in a screen fails here.
+constexpr float BOOK_TOUCH_BACK_DELAY = 0.5f;
+constexpr float PICTURE_CLOSABLE_AFTER = 2.0f;
+
 constexpr float TICK = test::AppHarness::TICK;
 
 bool shows(engine::Node* node, const std::string& frame)
@@ -125,12 +129,12 @@ TEST_F(FlipTest, PagePointsAndBackButtonFadeForTheFlip)
 TEST_F(FlipTest, TheBookTakesTouchesHalfASecondAfterThePictureCloses)
 {
     flip(2, 1, 1);
-    advance(0.8 + PictureUI::CLOSABLE_AFTER + 0.1);
+    advance(0.8 + PICTURE_CLOSABLE_AFTER + 0.1);
     PictureUI* picture = pictureOf(m_book);
     ASSERT_NE(picture, nullptr);
     TouchDriver::tap(engine::Vec2(100, 1000));
     EXPECT_EQ(pictureOf(m_book), nullptr);
-    advance(CollectScene::TOUCH_BACK_DELAY - 2 * TICK);
+    advance(BOOK_TOUCH_BACK_DELAY - 2 * TICK);
     EXPECT_FALSE(m_book->isCanTouch());
     advance(2 * TICK);
     EXPECT_TRUE(m_book->isCanTouch());

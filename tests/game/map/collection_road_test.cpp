@@ -5,6 +5,13 @@ namespace {
 
 using test::TouchDriver;
 
+// The timings these tests check, in seconds, written out: a changed timing in a screen fails here.
+constexpr float BOOK_FLIP_SECONDS = 0.8f;
+constexpr float BOOK_IN_DELAY = 1.5f;
+constexpr float BOOK_TOUCH_BACK_DELAY = 0.5f;
+constexpr float PICTURE_CLOSABLE_AFTER = 2.0f;
+constexpr float PICTURE_SHARE_LOCK_SECONDS = 1.0f;
+
 class CollectionRoadTest : public maptest::BookWorld {
 protected:
     // Frames until the running scene (not a fade) holds a T.
@@ -32,7 +39,7 @@ TEST_F(CollectionRoadTest, FromTheLoadingScreenThroughTheBookBackToTheMap)
     runScene(LoadingUI::createScene(1, 0, false));
     CollectScene* book = waitFor<CollectScene>(10);
     ASSERT_NE(book, nullptr);
-    advance(CollectScene::IN_DELAY);
+    advance(BOOK_IN_DELAY);
 
     TouchDriver::drag(engine::Vec2(560, 500), engine::Vec2(160, 500), 12);
     advance(0.5);
@@ -40,18 +47,18 @@ TEST_F(CollectionRoadTest, FromTheLoadingScreenThroughTheBookBackToTheMap)
     EXPECT_FLOAT_EQ(book->getPageView()->getPositionX(), 320);
 
     TouchDriver::tapNode(card(book, 2, 1));
-    advance(CollectScene::FLIP_SECONDS + 0.1);
+    advance(BOOK_FLIP_SECONDS + 0.1);
     PictureUI* picture = pictureOf(book);
     ASSERT_NE(picture, nullptr);
-    advance(PictureUI::CLOSABLE_AFTER);
+    advance(PICTURE_CLOSABLE_AFTER);
     TouchDriver::tapNode(child(picture, "ShareSprite"));
-    advance(PictureUI::SHARE_LOCK_SECONDS + 0.1);
+    advance(PICTURE_SHARE_LOCK_SECONDS + 0.1);
     ASSERT_EQ(shares().size(), 1u);
     EXPECT_NE(shares().front()[2].find("com.example.colours"), std::string::npos);
 
     TouchDriver::tap(engine::Vec2(320, 1000));
     EXPECT_EQ(pictureOf(book), nullptr);
-    advance(CollectScene::TOUCH_BACK_DELAY + 0.1);
+    advance(BOOK_TOUCH_BACK_DELAY + 0.1);
     TouchDriver::tapNode(child(book, "BackBT"));
     LoadingUI* loading = waitFor<LoadingUI>(5);
     ASSERT_NE(loading, nullptr);

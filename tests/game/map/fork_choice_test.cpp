@@ -8,6 +8,9 @@ namespace {
 
 using maptest::StoryWorld;
 
+// The timings these tests check, in seconds, written out: a changed timing in a screen fails here.
+constexpr float MAP_OPEN_SCREEN_DELAY = 0.8f;
+
 // Fork 15 of the pack leads to 16 and 26.
 constexpr int FORK = 15;
 constexpr int FIRST = 16;
@@ -106,9 +109,9 @@ TEST_F(ForkChoiceTest, ALockedBranchIsUnlockedAndRevealedAndTheMapWaitsForTheRev
     map()->scrollToBT(button(14), 0, 0.5f);
     tick();
     tapButton(button(14));
-    advance(SelectLayer::OPEN_SCREEN_DELAY + 2 * TICK);
+    advance(MAP_OPEN_SCREEN_DELAY + 2 * TICK);
     EXPECT_EQ(overlay<StoryUI>(), nullptr) << "a tap during the reveal";
-    advance(3.1 - 0.5 - SelectLayer::OPEN_SCREEN_DELAY - 8 * TICK);
+    advance(3.1 - 0.5 - MAP_OPEN_SCREEN_DELAY - 8 * TICK);
     EXPECT_FALSE(map()->isCanTouch());
     advance(6 * TICK);
     EXPECT_TRUE(map()->isCanTouch());

@@ -46,7 +46,7 @@ TEST_F(LaunchTest, LogoCoversEveryVisibleShape)
 TEST_F(LaunchTest, AfterOneSecondTheNoticeReplacesItWithoutTransition)
 {
     runScene(LaunchScene::createScene());
-    advance(LaunchScene::LOGO_SECONDS - TICK);
+    advance(1.0 - TICK);
     EXPECT_NE(layer<LaunchScene>(), nullptr);
     ticks(2);
     EXPECT_FALSE(fading());
@@ -98,7 +98,7 @@ TEST_F(NoticeTest, OneTouchAfterTheGateGoesToTheOpening)
     HeadphoneScene* notice = enter();
     ASSERT_NE(notice, nullptr);
     engine::Node* sparkles = UIHelper::getChild(notice, "OverParticle");
-    advance(HeadphoneScene::TOUCH_DELAY - TICK);
+    advance(1.5 - TICK);
     EXPECT_FALSE(sparkles->isVisible());
     EXPECT_FALSE(notice->isCanTouch());
     // Input comes first in a frame: this touch is dispatched before the gate opens in it.

@@ -15,6 +15,9 @@ namespace {
 using maptest::MapWorld;
 using engine::Vec2;
 
+// The timings these tests check, in seconds, written out: a changed timing in a screen fails here.
+constexpr float CONTINUE_CLOSE_SECONDS = 1.0f;
+
 constexpr double TICK = 1.0 / 60;
 
 class MapTouchTest : public MapWorld {
@@ -94,7 +97,7 @@ TEST_F(MapTouchTest, AStageWithNothingAfterItOpensToBeContinued)
     ASSERT_NE(continued, nullptr);
     EXPECT_EQ(overlay<StoryUI>(), nullptr);
     continued->doBack();
-    advance(StageContinueUI::CLOSE_SECONDS + TICK);
+    advance(CONTINUE_CLOSE_SECONDS + TICK);
     EXPECT_TRUE(map()->isCanTouch()) << "touch comes back before the fade";
     EXPECT_EQ(map()->m_selectBTsUI->getPlaying(), "In");
     tick();

@@ -17,6 +17,12 @@ namespace {
 using maptest::BookWorld;
 using test::TouchDriver;
 
+// The timings these tests check, in seconds, written out: a changed timing in a screen fails here.
+constexpr float SCREENSHOT_WAIT = 0.8f;
+constexpr float PICTURE_CLOSABLE_AFTER = 2.0f;
+constexpr float PICTURE_SHARE_LOCK_SECONDS = 1.0f;
+constexpr float PICTURE_WORD_SOUND_AT = 1.2f;
+
 constexpr float TICK = test::AppHarness::TICK;
 constexpr const char* LONG_LINE = "a balloon rides the wind over the roofs of the whole sleepy village";
 
@@ -154,7 +160,7 @@ TEST_F(PictureTest, APictureWithoutTextsShowsOnlyThePicture)
     EXPECT_EQ(picture->getLineNums(), 0);
     EXPECT_EQ(dynamic_cast<engine::Sprite*>(child(picture, "PictureSprite"))->getSpriteFrame(),
               engine::SpriteFrameCache::getInstance().getSpriteFrameByName("picture_1_2.png"));
-    advance(PictureUI::WORD_SOUND_AT - TICK);
+    advance(PICTURE_WORD_SOUND_AT - TICK);
     EXPECT_EQ(played("word_over.wav"), 0);
     advance(2 * TICK);
     EXPECT_EQ(played("word_over.wav"), 1);
@@ -181,7 +187,7 @@ TEST_F(PictureTest, ClosesOnATapOnlyAfterTwoSeconds)
         NOTIFACATION_PICTURE_UI_REMOVE);
 
     // Both taps end two ticks before the 2 s are up.
-    advance(PictureUI::CLOSABLE_AFTER - 6 * TICK);
+    advance(PICTURE_CLOSABLE_AFTER - 6 * TICK);
     TouchDriver::tapNode(share(picture));
     TouchDriver::tap(engine::Vec2(100, 1000));
     EXPECT_FALSE(picture->isCanClose());
@@ -222,7 +228,7 @@ TEST_P(PictureShareTest, SharesAShotOfTheScreen)
     setLanguage(GetParam().language);
     installPackageName("com.example.colours");
     PictureUI* picture = open(2);
-    advance(PictureUI::CLOSABLE_AFTER + TICK);
+    advance(PICTURE_CLOSABLE_AFTER + TICK);
     const std::string shot = writablePath() + "screenshoot_vnk2.png";
     engine::Random::getInstance().force(2); // the third message
     TouchDriver::tapNode(share(picture));
@@ -230,7 +236,7 @@ TEST_P(PictureShareTest, SharesAShotOfTheScreen)
     EXPECT_FALSE(picture->isCanClose());
     for (engine::Label* label : picture->getLabels())
         EXPECT_EQ(label->getOpacity(), 255);
-    advance(BaseUI::SCREENSHOT_WAIT - 2 * TICK);
+    advance(SCREENSHOT_WAIT - 2 * TICK);
     EXPECT_TRUE(shares().empty());
     EXPECT_FALSE(std::filesystem::exists(shot));
     advance(2 * TICK);
@@ -243,7 +249,7 @@ TEST_P(PictureShareTest, SharesAShotOfTheScreen)
     EXPECT_NE(sheet[2].find(GetParam().link), std::string::npos) << sheet[2];
     EXPECT_EQ(sheet[3], "screenshoot_vnk2.png");
     EXPECT_TRUE(share(picture)->isVisible());
-    advance(PictureUI::SHARE_LOCK_SECONDS - BaseUI::SCREENSHOT_WAIT - 2 * TICK);
+    advance(PICTURE_SHARE_LOCK_SECONDS - SCREENSHOT_WAIT - 2 * TICK);
     EXPECT_FALSE(picture->isCanClose());
     advance(2 * TICK);
     EXPECT_TRUE(picture->isCanClose());
@@ -265,11 +271,11 @@ INSTANTIATE_TEST_SUITE_P(Picture, PictureShareTest,
 TEST_F(PictureTest, AScreenGoneBeforeItsShotStillSendsIt)
 {
     PictureUI* picture = open(2);
-    advance(PictureUI::CLOSABLE_AFTER + TICK);
+    advance(PICTURE_CLOSABLE_AFTER + TICK);
     TouchDriver::tapNode(share(picture));
     advance(0.3);
     picture->removeFromParent();
-    advance(BaseUI::SCREENSHOT_WAIT);
+    advance(SCREENSHOT_WAIT);
     EXPECT_EQ(shares().size(), 1u);
 }
 

@@ -10,6 +10,10 @@
 
 namespace {
 
+// The timings these tests check, in seconds, written out: a changed timing in a screen fails here.
+constexpr float OPENING_FADE_SECONDS = 1.5f;
+constexpr float OPENING_READY_DELAY = 2.0f;
+
 class StartActionTest : public maptest::WayInWorld {
 protected:
     StartAction* enter()
@@ -52,10 +56,10 @@ TEST_F(StartActionTest, SkipNeedsTheStoredFlagAndTwoSeconds)
         bool skips;
     };
     const Case cases[] = {
-        {false, StartAction::READY_DELAY - TICK, false},
-        {false, StartAction::READY_DELAY + TICK, false},
-        {true, StartAction::READY_DELAY - TICK, false},
-        {true, StartAction::READY_DELAY + TICK, true},
+        {false, OPENING_READY_DELAY - TICK, false},
+        {false, OPENING_READY_DELAY + TICK, false},
+        {true, OPENING_READY_DELAY - TICK, false},
+        {true, OPENING_READY_DELAY + TICK, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.stored ? "stored" : "first run") + " at " + std::to_string(c.at));
@@ -95,7 +99,7 @@ TEST_F(StartActionTest, EndEventChangesToTheMapsLoadingScreen)
     EXPECT_EQ(music(opening), engine::AudioState::Stopped);
     ASSERT_NE(loadingNext(), nullptr);
     EXPECT_FALSE(engine::KeyValueStore::getInstance().getBool(IS_CAN_TOUCH_TO_START_KEY, false));
-    advance(StartAction::FADE_SECONDS);
+    advance(OPENING_FADE_SECONDS);
     EXPECT_NE(layer<LoadingUI>(), nullptr);
     EXPECT_FALSE(fading());
     EXPECT_TRUE(engine::KeyValueStore::getInstance().getBool(IS_CAN_TOUCH_TO_START_KEY, false));
@@ -115,7 +119,7 @@ TEST_F(StartActionTest, AnEndBeforeTwoSecondsChangesWhenReady)
         tick();
     }
     EXPECT_GT(opening->getTimeline()->getCurrentFrame(), 59) << "the end came first";
-    EXPECT_NEAR(ticksToChange * TICK, StartAction::READY_DELAY, TICK);
+    EXPECT_NEAR(ticksToChange * TICK, OPENING_READY_DELAY, TICK);
     EXPECT_NE(loadingNext(), nullptr);
 }
 
@@ -159,7 +163,7 @@ TEST_F(StartActionTest, EventsBurstParticlesAndPlayTheirSounds)
     EXPECT_EQ(plays("TID_SOUND_BURST1").size(), 1u);
 
     storeSkippable(true);
-    advance(StartAction::READY_DELAY);
+    advance(OPENING_READY_DELAY);
     test::TouchDriver::tap({320, 568});
     ASSERT_EQ(sceneChanges(), 1);
     engine::NotificationCenter::getInstance().post(NOTIFACATION_TIMELINE_ACTION,

@@ -254,7 +254,7 @@ TEST_F(StoryPageTest, APictureIsCollectedAndItsCardFlippedOnEveryEntry)
         ASSERT_NE(picture, nullptr);
         EXPECT_EQ(picture->getLocalZOrder(), 10000);
     }
-    advance(PictureUI::CLOSABLE_AFTER + TICK);
+    advance(2.0 + TICK);
     test::TouchDriver::tap(engine::Vec2(320, 1000));
     ASSERT_TRUE(waitFor([] { return sceneChangeToStage(5); }, 0.2));
 }

@@ -15,6 +15,7 @@
 #include "tests/game/map/MapWorld.h"
 #include "tests/support/Play.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -101,10 +102,14 @@ protected:
     static void shareSucceeds() { Java_com_framework_common_Share_nativeShareSuccessNotification(nullptr, nullptr); }
 
     static int hearts() { return DataMgr::getInstance()->getHeart(); }
+    // Spends hearts down to n, one spend for each heart above it: a spend that takes none
+    // fails the test here instead of spinning.
     static void keepHearts(int n)
     {
-        while (hearts() > n)
+        const int wanted = std::min(hearts(), n);
+        for (int spends = hearts() - n; spends > 0; --spends)
             DataMgr::getInstance()->lostHeart();
+        EXPECT_EQ(hearts(), wanted) << "each spend takes one heart";
     }
 
     static engine::KeyValueStore& store() { return engine::KeyValueStore::getInstance(); }

@@ -9,6 +9,15 @@ namespace {
 
 using screenstest::ScreensWorld;
 
+// The timings these tests check, in seconds, written out: a changed timing in a screen fails here.
+constexpr float CREDITS_BACK_SECONDS = 1.0f;
+constexpr float CREDITS_LINK_DELAY = 0.3f;
+constexpr float CREDITS_SHORT_SLIDE_SECONDS = 0.2f;
+constexpr float CREDITS_SLIDE_DELAY = 0.6666667f;
+constexpr float CREDITS_SLIDE_SECONDS = 4.0f;
+constexpr float CREDITS_TOUCH_LOCK_SECONDS = 1.0f;
+constexpr float SETTINGS_TOUCH_ON_DELAY = 0.41666666f;
+
 class AboutTest : public ScreensWorld {
 protected:
     // The credits over a locked map, as the settings panel adds them.
@@ -44,9 +53,9 @@ TEST_F(AboutTest, TheCreditsSlideInThenRollToTheirEnd)
         double rollsAt;
     };
     const Case cases[] = {
-        {"no tap", -1, AboutUI::SLIDE_DELAY + AboutUI::SLIDE_SECONDS},
-        {"a tap before the slide", 0.5, AboutUI::SLIDE_DELAY + AboutUI::SLIDE_SECONDS},
-        {"a tap during the slide", 2.0, 2.0 + AboutUI::SHORT_SLIDE_SECONDS},
+        {"no tap", -1, CREDITS_SLIDE_DELAY + CREDITS_SLIDE_SECONDS},
+        {"a tap before the slide", 0.5, CREDITS_SLIDE_DELAY + CREDITS_SLIDE_SECONDS},
+        {"a tap during the slide", 2.0, 2.0 + CREDITS_SHORT_SLIDE_SECONDS},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -101,17 +110,17 @@ TEST_F(AboutTest, BackWaitsForTheFirstSecondAndLeadsToSettings)
     EXPECT_TRUE(playing("about_bgm.wav"));
     EXPECT_FALSE(playing("choose_bgm.wav"));
     keysHeardBelow();
-    advance(AboutUI::TOUCH_LOCK_SECONDS - 3 * TICK);
+    advance(CREDITS_TOUCH_LOCK_SECONDS - 3 * TICK);
     test::TouchDriver::tapNode(find(about, "BackBT"));
     test::TouchDriver::pressBack();
     EXPECT_EQ(keysHeardBelow(), 1);
     EXPECT_TRUE(about->isCanTouch());
-    advance(AboutUI::BACK_SECONDS + TICK);
+    advance(CREDITS_BACK_SECONDS + TICK);
     ASSERT_EQ(UIHelper::getChild(map(), "AboutUI"), about) << "nothing acted in the first second";
 
     EXPECT_FALSE(about->isRolling()) << "still sliding";
     test::TouchDriver::tapNode(find(about, "BackBT"));
-    advance(AboutUI::BACK_SECONDS - 2 * TICK);
+    advance(CREDITS_BACK_SECONDS - 2 * TICK);
     EXPECT_EQ(settingsOnMap(), nullptr);
     EXPECT_TRUE(playing("about_bgm.wav"));
     advance(2 * TICK);
@@ -122,7 +131,7 @@ TEST_F(AboutTest, BackWaitsForTheFirstSecondAndLeadsToSettings)
     EXPECT_TRUE(playing("choose_bgm.wav"));
     EXPECT_FALSE(playing("about_bgm.wav"));
     EXPECT_TRUE(mapHandedOver());
-    advance(SetUI::TOUCH_ON_DELAY + TICK);
+    advance(SETTINGS_TOUCH_ON_DELAY + TICK);
     EXPECT_TRUE(static_cast<SetUI*>(settings)->isCanTouch());
 }
 
@@ -173,17 +182,17 @@ TEST_F(AboutTest, LinksOpenTheirPagesAndLockTheScreenForASecond)
         about->getScrollView()->stopAutoScroll();
         about->getScrollView()->jumpToBottom();
         // The touch the roll gave back is all in place.
-        advance(AboutUI::TOUCH_LOCK_SECONDS + TICK);
+        advance(CREDITS_TOUCH_LOCK_SECONDS + TICK);
         for (const auto& [button, url] : c.links) {
             SCOPED_TRACE(button);
             m_openedUrls.clear();
             test::TouchDriver::tapNode(find(about, button));
             EXPECT_FALSE(about->isCanTouch());
-            advance(AboutUI::LINK_DELAY - TICK);
+            advance(CREDITS_LINK_DELAY - TICK);
             EXPECT_TRUE(m_openedUrls.empty());
             advance(2 * TICK);
             EXPECT_EQ(m_openedUrls, std::vector<std::string>{url});
-            advance(AboutUI::TOUCH_LOCK_SECONDS - AboutUI::LINK_DELAY - 3 * TICK);
+            advance(CREDITS_TOUCH_LOCK_SECONDS - CREDITS_LINK_DELAY - 3 * TICK);
             EXPECT_FALSE(about->isCanTouch());
             advance(2 * TICK);
             EXPECT_TRUE(about->isCanTouch());

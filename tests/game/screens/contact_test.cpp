@@ -8,6 +8,13 @@ namespace {
 
 using screenstest::ScreensWorld;
 
+// The timings these tests check, in seconds, written out: a changed timing in a screen fails here.
+constexpr float CONFIRM_CONTACT_BUTTON_LOCK_SECONDS = 1.5f;
+constexpr float CONFIRM_CONTACT_CALL_DELAY = 0.3f;
+constexpr float CONTACT_CALL_DELAY = 0.3f;
+constexpr float CONTACT_LEAVE_SECONDS = 1.0f;
+constexpr float CONTACT_LINK_LOCK_SECONDS = 1.0f;
+
 class ContactTest : public ScreensWorld {
 protected:
     // "In" grows the panel from a third of its size: taps wait for it.
@@ -63,18 +70,18 @@ TEST_F(ContactTest, OtherLanguagesGetTheMakersPages)
     EXPECT_FALSE(find(contact, "QQBT")->isVisible());
     EXPECT_EQ(static_cast<engine::Button*>(find(contact, "WeixinBT"))->getTitleText(), "Public account");
     test::TouchDriver::tapNode(find(contact, "WeixinBT"));
-    advance(2 * ContactUI::CALL_DELAY - TICK);
+    advance(2 * CONTACT_CALL_DELAY - TICK);
     EXPECT_TRUE(m_openedUrls.empty());
     advance(2 * TICK);
     EXPECT_EQ(m_openedUrls, std::vector<std::string>{MakerLinks::facebookPage()});
-    advance(ContactUI::CALL_DELAY + ContactUI::LINK_LOCK_SECONDS - 2 * ContactUI::CALL_DELAY - 3 * TICK);
+    advance(CONTACT_CALL_DELAY + CONTACT_LINK_LOCK_SECONDS - 2 * CONTACT_CALL_DELAY - 3 * TICK);
     EXPECT_FALSE(contact->isCanTouch());
     advance(2 * TICK);
     EXPECT_TRUE(contact->isCanTouch()) << "at 1.3 s, before the button's own 1.5 s";
 
     m_openedUrls.clear();
     test::TouchDriver::tapNode(find(contact, "WeiboBT"));
-    advance(ContactUI::CALL_DELAY + TICK);
+    advance(CONTACT_CALL_DELAY + TICK);
     EXPECT_EQ(m_openedUrls, std::vector<std::string>{MakerLinks::twitterPage()});
     advance(2);
     EXPECT_EQ(onMap<ContactUI>().size(), 1u) << "links leave the panel in place";
@@ -91,8 +98,8 @@ TEST_F(ContactTest, ChineseDevicesConfirmFirst)
         ContactType type;
         float leavesAt;
     };
-    for (const Case c : {Case{"WeixinBT", CONTACT_WECHAT, ContactUI::CALL_DELAY + ContactUI::LEAVE_SECONDS},
-                         Case{"QQBT", CONTACT_QQ, ContactUI::LEAVE_SECONDS}}) {
+    for (const Case c : {Case{"WeixinBT", CONTACT_WECHAT, CONTACT_CALL_DELAY + CONTACT_LEAVE_SECONDS},
+                         Case{"QQBT", CONTACT_QQ, CONTACT_LEAVE_SECONDS}}) {
         SCOPED_TRACE(c.button);
         ContactUI* contact = openContact();
         advance(IN_SECONDS);
@@ -110,7 +117,7 @@ TEST_F(ContactTest, ChineseDevicesConfirmFirst)
     ContactUI* contact = openContact();
     advance(IN_SECONDS);
     test::TouchDriver::tapNode(find(contact, "WeiboBT"));
-    advance(ContactUI::CALL_DELAY + TICK);
+    advance(CONTACT_CALL_DELAY + TICK);
     EXPECT_EQ(m_openedUrls, std::vector<std::string>{MakerLinks::weiboPage()});
 }
 
@@ -137,19 +144,19 @@ TEST_F(ContactTest, AFailingConfirmShowsANoticeAndMayTryAgain)
         advance(IN_SECONDS);
         EXPECT_EQ(static_cast<engine::Button*>(find(confirm, "GoWeixinBT"))->getTitleText(), c.title);
         test::TouchDriver::tapNode(find(confirm, "GoWeixinBT"));
-        advance(ConfirmContactUI::CALL_DELAY - TICK);
+        advance(CONFIRM_CONTACT_CALL_DELAY - TICK);
         EXPECT_TRUE(m_messaging.empty());
         advance(2 * TICK);
         EXPECT_EQ(m_messaging, std::vector<std::string>{c.call});
         ASSERT_EQ(notices().size(), 1u);
         EXPECT_EQ(noticeText(notices().front()), TextMgr::VALUE(c.notice));
 
-        advance(ConfirmContactUI::BUTTON_LOCK_SECONDS - ConfirmContactUI::CALL_DELAY - 4 * TICK);
+        advance(CONFIRM_CONTACT_BUTTON_LOCK_SECONDS - CONFIRM_CONTACT_CALL_DELAY - 4 * TICK);
         test::TouchDriver::tapNode(find(confirm, "GoWeixinBT"));
-        advance(ConfirmContactUI::CALL_DELAY + TICK);
+        advance(CONFIRM_CONTACT_CALL_DELAY + TICK);
         EXPECT_EQ(m_messaging.size(), 1u) << "pressed within the lock";
         test::TouchDriver::tapNode(find(confirm, "GoWeixinBT"));
-        advance(ConfirmContactUI::CALL_DELAY + TICK);
+        advance(CONFIRM_CONTACT_CALL_DELAY + TICK);
         EXPECT_EQ(m_messaging.size(), 2u);
         EXPECT_EQ(notices().size(), 2u);
         advance(2.2);
@@ -187,7 +194,7 @@ TEST_F(ContactTest, BackAlwaysLandsOnAFreshSettingsPanel)
             test::TouchDriver::tapNode(find(panel, "BackBT"));
         }
         EXPECT_EQ(countSound(soundsPlayed(), "click.wav"), 1);
-        advance(ContactUI::LEAVE_SECONDS - TICK);
+        advance(CONTACT_LEAVE_SECONDS - TICK);
         EXPECT_TRUE(onMap<SetUI>().empty());
         advance(2 * TICK);
         ASSERT_EQ(onMap<SetUI>().size(), 1u);

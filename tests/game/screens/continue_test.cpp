@@ -7,6 +7,13 @@ namespace {
 
 using screenstest::ScreensWorld;
 
+// The timings these tests check, in seconds, written out: a changed timing in a screen fails here.
+constexpr float OVERLAY_FADE_IN_SECONDS = 0.3f;
+constexpr float MAP_OPEN_SCREEN_DELAY = 0.8f;
+constexpr float CONTINUE_CLOSE_SECONDS = 1.0f;
+constexpr float CONTINUE_LINK_DELAY = 0.3f;
+constexpr float CONTINUE_LINK_LOCK_SECONDS = 1.0f;
+
 class ContinueTest : public ScreensWorld {
 protected:
     // The stage after which the story does not go on yet, tapped on the map: the pop-up
@@ -22,7 +29,7 @@ protected:
         map()->scrollToBT(button(30), 0, 0.5f);
         tick();
         tapButton(button(30));
-        advance(SelectLayer::OPEN_SCREEN_DELAY + 0.4);
+        advance(MAP_OPEN_SCREEN_DELAY + 0.4);
         return overlay<StageContinueUI>();
     }
 };
@@ -50,18 +57,18 @@ TEST_F(ContinueTest, LinksOpenAfterAMomentAndLockTheButtonsForASecond)
         StageContinueUI* continued = tapLastStage();
         ASSERT_NE(continued, nullptr);
         test::TouchDriver::tapNode(find(continued, c.button));
-        advance(StageContinueUI::LINK_DELAY - TICK);
+        advance(CONTINUE_LINK_DELAY - TICK);
         EXPECT_TRUE(m_openedUrls.empty());
         advance(2 * TICK);
         EXPECT_EQ(m_openedUrls, std::vector<std::string>{c.url});
         test::TouchDriver::tapNode(find(continued, c.button));
-        advance(StageContinueUI::LINK_LOCK_SECONDS - StageContinueUI::LINK_DELAY - 4 * TICK);
+        advance(CONTINUE_LINK_LOCK_SECONDS - CONTINUE_LINK_DELAY - 4 * TICK);
         EXPECT_FALSE(continued->isCanTouch());
         advance(2 * TICK);
         EXPECT_TRUE(continued->isCanTouch());
         EXPECT_EQ(m_openedUrls.size(), 1u) << "the tap within the second did nothing";
         test::TouchDriver::tapNode(find(continued, c.button));
-        advance(StageContinueUI::LINK_DELAY + TICK);
+        advance(CONTINUE_LINK_DELAY + TICK);
         EXPECT_EQ(m_openedUrls.size(), 2u);
         EXPECT_EQ(overlay<StageContinueUI>(), continued);
     }
@@ -87,14 +94,14 @@ TEST_F(ContinueTest, BackGivesTheMapBack)
     test::TouchDriver::pressBack();
     EXPECT_EQ(keysHeardBelow(), 1) << "the pop-up no longer takes the key";
     EXPECT_EQ(countSound(soundsPlayed(), "click.wav"), 1);
-    advance(StageContinueUI::CLOSE_SECONDS - 2 * TICK);
+    advance(CONTINUE_CLOSE_SECONDS - 2 * TICK);
     EXPECT_NE(overlay<StageContinueUI>(), nullptr);
     EXPECT_TRUE(mapHandedOver());
     advance(2 * TICK);
     EXPECT_EQ(overlay<StageContinueUI>(), nullptr);
     EXPECT_TRUE(map()->isCanTouch()) << "before the fade is over";
     EXPECT_EQ(map()->m_selectBTsUI->getPlaying(), "In");
-    advance(OverlayOpener::FADE_IN_SECONDS + TICK);
+    advance(OVERLAY_FADE_IN_SECONDS + TICK);
     EXPECT_EQ(map()->getSelectScroll()->getOpacity(), 255);
 }
 

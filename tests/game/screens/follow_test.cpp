@@ -15,6 +15,14 @@ namespace {
 using shoptest::ShopWorld;
 using test::TouchDriver;
 
+// The timings these tests check, in seconds, written out: a changed timing in a screen fails here.
+constexpr float CONFIRM_FOLLOW_EXIT_SECONDS = 1.0f;
+constexpr float CONFIRM_FOLLOW_FAIL_LOCK_SECONDS = 1.0f;
+constexpr float CONFIRM_FOLLOW_FOLLOW_DELAY = 0.3f;
+constexpr float FOLLOW_EXIT_SECONDS = 1.0f;
+constexpr float FOLLOW_FOLLOW_DELAY = 0.3f;
+constexpr float FOLLOW_TOUCH_ON_DELAY = 0.41666666f;
+
 constexpr double TICK = 1.0 / 60;
 
 class FollowTest : public ShopWorld {
@@ -109,7 +117,7 @@ TEST_F(FollowTest, KoreanDeviceOpensTheFacebookPageAndRecordsTheFollow)
     EXPECT_EQ(static_cast<engine::Text*>(node(shown, "FollowTitleText"))->getString(), TextMgr::VALUE("PROMOTION_TEXT_FOLLOWTITLE"));
     EXPECT_EQ(static_cast<engine::Text*>(node(shown, "FollowTitleText"))->getFontName(), "Korean.ttf");
     keysHeardBelow();
-    advance(PromotionFollowUI::TOUCH_ON_DELAY - 2 * TICK);
+    advance(FOLLOW_TOUCH_ON_DELAY - 2 * TICK);
     TouchDriver::pressBack();
     EXPECT_EQ(keysHeardBelow(), 1) << "not taken before 5/12 s";
     EXPECT_FALSE(shown->isCanTouch());
@@ -117,14 +125,14 @@ TEST_F(FollowTest, KoreanDeviceOpensTheFacebookPageAndRecordsTheFollow)
     EXPECT_TRUE(shown->isCanTouch());
     tapNamed(shown, "FollowBT");
     EXPECT_FALSE(shown->isCanTouch());
-    advance(PromotionFollowUI::FOLLOW_DELAY - 2 * TICK);
+    advance(FOLLOW_FOLLOW_DELAY - 2 * TICK);
     EXPECT_TRUE(openedLinks().empty());
     EXPECT_FALSE(following());
     advance(2 * TICK);
     EXPECT_EQ(openedLinks(), std::vector<std::string>{MakerLinks::facebookPage()});
     EXPECT_TRUE(following());
     EXPECT_EQ(UIHelper::m_inFollowTime, static_cast<time_t>(std::floor(engine::Clock::getInstance().nowSeconds())));
-    advance(PromotionFollowUI::EXIT_SECONDS + TICK);
+    advance(FOLLOW_EXIT_SECONDS + TICK);
     EXPECT_EQ(prompt(), nullptr);
     EXPECT_EQ(confirmation(), nullptr);
 }
@@ -137,9 +145,9 @@ TEST_F(FollowTest, ChineseDeviceConfirmsThenTheMessagingAppOrItsNotice)
     setLanguage(engine::LanguageType::Chinese);
     PromotionFollowUI* shown = shownPrompt();
     ASSERT_NE(shown, nullptr);
-    advance(PromotionFollowUI::TOUCH_ON_DELAY + TICK);
+    advance(FOLLOW_TOUCH_ON_DELAY + TICK);
     tapNamed(shown, "FollowBT");
-    advance(PromotionFollowUI::FOLLOW_DELAY + PromotionFollowUI::EXIT_SECONDS - TICK);
+    advance(FOLLOW_FOLLOW_DELAY + FOLLOW_EXIT_SECONDS - TICK);
     EXPECT_EQ(confirmation(), nullptr);
     advance(2 * TICK);
     ConfirmPromotionFollow* confirm = confirmation();
@@ -151,27 +159,27 @@ TEST_F(FollowTest, ChineseDeviceConfirmsThenTheMessagingAppOrItsNotice)
     EXPECT_TRUE(openedLinks().empty());
 
     tapNamed(confirm, "GoWeixinBT");
-    advance(ConfirmPromotionFollow::FOLLOW_DELAY + TICK);
+    advance(CONFIRM_FOLLOW_FOLLOW_DELAY + TICK);
     engine::Node* notice = m_parent->getChildByName("NoweixinUI");
     ASSERT_NE(notice, nullptr) << "no messaging app without a Java side";
     EXPECT_EQ(notice->getLocalZOrder(), 10000);
     EXPECT_EQ(static_cast<engine::Text*>(node(notice, "NoweixinText"))->getString(), TextMgr::VALUE("NOWEIXIN_TEXT"));
     EXPECT_FALSE(confirm->isCanTouch());
     EXPECT_FALSE(following());
-    advance(ConfirmPromotionFollow::FAIL_LOCK_SECONDS);
+    advance(CONFIRM_FOLLOW_FAIL_LOCK_SECONDS);
     EXPECT_TRUE(confirm->isCanTouch());
     const engine::AnimationInfo run = engine::LayoutLoader::createTimeline("noweixin.csb")->getAnimationInfo("Run");
-    advance((run.endIndex - run.startIndex) / 60.0 - ConfirmPromotionFollow::FAIL_LOCK_SECONDS + 2 * TICK);
+    advance((run.endIndex - run.startIndex) / 60.0 - CONFIRM_FOLLOW_FAIL_LOCK_SECONDS + 2 * TICK);
     EXPECT_EQ(m_parent->getChildByName("NoweixinUI"), nullptr) << "gone at its run's end";
     EXPECT_EQ(confirmation(), confirm);
 
     engine::JavaBridge::getInstance().install(JavaClass::SHARE, "followWecaht", "(Ljava/lang/String;)Z",
                                               [](const engine::JavaArgs&) { return engine::JavaValue(true); });
     tapNamed(confirm, "GoWeixinBT");
-    advance(ConfirmPromotionFollow::FOLLOW_DELAY + TICK);
+    advance(CONFIRM_FOLLOW_FOLLOW_DELAY + TICK);
     EXPECT_TRUE(following());
     EXPECT_EQ(m_parent->getChildByName("NoweixinUI"), nullptr);
-    advance(ConfirmPromotionFollow::EXIT_SECONDS);
+    advance(CONFIRM_FOLLOW_EXIT_SECONDS);
     EXPECT_EQ(confirmation(), nullptr);
 }
 

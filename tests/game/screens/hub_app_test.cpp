@@ -5,6 +5,10 @@ namespace {
 
 using screenstest::ScreensWorld;
 
+// The timings these tests check, in seconds, written out: a changed timing in a screen fails here.
+constexpr float HUB_APP_CLOSE_SECONDS = 1.0f;
+constexpr float HUB_APP_MAP_FADE_SECONDS = 0.5f;
+
 class HubAppTest : public ScreensWorld {
 protected:
     static constexpr const char* HUB_URL = "http://example.org/hub";
@@ -81,12 +85,12 @@ TEST_F(HubAppTest, YesArmsTheGiftAndOpensTheLink)
     engine::KeyValueStore::getInstance().reload();
     EXPECT_TRUE(armed()) << "stored at once";
     EXPECT_FALSE(prompt->isCanTouch());
-    advance(DownQuelmAppUI::CLOSE_SECONDS - TICK);
+    advance(HUB_APP_CLOSE_SECONDS - TICK);
     EXPECT_NE(overlay<DownQuelmAppUI>(), nullptr);
     advance(2 * TICK);
     EXPECT_EQ(overlay<DownQuelmAppUI>(), nullptr);
     EXPECT_EQ(map()->m_selectBTsUI->getPlaying(), "In");
-    advance(DownQuelmAppUI::MAP_FADE_SECONDS + TICK);
+    advance(HUB_APP_MAP_FADE_SECONDS + TICK);
     EXPECT_TRUE(map()->isCanTouch());
     EXPECT_EQ(map()->getSelectScroll()->getOpacity(), 255);
 }
@@ -108,7 +112,7 @@ TEST_F(HubAppTest, NoAndTheBackKeyLeaveTheFlagAlone)
         EXPECT_EQ(countSound(sounds, "click.mp3"), key ? 1 : 0);
         EXPECT_EQ(countSound(sounds, "click.wav"), key ? 0 : 1);
         EXPECT_FALSE(prompt->isCanTouch());
-        advance(DownQuelmAppUI::CLOSE_SECONDS + TICK);
+        advance(HUB_APP_CLOSE_SECONDS + TICK);
         EXPECT_EQ(overlay<DownQuelmAppUI>(), nullptr);
         EXPECT_FALSE(armed());
         EXPECT_FALSE(engine::KeyValueStore::getInstance().has(DownQuelmAppUI::DOWNING_KEY));

@@ -15,6 +15,12 @@ namespace {
 
 using screenstest::ScreensWorld;
 
+// The timings these tests check, in seconds, written out: a changed timing in a screen fails here.
+constexpr float BOARD_CLOSE_SECONDS = 0.3f;
+constexpr float BOARD_OPEN_SECONDS = 0.25f;
+constexpr float BOARD_PAGE_SLIDE_SECONDS = 0.2f;
+constexpr float RANK_SLIDE_SECONDS = 0.2f;
+
 class LeaderboardScreensTest : public ScreensWorld {
 protected:
     // The game's leaderboard table replaced by these rows (after the header).
@@ -33,7 +39,7 @@ protected:
         openQuietMap();
         LBUI* panel = LBUI::create();
         map()->addChild(panel, UIHelper::POPUP_Z);
-        advance(LBUI::OPEN_SECONDS + TICK);
+        advance(BOARD_OPEN_SECONDS + TICK);
         return panel;
     }
     // The texts of a table row, in child order.
@@ -128,7 +134,7 @@ TEST_F(LeaderboardScreensTest, ARowOpensItsRankingAndBackReturnsToTheList)
 
     test::TouchDriver::tapNode(rows->cellAtIndex(1));
     EXPECT_FALSE(rows->isTouchEnabled());
-    advance(LBUI::PAGE_SLIDE_SECONDS + TICK);
+    advance(BOARD_PAGE_SLIDE_SECONDS + TICK);
     EXPECT_FALSE(list->isVisible());
     EXPECT_TRUE(rank->isVisible());
     EXPECT_EQ(rank->getPosition(), engine::Vec2(0, 0));
@@ -136,7 +142,7 @@ TEST_F(LeaderboardScreensTest, ARowOpensItsRankingAndBackReturnsToTheList)
     EXPECT_EQ(rank->getTableView()->numberOfCells(), 1) << "the separator alone";
 
     test::TouchDriver::tapNode(find(rank, "BackBT"));
-    advance(RankPage::SLIDE_SECONDS + TICK);
+    advance(RANK_SLIDE_SECONDS + TICK);
     EXPECT_FALSE(rank->isVisible());
     EXPECT_TRUE(list->isVisible());
     EXPECT_EQ(list->getPosition(), engine::Vec2(0, 0));
@@ -150,7 +156,7 @@ TEST_F(LeaderboardScreensTest, AnyKeyClosesThePanel)
     soundsPlayed();
     test::TouchDriver::pressBack();
     EXPECT_EQ(countSound(soundsPlayed(), "UI_Click.mp3"), 1);
-    advance(LBUI::CLOSE_SECONDS - TICK);
+    advance(BOARD_CLOSE_SECONDS - TICK);
     EXPECT_NE(UIHelper::getChild(map(), "LBUI"), nullptr);
     advance(2 * TICK);
     EXPECT_EQ(UIHelper::getChild(map(), "LBUI"), nullptr);

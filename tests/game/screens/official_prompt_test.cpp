@@ -14,6 +14,11 @@
 
 namespace {
 
+// The timings these tests check, in seconds, written out: a changed timing in a screen fails here.
+constexpr float OFFICIAL_OUT_SECONDS = 0.41666666f;
+constexpr float OFFICIAL_TOUCH_ON_DELAY = 0.5f;
+constexpr float NOTICE_TOUCH_DELAY = 1.5f;
+
 class OfficialPromptTest : public maptest::WayInWorld {
 protected:
     // The notice, touched once it takes touches: the prompt it shows over itself.
@@ -21,7 +26,7 @@ protected:
     {
         runScene(HeadphoneScene::createScene());
         m_notice = layer<HeadphoneScene>();
-        advance(HeadphoneScene::TOUCH_DELAY);
+        advance(NOTICE_TOUCH_DELAY);
         test::TouchDriver::tap({320, 100});
         return dynamic_cast<DownloadOfficialUI*>(UIHelper::getChild(m_notice, "DownloadOfficialUI"));
     }
@@ -65,7 +70,7 @@ TEST_F(OfficialPromptTest, DownloadOpensTheLinkAndGoesOn)
     EXPECT_TRUE(button("BackBT")->isVisible());
 
     // The tap that showed it took two frames: this one ends a tick before the 0.5 s.
-    advance(DownloadOfficialUI::TOUCH_ON_DELAY - 4 * TICK);
+    advance(OFFICIAL_TOUCH_ON_DELAY - 4 * TICK);
     test::TouchDriver::tapNode(button("OfficialBT"));
     EXPECT_TRUE(m_openedUrls.empty());
     EXPECT_FALSE(prompt->isCanTouch());
@@ -86,7 +91,7 @@ TEST_F(OfficialPromptTest, OneActionOnlyWhileTheSceneChanges)
     officialRecord(false, "");
     DownloadOfficialUI* prompt = promptOverNotice();
     ASSERT_NE(prompt, nullptr);
-    advance(DownloadOfficialUI::TOUCH_ON_DELAY);
+    advance(OFFICIAL_TOUCH_ON_DELAY);
     const engine::Vec2 back = test::TouchDriver::worldCentre(button("BackBT"));
     touchDown(back);
     tick();
@@ -111,7 +116,7 @@ TEST_F(OfficialPromptTest, ForcedUpdateOnlyOpensTheLink)
     EXPECT_EQ(text("OfficialText"), "A new version");
     keysHeardBelow();
 
-    advance(DownloadOfficialUI::TOUCH_ON_DELAY);
+    advance(OFFICIAL_TOUCH_ON_DELAY);
     test::TouchDriver::pressBack();
     EXPECT_EQ(keysHeardBelow(), 0) << "the back key went past the prompt";
     EXPECT_TRUE(plays("TID_SOUND_CLICK").empty());
@@ -145,14 +150,14 @@ TEST_F(OfficialPromptTest, OverAnotherParentItLeavesByItself)
     engine::NotificationCenter::getInstance().addObserver(
         &observer, [&observer](engine::Ref*) { ++observer.heard; }, NOTIFICATION_SHOW_ADSUI_EXIT);
 
-    advance(DownloadOfficialUI::TOUCH_ON_DELAY);
+    advance(OFFICIAL_TOUCH_ON_DELAY);
     keysHeardBelow();
     test::TouchDriver::pressBack();
     EXPECT_EQ(keysHeardBelow(), 0);
     EXPECT_EQ(plays("TID_SOUND_CLICK").size(), 1u);
     EXPECT_FALSE(prompt->isCanTouch());
     EXPECT_EQ(prompt->getTimeline()->getStartFrame(), 15) << "playing Out";
-    advance(DownloadOfficialUI::OUT_SECONDS - 2 * TICK);
+    advance(OFFICIAL_OUT_SECONDS - 2 * TICK);
     EXPECT_EQ(prompt->getParent(), parent);
     EXPECT_EQ(observer.heard, 0);
     ticks(2);

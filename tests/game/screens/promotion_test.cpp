@@ -15,6 +15,14 @@ namespace {
 using shoptest::ShopWorld;
 using test::TouchDriver;
 
+// The timings these tests check, in seconds, written out: a changed timing in a screen fails here.
+constexpr float PROMOTION_OUT_SECONDS = 0.5833333f;
+constexpr float PROMOTION_STAY_SECONDS = 15.0f;
+constexpr float SHARE_EXIT_SECONDS = 1.0f;
+constexpr float SHARE_GIFT_UI_DELAY = 0.2f;
+constexpr float SHARE_TOUCH_ON_DELAY = 0.41666666f;
+constexpr float ADS_EXIT_SECONDS = 1.0f;
+
 constexpr double TICK = 1.0 / 60;
 
 class PromotionTest : public ShopWorld {
@@ -75,7 +83,7 @@ TEST_F(PromotionTest, DoPromotionUIOutSendsAPackAwayOnce)
     EXPECT_EQ(pack->getTimeline()->getStartFrame(), out.startIndex);
     advance(0.3);
     UIHelper::doPromotionUIOut(layer);
-    advance(PromotionActionUI::OUT_SECONDS - 0.3 - 2 * TICK);
+    advance(PROMOTION_OUT_SECONDS - 0.3 - 2 * TICK);
     EXPECT_EQ(layer->getChildByName("PromotionActionUI"), pack) << "the second call did not restart its way out";
     advance(3 * TICK);
     EXPECT_EQ(layer->getChildByName("PromotionActionUI"), nullptr);
@@ -109,11 +117,11 @@ TEST_F(PromotionTest, PackFloatsLeavesAfterFifteenSecondsAndBreaksOpenOnATap)
     advance(0.5);
     const engine::AnimationInfo run = pack->getTimeline()->getAnimationInfo("Run");
     EXPECT_EQ(pack->getTimeline()->getStartFrame(), run.startIndex) << "in, then floating";
-    advance(PromotionActionUI::STAY_SECONDS - 0.5 - TICK);
+    advance(PROMOTION_STAY_SECONDS - 0.5 - TICK);
     EXPECT_FALSE(pack->isGoingOut());
     advance(2 * TICK);
     EXPECT_TRUE(pack->isGoingOut());
-    advance(PromotionActionUI::OUT_SECONDS + TICK);
+    advance(PROMOTION_OUT_SECONDS + TICK);
     EXPECT_EQ(stage->getChildByName("PromotionActionUI"), nullptr);
 
     interstitialReady();
@@ -152,7 +160,7 @@ TEST_F(PromotionTest, AdOfferDimsItsOpenerAndTellsItWhenItLeaves)
     EXPECT_EQ(static_cast<engine::Text*>(node(offer, "WatchText"))->getString(), "Watch a short video and get a gift!");
     TouchDriver::pressBack();
     EXPECT_FALSE(offer->isCanTouch());
-    advance(ShowAdsUI::EXIT_SECONDS - 2 * TICK);
+    advance(ADS_EXIT_SECONDS - 2 * TICK);
     EXPECT_EQ(exits, 0);
     advance(2 * TICK);
     EXPECT_EQ(stage->getChildByName("ShowAdsUI"), nullptr);
@@ -178,7 +186,7 @@ TEST_F(PromotionTest, SharePopUpGrantsItsGiftAndGivesTheStageBack)
     popup->release();
     EXPECT_EQ(popup->getGiftType(), PromotionShareUI::SHARE_GIFT_PROP);
     EXPECT_EQ(popup->getStage(), stage);
-    advance(PromotionShareUI::TOUCH_ON_DELAY + TICK);
+    advance(SHARE_TOUCH_ON_DELAY + TICK);
     tapNamed(popup, "ShareBT");
     EXPECT_FALSE(popup->isCanTouch());
     advance(1.0);
@@ -192,10 +200,10 @@ TEST_F(PromotionTest, SharePopUpGrantsItsGiftAndGivesTheStageBack)
     // A new save has no prop unlocked: the gift is a heart.
     EXPECT_EQ(hearts(), 2);
     EXPECT_EQ(DataMgr::getInstance()->getProp(HINTS_PROP_KEY), hints);
-    advance(PromotionShareUI::GIFT_UI_DELAY + TICK);
+    advance(SHARE_GIFT_UI_DELAY + TICK);
     ASSERT_NE(stage->getChildByName("GiftUI"), nullptr);
     EXPECT_FALSE(popup->isCanTouch());
-    advance(PromotionShareUI::EXIT_SECONDS);
+    advance(SHARE_EXIT_SECONDS);
     EXPECT_EQ(stage->getChildByName("PromotionShareUI"), nullptr);
     EXPECT_TRUE(stage->isCanTouch());
     const std::vector<std::string> after = soundsPlayed();

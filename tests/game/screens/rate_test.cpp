@@ -13,6 +13,9 @@ namespace {
 
 using screenstest::ScreensWorld;
 
+// The timings these tests check, in seconds, written out: a changed timing in a screen fails here.
+constexpr float RATE_MAP_FADE_SECONDS = 0.5f;
+
 class RateTest : public ScreensWorld {
 protected:
     static constexpr double DAY2 = 172800;
@@ -143,7 +146,7 @@ TEST_F(RateTest, ButtonsCloseThenOpenTheirLink)
         EXPECT_EQ(m_openedUrls, c.urls);
         EXPECT_EQ(enabled(), c.stillEnabled);
         EXPECT_EQ(map()->m_selectBTsUI->getPlaying(), "In");
-        advance(RateUI::MAP_FADE_SECONDS + TICK);
+        advance(RATE_MAP_FADE_SECONDS + TICK);
         EXPECT_EQ(map()->getSelectScroll()->getOpacity(), 255);
     }
 }

@@ -16,6 +16,14 @@ namespace {
 
 using screenstest::ScreensWorld;
 
+// The timings these tests check, in seconds, written out: a changed timing in a screen fails here.
+constexpr float NOTICE_TOUCH_DELAY = 1.5f;
+constexpr float MAP_OPEN_SCREEN_DELAY = 0.8f;
+constexpr float SETTINGS_SWITCH_SECONDS = 0.5f;
+constexpr float SETTINGS_TOUCH_ON_DELAY = 0.41666666f;
+constexpr float CONTINUE_LINK_DELAY = 0.3f;
+constexpr float CONTINUE_LINK_LOCK_SECONDS = 1.0f;
+
 // The screens over the map as a player meets them, through the engine's input only. The map's
 // bar is not built yet, so its settings button's press is played by hand: the map faded and
 // locked, the panel on the bar, as that button does.
@@ -74,10 +82,10 @@ TEST_F(SettingsRoadTest, MusicOffCreditsContactAndARestart)
     ASSERT_TRUE(playing("choose_bgm.wav"));
 
     SetUI* settings = openSettings();
-    advance(SetUI::TOUCH_ON_DELAY + TICK);
+    advance(SETTINGS_TOUCH_ON_DELAY + TICK);
     picture("settings");
     tapIn(settings, "MusicBT");
-    advance(SetUI::SWITCH_SECONDS + TICK);
+    advance(SETTINGS_SWITCH_SECONDS + TICK);
     EXPECT_FALSE(playing("choose_bgm.wav"));
     EXPECT_FALSE(anyMusicPlaying());
 
@@ -92,7 +100,7 @@ TEST_F(SettingsRoadTest, MusicOffCreditsContactAndARestart)
     EXPECT_EQ(onMap<AboutUI>(), nullptr);
     EXPECT_FALSE(anyMusicPlaying());
 
-    advance(SetUI::TOUCH_ON_DELAY + TICK);
+    advance(SETTINGS_TOUCH_ON_DELAY + TICK);
     tapIn(onMap<SetUI>(), "ContactBT");
     ASSERT_TRUE(play::waitFor([] { return onMap<ContactUI>() != nullptr; }, 0.7));
     advance(0.4);
@@ -100,7 +108,7 @@ TEST_F(SettingsRoadTest, MusicOffCreditsContactAndARestart)
     ASSERT_TRUE(play::waitFor([] { return onMap<ContactUI>() == nullptr && onMap<SetUI>() != nullptr; }, 1.1));
     EXPECT_TRUE(mapHandedOver());
 
-    advance(SetUI::TOUCH_ON_DELAY + TICK);
+    advance(SETTINGS_TOUCH_ON_DELAY + TICK);
     tapIn(onMap<SetUI>(), "BackBT");
     ASSERT_TRUE(play::waitFor([] { return onMap<SetUI>() == nullptr; }, 1.3));
     EXPECT_TRUE(map()->isCanTouch());
@@ -113,7 +121,7 @@ TEST_F(SettingsRoadTest, MusicOffCreditsContactAndARestart)
     AppDelegate app;
     ASSERT_TRUE(app.launch());
     ASSERT_TRUE(play::waitFor([] { return sceneChild<HeadphoneScene>() != nullptr; }, 3));
-    advance(HeadphoneScene::TOUCH_DELAY + 0.1);
+    advance(NOTICE_TOUCH_DELAY + 0.1);
     test::TouchDriver::tap({320, 568});
     ASSERT_TRUE(play::waitFor([] { return mapRunning(); }, 30)) << "no map after the way in";
     advance(3);
@@ -131,7 +139,7 @@ TEST_F(SettingsRoadTest, WinningTheLastStageOfThePathOpensToBeContinued)
     runScene(LoadingUI::createScene(2, 0, false));
     ASSERT_TRUE(play::waitFor([] { return mapRunning() && map()->isCanTouch(); }, 8));
     ASSERT_NO_FATAL_FAILURE(tapOnMap(button(29)));
-    advance(SelectLayer::OPEN_SCREEN_DELAY + 2 * TICK);
+    advance(MAP_OPEN_SCREEN_DELAY + 2 * TICK);
     StoryUI* story = overlay<StoryUI>();
     ASSERT_NE(story, nullptr);
     advance(0.4);
@@ -147,9 +155,9 @@ TEST_F(SettingsRoadTest, WinningTheLastStageOfThePathOpensToBeContinued)
     advance(0.5);
     picture("to_be_continued");
     tapIn(overlay<StageContinueUI>(), "RateBT");
-    advance(StageContinueUI::LINK_DELAY + TICK);
+    advance(CONTINUE_LINK_DELAY + TICK);
     EXPECT_EQ(m_openedUrls, std::vector<std::string>{std::string("market://details?id=") + PACKAGE});
-    advance(StageContinueUI::LINK_LOCK_SECONDS);
+    advance(CONTINUE_LINK_LOCK_SECONDS);
     tapIn(overlay<StageContinueUI>(), "BackBT");
     ASSERT_TRUE(play::waitFor([] { return overlay<StageContinueUI>() == nullptr; }, 1.1));
     EXPECT_TRUE(map()->isCanTouch());

@@ -11,13 +11,25 @@ namespace {
 
 using screenstest::ScreensWorld;
 
+// The timings these tests check, in seconds, written out: a changed timing in a screen fails here.
+constexpr float SCREENSHOT_WAIT = 0.8f;
+constexpr float SETTINGS_ABOUT_DELAY = 0.6666667f;
+constexpr float SETTINGS_CLOSE_SECONDS = 1.25f;
+constexpr float SETTINGS_CONTACT_DELAY = 0.6f;
+constexpr float SETTINGS_CONTACT_REMOVE_DELAY = 1.0f;
+constexpr float SETTINGS_LINK_DELAY = 0.3f;
+constexpr float SETTINGS_LINK_LOCK_SECONDS = 1.0f;
+constexpr float SETTINGS_SOCIAL_DELAY = 0.3f;
+constexpr float SETTINGS_SWITCH_SECONDS = 0.5f;
+constexpr float SETTINGS_TOUCH_ON_DELAY = 0.41666666f;
+
 class SettingsTest : public ScreensWorld {
 protected:
     // The panel on the bar once it takes touches.
     SetUI* touchableSettings()
     {
         SetUI* panel = openSettings();
-        advance(SetUI::TOUCH_ON_DELAY + TICK);
+        advance(SETTINGS_TOUCH_ON_DELAY + TICK);
         EXPECT_TRUE(panel->isCanTouch());
         return panel;
     }
@@ -42,13 +54,13 @@ TEST_F(SettingsTest, TouchComesAfterInAndBackGivesTheMapBack)
     EXPECT_EQ(panel->getLocalZOrder(), UIHelper::POPUP_Z);
     keysHeardBelow();
     // The tap's two frames and the key's frame end where touch comes on.
-    advance(SetUI::TOUCH_ON_DELAY - 3 * TICK);
+    advance(SETTINGS_TOUCH_ON_DELAY - 3 * TICK);
     test::TouchDriver::tapNode(find(panel, "BackBT"));
     test::TouchDriver::pressBack();
     EXPECT_EQ(keysHeardBelow(), 1) << "an untouchable panel lets the key through";
     EXPECT_TRUE(panel->isCanTouch());
     EXPECT_TRUE(m_openedUrls.empty());
-    advance(SetUI::CLOSE_SECONDS + TICK);
+    advance(SETTINGS_CLOSE_SECONDS + TICK);
     ASSERT_EQ(onBar(), panel) << "nothing acted during \"In\"";
 
     soundsPlayed();
@@ -56,7 +68,7 @@ TEST_F(SettingsTest, TouchComesAfterInAndBackGivesTheMapBack)
     EXPECT_EQ(keysHeardBelow(), 1);
     EXPECT_EQ(countSound(soundsPlayed(), "click.wav"), 1);
     EXPECT_TRUE(playsFrom(panel->getTimeline(), "Out"));
-    advance(SetUI::CLOSE_SECONDS - TICK);
+    advance(SETTINGS_CLOSE_SECONDS - TICK);
     ASSERT_NE(onBar(), nullptr);
     EXPECT_TRUE(mapHandedOver());
     tick();
@@ -77,7 +89,7 @@ TEST_F(SettingsTest, MusicSwitchStopsAndRestartsTheMapMusic)
     test::TouchDriver::tapNode(find(panel, "MusicBT"));
     EXPECT_TRUE(playsFrom(panel->getMusicTimeline(), "Close"));
     EXPECT_FALSE(panel->isCanTouch());
-    advance(SetUI::SWITCH_SECONDS - TICK);
+    advance(SETTINGS_SWITCH_SECONDS - TICK);
     EXPECT_TRUE(SoundMgr::getInstance()->isMusicOn());
     EXPECT_TRUE(playing("choose_bgm.wav"));
     tick();
@@ -93,7 +105,7 @@ TEST_F(SettingsTest, MusicSwitchStopsAndRestartsTheMapMusic)
 
     test::TouchDriver::tapNode(find(panel, "MusicBT"));
     EXPECT_TRUE(playsFrom(panel->getMusicTimeline(), "Open"));
-    advance(SetUI::SWITCH_SECONDS + TICK);
+    advance(SETTINGS_SWITCH_SECONDS + TICK);
     EXPECT_TRUE(SoundMgr::getInstance()->isMusicOn());
     EXPECT_TRUE(playing("choose_bgm.wav"));
     engine::KeyValueStore::getInstance().reload();
@@ -129,12 +141,12 @@ TEST_F(SettingsTest, SoundSwitchSilencesEffects)
     soundsPlayed();
     test::TouchDriver::tapNode(find(panel, "SoundBT"));
     EXPECT_TRUE(playsFrom(panel->getSoundTimeline(), "Close"));
-    advance(SetUI::SWITCH_SECONDS + TICK);
+    advance(SETTINGS_SWITCH_SECONDS + TICK);
     EXPECT_FALSE(SoundMgr::getInstance()->isSoundOn());
     EXPECT_EQ(countSound(soundsPlayed(), "click.wav"), 1) << "the press before the switch";
     test::TouchDriver::tapNode(find(panel, "SoundBT"));
     EXPECT_EQ(countSound(soundsPlayed(), "click.wav"), 0);
-    advance(SetUI::SWITCH_SECONDS + TICK);
+    advance(SETTINGS_SWITCH_SECONDS + TICK);
     EXPECT_TRUE(SoundMgr::getInstance()->isSoundOn());
     test::TouchDriver::tapNode(find(panel, "RateBT"));
     EXPECT_EQ(countSound(soundsPlayed(), "click.wav"), 1);
@@ -158,7 +170,7 @@ TEST_F(SettingsTest, SocialButtonByApiLevel)
         EXPECT_TRUE(find(panel, "KTText")->isVisible());
         test::TouchDriver::tapNode(find(panel, "KTBT"));
         EXPECT_TRUE(panel->isCanTouch());
-        advance(SetUI::SOCIAL_DELAY - TICK);
+        advance(SETTINGS_SOCIAL_DELAY - TICK);
         EXPECT_TRUE(m_openedUrls.empty());
         advance(2 * TICK);
         EXPECT_EQ(m_openedUrls, c.urls);
@@ -208,11 +220,11 @@ TEST_F(SettingsTest, LinksByLanguage)
         SetUI* panel = touchableSettings();
         test::TouchDriver::tapNode(find(panel, c.button));
         EXPECT_FALSE(panel->isCanTouch());
-        advance(SetUI::LINK_DELAY - TICK);
+        advance(SETTINGS_LINK_DELAY - TICK);
         EXPECT_TRUE(m_openedUrls.empty());
         advance(2 * TICK);
         EXPECT_EQ(m_openedUrls, std::vector<std::string>{c.url});
-        advance(SetUI::LINK_LOCK_SECONDS - SetUI::LINK_DELAY - 3 * TICK);
+        advance(SETTINGS_LINK_LOCK_SECONDS - SETTINGS_LINK_DELAY - 3 * TICK);
         EXPECT_FALSE(panel->isCanTouch());
         advance(2 * TICK);
         EXPECT_TRUE(panel->isCanTouch());
@@ -233,7 +245,7 @@ TEST_F(SettingsTest, ShareSharesTheIconAndGivesNothing)
     const int hints = DataMgr::getInstance()->getProp(HINTS_PROP_KEY);
     test::TouchDriver::tapNode(find(panel, "ShareBT"));
     EXPECT_FALSE(panel->isCanTouch());
-    advance(BaseUI::SCREENSHOT_WAIT + 0.1);
+    advance(SCREENSHOT_WAIT + 0.1);
     ASSERT_EQ(m_shares.size(), 1u);
     const std::vector<std::string>& share = m_shares.front();
     ASSERT_EQ(share.size(), 4u);
@@ -262,9 +274,9 @@ TEST_F(SettingsTest, CreditsAndContactTakeTheMapOver)
         bool (*isNext)(engine::Node*);
     };
     const Case cases[] = {
-        {"AboutBT", SetUI::ABOUT_DELAY, SetUI::CLOSE_SECONDS,
+        {"AboutBT", SETTINGS_ABOUT_DELAY, SETTINGS_CLOSE_SECONDS,
          [](engine::Node* n) { return dynamic_cast<AboutUI*>(n) != nullptr; }},
-        {"ContactBT", SetUI::CONTACT_DELAY, SetUI::CONTACT_DELAY + SetUI::CONTACT_REMOVE_DELAY,
+        {"ContactBT", SETTINGS_CONTACT_DELAY, SETTINGS_CONTACT_DELAY + SETTINGS_CONTACT_REMOVE_DELAY,
          [](engine::Node* n) { return dynamic_cast<ContactUI*>(n) != nullptr; }},
     };
     for (const Case& c : cases) {

@@ -22,6 +22,16 @@ using test::TouchDriver;
 using engine::InputQueue;
 using engine::Vec2;
 
+// The timings these tests check, in seconds, written out: a changed timing in a screen fails here.
+constexpr float SCREENSHOT_WAIT = 0.8f;
+constexpr float MAP_OPEN_SCREEN_DELAY = 0.8f;
+constexpr float SHOP_ADS_BT_INTERVAL = 0.5f;
+constexpr float SHOP_EXIT_SECONDS = 1.0f;
+constexpr float SHOP_GIFT_UI_DELAY = 0.2f;
+constexpr float SHOP_TOUCH_ON_DELAY = 1.2f;
+constexpr float STORY_EXIT_SECONDS = 1.0f;
+constexpr float GIFT_UI_SECONDS = 1.75f;
+
 constexpr double TICK = 1.0 / 60;
 constexpr double NOW = test::AppHarness::EPOCH;
 
@@ -89,12 +99,12 @@ TEST_F(ShopTest, ShareSuccessesGiveAHeartEachAndTheCountBlocksTheNextTap)
     ShopUI* shop = shopOverStage(stage);
     ASSERT_NE(shop, nullptr);
     keepHearts(2);
-    advance(ShopUI::TOUCH_ON_DELAY - 3 * TICK);
+    advance(SHOP_TOUCH_ON_DELAY - 3 * TICK);
     tapNamed(shop, "VideoBT");
     EXPECT_FALSE(store().has(ShopUI::SHARE_LAST_TIME_KEY)) << "a tap before 1.2 s is ignored";
     tapNamed(shop, "VideoBT");
     EXPECT_EQ(store().getDouble(ShopUI::SHARE_LAST_TIME_KEY), std::floor(engine::Clock::getInstance().nowSeconds()));
-    advance(BaseUI::SCREENSHOT_WAIT - 2 * TICK);
+    advance(SCREENSHOT_WAIT - 2 * TICK);
     EXPECT_TRUE(shares().empty());
     advance(2 * TICK);
     ASSERT_EQ(shares().size(), 1u);
@@ -110,7 +120,7 @@ TEST_F(ShopTest, ShareSuccessesGiveAHeartEachAndTheCountBlocksTheNextTap)
         SCOPED_TRACE(success);
         shareSucceeds();
         EXPECT_EQ(hearts(), 2 + success);
-        advance(ShopUI::GIFT_UI_DELAY - TICK);
+        advance(SHOP_GIFT_UI_DELAY - TICK);
         EXPECT_EQ(store().getInt(ShopUI::SHARE_COUNTS_KEY), success - 1);
         EXPECT_EQ(giftPopup(stage), nullptr);
         advance(2 * TICK);
@@ -119,7 +129,7 @@ TEST_F(ShopTest, ShareSuccessesGiveAHeartEachAndTheCountBlocksTheNextTap)
         ASSERT_NE(gift, nullptr);
         EXPECT_EQ(gift->getLocalZOrder(), UIHelper::POPUP_Z);
         EXPECT_EQ(static_cast<engine::Text*>(node(gift, "GiftText"))->getString(), "You received 1!");
-        advance(UIHelper::GIFT_UI_SECONDS);
+        advance(GIFT_UI_SECONDS);
         EXPECT_EQ(giftPopup(stage), nullptr);
     }
     tapNamed(shop, "VideoBT");
@@ -128,7 +138,7 @@ TEST_F(ShopTest, ShareSuccessesGiveAHeartEachAndTheCountBlocksTheNextTap)
 
     // Gone from the scene, the shop hears no more successes.
     shop->doBack();
-    advance(ShopUI::EXIT_SECONDS + TICK);
+    advance(SHOP_EXIT_SECONDS + TICK);
     ASSERT_EQ(shopOn(stage), nullptr);
     shareSucceeds();
     EXPECT_EQ(hearts(), 4);
@@ -141,7 +151,7 @@ TEST_F(ShopTest, AdsOffTapStartsTheWindowOnly)
     Stage1* stage = nullptr;
     ShopUI* shop = shopOverStage(stage);
     ASSERT_NE(shop, nullptr);
-    advance(ShopUI::TOUCH_ON_DELAY + TICK);
+    advance(SHOP_TOUCH_ON_DELAY + TICK);
     soundsPlayed();
     tapNamed(shop, "VideoBT");
     EXPECT_EQ(countSound(soundsPlayed(), "click.wav"), 1);
@@ -165,7 +175,7 @@ TEST_F(ShopTest, LockedAtFirstAndDuringOutThenGivesTheStageBack)
     EXPECT_EQ(countSound(soundsPlayed(), "purchase_bgm.wav"), 1);
     keysHeardBelow();
     // The key and the tap's release arrive in the frame that ends the 1.2 s, before its step.
-    advance(ShopUI::TOUCH_ON_DELAY - 3 * TICK);
+    advance(SHOP_TOUCH_ON_DELAY - 3 * TICK);
     EXPECT_FALSE(shop->getPageView()->isEnabled());
     TouchDriver::pressBack();
     tapNamed(shop, "BackBT");
@@ -185,7 +195,7 @@ TEST_F(ShopTest, LockedAtFirstAndDuringOutThenGivesTheStageBack)
     tapNamed(shop, "VideoBT");
     EXPECT_EQ(countSound(soundsPlayed(), "click.wav"), 0) << "nothing acts during \"Out\"";
     EXPECT_EQ(keysHeardBelow(), 0);
-    advance(ShopUI::EXIT_SECONDS - 5 * TICK);
+    advance(SHOP_EXIT_SECONDS - 5 * TICK);
     ASSERT_EQ(shopOn(stage), shop);
     EXPECT_FALSE(stage->isCanTouch());
     advance(2 * TICK);
@@ -217,9 +227,9 @@ TEST_F(ShopTest, OverTheMapGivesTheMapBackAndStandaloneGivesNothing)
         EXPECT_EQ(shop->isStandalone(), standalone);
         EXPECT_EQ(shop->getSelectLayer(), standalone ? nullptr : layer);
         EXPECT_EQ(countSound(soundsPlayed(), "purchase_bgm.wav"), standalone ? 0 : 1);
-        advance(ShopUI::TOUCH_ON_DELAY + TICK);
+        advance(SHOP_TOUCH_ON_DELAY + TICK);
         tapNamed(shop, "BackBT");
-        advance(ShopUI::EXIT_SECONDS + TICK);
+        advance(SHOP_EXIT_SECONDS + TICK);
         EXPECT_EQ(shopOn(layer), nullptr);
         const std::vector<std::string> played = soundsPlayed();
         if (standalone) {
@@ -244,7 +254,7 @@ TEST_F(ShopTest, OpensOnTheSecondPageHalfTheTime)
     for (const auto& [forced, page] : {std::pair<uint32_t, int>{0x3fffff00, 1}, {0x40000000, 0}}) {
         SCOPED_TRACE(page);
         ShopUI* shop = addShop(layer, nullptr, -100);
-        advance(ShopUI::TOUCH_ON_DELAY - TICK);
+        advance(SHOP_TOUCH_ON_DELAY - TICK);
         engine::Random::getInstance().force(forced);
         EXPECT_FALSE(shop->isCanTouch());
         tick();
@@ -262,7 +272,7 @@ TEST_F(ShopTest, PagePullAndSpringBack)
 {
     engine::Node* layer = plainScreen();
     ShopUI* shop = addShop(layer, nullptr, -100);
-    advance(ShopUI::TOUCH_ON_DELAY - TICK);
+    advance(SHOP_TOUCH_ON_DELAY - TICK);
     engine::Random::getInstance().force(0x40000000);
     advance(1.0);
     engine::PageView* pages = shop->getPageView();
@@ -322,7 +332,7 @@ TEST_F(ShopTest, AVideoTextHidesTheGiftButton)
     engine::Text* text = engine::Text::create("", "vnkd.ttf", 20);
     text->setName("VideoText");
     shop->addChild(text);
-    advance(ShopUI::ADS_BT_INTERVAL + TICK);
+    advance(SHOP_ADS_BT_INTERVAL + TICK);
     EXPECT_FALSE(gift->isVisible());
     text->removeFromParent();
     advance(2.0);
@@ -335,7 +345,7 @@ TEST_F(ShopTest, BackKeyWhileLockedDoesNotReachTheStoryPage)
 {
     SelectLayer* layer = mapReady();
     tapButton(button(3));
-    advance(SelectLayer::OPEN_SCREEN_DELAY + 2 * TICK);
+    advance(MAP_OPEN_SCREEN_DELAY + 2 * TICK);
     StoryUI* story = overlay<StoryUI>();
     ASSERT_NE(story, nullptr);
     ShopUI* shop = addShop(layer, nullptr, -100);
@@ -346,11 +356,11 @@ TEST_F(ShopTest, BackKeyWhileLockedDoesNotReachTheStoryPage)
     EXPECT_EQ(shopOn(layer), shop);
     advance(0.2);
     TouchDriver::pressBack();
-    advance(ShopUI::EXIT_SECONDS + TICK);
+    advance(SHOP_EXIT_SECONDS + TICK);
     EXPECT_EQ(shopOn(layer), nullptr);
     EXPECT_EQ(overlay<StoryUI>(), story) << "the page stays";
     TouchDriver::pressBack();
-    advance(StoryUI::EXIT_SECONDS + TICK);
+    advance(STORY_EXIT_SECONDS + TICK);
     EXPECT_EQ(overlay<StoryUI>(), nullptr);
 }
 
@@ -371,7 +381,7 @@ TEST_F(ShopTest, StageDisplayToShopShareAndAHeartMoreOnTheDisplay)
     ShopUI* shop = shopOn(stage);
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(shop->getKind(), 3);
-    advance(ShopUI::TOUCH_ON_DELAY);
+    advance(SHOP_TOUCH_ON_DELAY);
     tapNamed(shop, "VideoBT");
     advance(1.0);
     ASSERT_EQ(shares().size(), 1u);
@@ -379,7 +389,7 @@ TEST_F(ShopTest, StageDisplayToShopShareAndAHeartMoreOnTheDisplay)
     advance(0.5);
     EXPECT_EQ(hearts(), 3);
     tapNamed(shop, "BackBT");
-    advance(ShopUI::EXIT_SECONDS + 0.5);
+    advance(SHOP_EXIT_SECONDS + 0.5);
     ASSERT_EQ(shopOn(stage), nullptr);
     ASSERT_TRUE(stage->isCanTouch());
     tapNamed(stage->getGameUI(), "RestartBT");

@@ -14,6 +14,9 @@
 
 namespace {
 
+// The timings these tests check, in seconds, written out: a changed timing in a screen fails here.
+constexpr float SHOP_EXIT_SECONDS = 1.0f;
+
 class FailTest : public stagetest::ScreensWorld {
 protected:
     // Loses stage 5 by its one step; returns the fail screen as it is added, 1 s after the loss.
@@ -165,7 +168,7 @@ TEST_F(FailTest, WithoutHeartsRestartShowsTheTipThenTheShopAndSpendsNothing)
     // Back from the shop: the fail screen is as the shop found it, and the stage stays locked.
     advance(0.3);
     test::TouchDriver::pressBack();
-    advance(ShopUI::EXIT_SECONDS + 1.0 / 60);
+    advance(SHOP_EXIT_SECONDS + 1.0 / 60);
     EXPECT_EQ(stage->getChildByName("ShopUI"), nullptr);
     EXPECT_EQ(stage->getChildByName("FailUI"), fail);
     EXPECT_TRUE(fail->isCanTouch());

@@ -23,6 +23,9 @@ namespace {
 
 using test::TouchDriver;
 
+// The timings these tests check, in seconds, written out: a changed timing in a screen fails here.
+constexpr float RGAME_TEXT_SECONDS = 2.0f;
+
 const std::vector<std::string> LABELS = {
     "显示KT收件箱",     "上传分数到KT",     "显示评价页面",     "显示排行榜",       "截屏测试",
     "分享到微信测试",   "系统分享测试",     "写json",           "读json",           "读加密CSV",
@@ -169,7 +172,7 @@ TEST_F(RGameSceneTest, PlainTableShowsForTwoSeconds)
     advance(1);
     press("读未加密CSV");
     ASSERT_EQ(blackLayers().size(), 1u) << "replaced";
-    advance(RGameScene::TEXT_SECONDS - 2 * TICK);
+    advance(RGAME_TEXT_SECONDS - 2 * TICK);
     EXPECT_EQ(blackLayers().size(), 1u) << "the first layer's time did not take the second";
     advance(2 * TICK);
     EXPECT_TRUE(blackLayers().empty());

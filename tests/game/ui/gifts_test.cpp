@@ -20,6 +20,9 @@ namespace {
 
 using uitest::PostRecorder;
 
+// The timings these tests check, in seconds, written out: a changed timing in a screen fails here.
+constexpr float GIFT_UI_SECONDS = 1.75f;
+
 struct Progress {
     std::set<int> unlocked;
     std::set<int> completed;
@@ -219,7 +222,7 @@ TEST_F(GiftTest, PopupShowsIconAndCountThenGoesAt175Seconds)
         popups.push_back(popup);
         popup->retain();
     }
-    m_harness.advance(UIHelper::GIFT_UI_SECONDS - uitest::UiFixture::TICK_SECONDS);
+    m_harness.advance(GIFT_UI_SECONDS - uitest::UiFixture::TICK_SECONDS);
     for (engine::Node* popup : popups)
         EXPECT_EQ(popup->getParent(), scene) << "not yet";
     m_harness.advance(2 * uitest::UiFixture::TICK_SECONDS);

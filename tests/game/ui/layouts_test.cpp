@@ -13,6 +13,9 @@ namespace {
 
 using uitest::PostRecorder;
 
+// The timings these tests check, in seconds, written out: a changed timing in a screen fails here.
+constexpr float GIFT_UI_SECONDS = 1.75f;
+
 // A screen: a panel holding an inner panel with a "BackBT" (tag 1) and a text, a second
 // "BackBT" (tag 2) after the panel, a text placed at half the root's width; its timeline has
 // "In" (frames 0-20, an event at 10), "Out" (30-40, an event at 35) and an event at 25 that
@@ -226,7 +229,7 @@ TEST_F(LayoutHelpersTest, NoGiftToastRunsItsActionThenGoes)
     EXPECT_EQ(toast->getLocalZOrder(), UIHelper::POPUP_Z);
     EXPECT_EQ(static_cast<engine::Text*>(UIHelper::getChild(toast, "GiftText"))->getString(), "No hearts left");
 
-    m_harness.advance(UIHelper::GIFT_UI_SECONDS - TICK_SECONDS);
+    m_harness.advance(GIFT_UI_SECONDS - TICK_SECONDS);
     EXPECT_FALSE(opened);
     EXPECT_EQ(parent->getChildrenCount(), 1u);
     m_harness.advance(2 * TICK_SECONDS);

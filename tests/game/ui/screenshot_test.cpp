@@ -11,6 +11,9 @@
 
 namespace {
 
+// The timings these tests check, in seconds, written out: a changed timing in a screen fails here.
+constexpr float SCREENSHOT_WAIT = 0.8f;
+
 constexpr const char* SHOT = "screenshoot_vnk2.png";
 
 struct Shot {
@@ -86,7 +89,7 @@ TEST_F(ScreenshotTest, DimsTheSceneThenSavesThePictureAfter08Seconds)
     EXPECT_EQ(shown[0]->getColor(), engine::Color3B::BLACK);
     EXPECT_EQ(shown[0]->getOpacity(), 160);
 
-    m_harness.advance(BaseUI::SCREENSHOT_WAIT - TICK_SECONDS);
+    m_harness.advance(SCREENSHOT_WAIT - TICK_SECONDS);
     EXPECT_EQ(m_shot.calls, 0);
     EXPECT_FALSE(std::filesystem::exists(m_harness.writablePath() + SHOT));
     EXPECT_EQ(curtains(scene).size(), 1u);
@@ -113,7 +116,7 @@ TEST_F(ScreenshotTest, EveryTouchIsSwallowedWhileWaiting)
     test::TouchDriver::tap(engine::Vec2(320, 568));
     test::TouchDriver::tap(engine::Vec2(320, 568));
     EXPECT_EQ(clicks, 0);
-    m_harness.advance(BaseUI::SCREENSHOT_WAIT);
+    m_harness.advance(SCREENSHOT_WAIT);
     test::TouchDriver::tap(engine::Vec2(320, 568));
     EXPECT_EQ(clicks, 1);
 }
