@@ -17,6 +17,7 @@
 #include "game/resources/TextMgr.h"
 #include "game/services/MakerLinks.h"
 #include "game/services/Share.h"
+#include "game/ui/Initialised.h"
 #include "game/ui/Retained.h"
 #include "game/ui/UIHelper.h"
 
@@ -44,13 +45,7 @@ constexpr float PICTURE_MARGIN = 32;
 
 PictureUI* PictureUI::create(engine::Node* opener, int sid)
 {
-    auto* screen = new PictureUI();
-    if (!screen->init(opener, sid)) {
-        delete screen;
-        return nullptr;
-    }
-    screen->autorelease();
-    return screen;
+    return initialised(new PictureUI(), opener, sid);
 }
 
 PictureUI::~PictureUI()
