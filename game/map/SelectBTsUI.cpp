@@ -246,8 +246,9 @@ void SelectBTsUI::toCollect()
     play("CollectOut");
     doUIExit(nullptr, engine::CallFunc::create([] {
                  GameSound::getInstance()->playEffect("TID_SOUND_SCENE_CHANGE");
-                 engine::Director::getInstance().replaceScene(engine::TransitionFade::create(
-                     SCENE_FADE_SECONDS, LoadingUI::createScene(SCENE_KIND_COLLECTION, 0, false), engine::Color3B::WHITE));
+                 engine::Scene* book = LoadingUI::createScene(SCENE_KIND_COLLECTION, 0, false);
+                 engine::Director::getInstance().replaceScene(
+                     engine::TransitionFade::create(SCENE_FADE_SECONDS, book, engine::Color3B::WHITE));
              }),
              "", EXIT_SECONDS);
 }

@@ -133,6 +133,7 @@ void StartAction::chgToStart()
     engine::NotificationCenter::getInstance().removeAllObservers(this);
     GameSound::getInstance()->stopEffect(m_soundId, MUSIC_ID);
     GameSound::getInstance()->playEffect("TID_SOUND_SCENE_CHANGE");
+    engine::Scene* map = LoadingUI::createScene(SCENE_KIND_MAP, 1, true);
     engine::Director::getInstance().replaceScene(
-        engine::TransitionFade::create(FADE_SECONDS, LoadingUI::createScene(SCENE_KIND_MAP, 1, true), engine::Color3B::WHITE));
+        engine::TransitionFade::create(FADE_SECONDS, map, engine::Color3B::WHITE));
 }
