@@ -108,24 +108,38 @@ struct AffineTransform {
     }
 
     // Axis-aligned box of a transformed rectangle.
-    Rect applyToRect(const Rect& r) const
-    {
-        const Vec2 p[4] = {apply({r.getMinX(), r.getMinY()}), apply({r.getMaxX(), r.getMinY()}),
-                           apply({r.getMinX(), r.getMaxY()}), apply({r.getMaxX(), r.getMaxY()})};
-        float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
-        for (const Vec2& q : p) {
-            minX = std::min(minX, q.x);
-            maxX = std::max(maxX, q.x);
-            minY = std::min(minY, q.y);
-            maxY = std::max(maxY, q.y);
-        }
-        return {minX, minY, maxX - minX, maxY - minY};
-    }
+    Rect applyToRect(const Rect& r) const;
 
     static const AffineTransform IDENTITY;
 };
 
 inline constexpr AffineTransform AffineTransform::IDENTITY{};
+
+// The extremes of a set of points, kept as they are: a Rect would round max = min + size.
+struct Bounds {
+    float minX, minY, maxX, maxY;
+};
+
+// The axis-aligned bounds of count points (count >= 1).
+inline Bounds boundsOf(const Vec2* points, int count)
+{
+    Bounds b{points[0].x, points[0].y, points[0].x, points[0].y};
+    for (int i = 1; i < count; ++i) {
+        b.minX = std::min(b.minX, points[i].x);
+        b.maxX = std::max(b.maxX, points[i].x);
+        b.minY = std::min(b.minY, points[i].y);
+        b.maxY = std::max(b.maxY, points[i].y);
+    }
+    return b;
+}
+
+inline Rect AffineTransform::applyToRect(const Rect& r) const
+{
+    const Vec2 p[4] = {apply({r.getMinX(), r.getMinY()}), apply({r.getMaxX(), r.getMinY()}),
+                       apply({r.getMinX(), r.getMaxY()}), apply({r.getMaxX(), r.getMaxY()})};
+    const Bounds b = boundsOf(p, 4);
+    return {b.minX, b.minY, b.maxX - b.minX, b.maxY - b.minY};
+}
 
 struct Color3B {
     uint8_t r = 255, g = 255, b = 255;

@@ -58,25 +58,19 @@ void pictureEdges(const AffineTransform& t, int w, int h, float (&edges)[4])
 {
     const float fw = static_cast<float>(w), fh = static_cast<float>(h);
     const Vec2 corners[4] = {t.apply({0, 0}), t.apply({fw, 0}), t.apply({fw, fh}), t.apply({0, fh})};
-    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-    for (const Vec2& p : corners) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
+    const Bounds b = boundsOf(corners, 4);
     if (keepsAxes(t)) {
         // The pixels whose centres lie inside: clamped sampling must not reach past the edge.
-        edges[0] = std::ceil(minX - 0.5f);
-        edges[1] = std::ceil(minY - 0.5f);
-        edges[2] = std::ceil(maxX - 0.5f);
-        edges[3] = std::ceil(maxY - 0.5f);
+        edges[0] = std::ceil(b.minX - 0.5f);
+        edges[1] = std::ceil(b.minY - 0.5f);
+        edges[2] = std::ceil(b.maxX - 0.5f);
+        edges[3] = std::ceil(b.maxY - 0.5f);
         return;
     }
-    edges[0] = std::floor(minX);
-    edges[1] = std::floor(minY);
-    edges[2] = std::ceil(maxX);
-    edges[3] = std::ceil(maxY);
+    edges[0] = std::floor(b.minX);
+    edges[1] = std::floor(b.minY);
+    edges[2] = std::ceil(b.maxX);
+    edges[3] = std::ceil(b.maxY);
 }
 
 // Sets the sampling of src so that destination pixel (x, y) reads source point
@@ -258,21 +252,15 @@ AffineTransform Painter::toLayer(const AffineTransform& toCanvas)
 
 bool Painter::layerBox(const Vec2* points, int count, int& x0, int& y0, int& x1, int& y1)
 {
-    float minX = points[0].x, maxX = points[0].x, minY = points[0].y, maxY = points[0].y;
-    for (int i = 1; i < count; ++i) {
-        minX = std::min(minX, points[i].x);
-        maxX = std::max(maxX, points[i].x);
-        minY = std::min(minY, points[i].y);
-        maxY = std::max(maxY, points[i].y);
-    }
+    const Bounds b = boundsOf(points, count);
     int bx0, by0, bx1, by1;
     top().bounds(bx0, by0, bx1, by1);
     // Far-off coordinates are clamped before the conversion to int.
     auto clampTo = [](float v, int lo, int hi) { return static_cast<int>(std::clamp(v, float(lo), float(hi))); };
-    x0 = clampTo(std::floor(minX), bx0, bx1);
-    y0 = clampTo(std::floor(minY), by0, by1);
-    x1 = clampTo(std::ceil(maxX), bx0, bx1);
-    y1 = clampTo(std::ceil(maxY), by0, by1);
+    x0 = clampTo(std::floor(b.minX), bx0, bx1);
+    y0 = clampTo(std::floor(b.minY), by0, by1);
+    x1 = clampTo(std::ceil(b.maxX), bx0, bx1);
+    y1 = clampTo(std::ceil(b.maxY), by0, by1);
     return x1 > x0 && y1 > y0;
 }
 
@@ -396,18 +384,12 @@ void Painter::pushClip(const Vec2 (&corners)[4])
     const bool any = layerBox(local, 4, x0, y0, x1, y1);
     if (isAxisAligned(local)) {
         // Round the edges to whole pixels: a pixel is inside when its centre is.
-        float minX = local[0].x, maxX = local[0].x, minY = local[0].y, maxY = local[0].y;
-        for (const Vec2& p : local) {
-            minX = std::min(minX, p.x);
-            maxX = std::max(maxX, p.x);
-            minY = std::min(minY, p.y);
-            maxY = std::max(maxY, p.y);
-        }
+        const Bounds b = boundsOf(local, 4);
         int bx0, by0, bx1, by1;
         layer.bounds(bx0, by0, bx1, by1);
         auto clampTo = [](float v, int lo, int hi) { return static_cast<int>(std::clamp(v, float(lo), float(hi))); };
-        const int rx0 = clampTo(std::round(minX), bx0, bx1), rx1 = clampTo(std::round(maxX), bx0, bx1);
-        const int ry0 = clampTo(std::round(minY), by0, by1), ry1 = clampTo(std::round(maxY), by0, by1);
+        const int rx0 = clampTo(std::round(b.minX), bx0, bx1), rx1 = clampTo(std::round(b.maxX), bx0, bx1);
+        const int ry0 = clampTo(std::round(b.minY), by0, by1), ry1 = clampTo(std::round(b.maxY), by0, by1);
         pixman_region32_t region;
         pixman_region32_init_rect(&region, rx0, ry0, static_cast<unsigned>(std::max(0, rx1 - rx0)),
                                   static_cast<unsigned>(std::max(0, ry1 - ry0)));

@@ -16,6 +16,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 #include "game/data/GameConstants.h"
+#include "game/ui/Initialised.h"
 #include "game/ui/LayoutParts.h"
 #include "game/ui/UIHelper.h"
 
@@ -55,13 +56,7 @@ void loopTimelineOn(engine::Node* node, const std::string& file)
 
 GuideUI* GuideUI::create(const std::string& layoutFile, const std::string& text, bool inHoleOnly, bool closeOnTouch)
 {
-    auto* guide = new GuideUI();
-    if (!guide->init(layoutFile, text, inHoleOnly, closeOnTouch)) {
-        guide->release();
-        return nullptr;
-    }
-    guide->autorelease();
-    return guide;
+    return initialised(new GuideUI(), layoutFile, text, inHoleOnly, closeOnTouch);
 }
 
 GuideUI::~GuideUI()

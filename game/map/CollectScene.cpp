@@ -6,7 +6,6 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/TransitionFade.h"
 #include "engine/texture/SpriteFrameCache.h"
 #include "engine/ui/PageView.h"
 #include "game/data/DynamicData.h"
@@ -15,6 +14,7 @@
 #include "game/map/LoadingUI.h"
 #include "game/map/PictureUI.h"
 #include "game/resources/GameSound.h"
+#include "game/ui/Initialised.h"
 #include "game/ui/UIHelper.h"
 
 namespace {
@@ -33,12 +33,7 @@ std::string pagePointName(int i)
 
 engine::Scene* CollectScene::createScene()
 {
-    engine::Scene* scene = engine::Scene::create();
-    auto* layer = new CollectScene();
-    if (layer->init())
-        scene->addChild(layer);
-    layer->release();
-    return scene;
+    return sceneHolding(initialised(new CollectScene()));
 }
 
 CollectScene::~CollectScene()
@@ -236,7 +231,6 @@ void CollectScene::doBack()
         }),
         engine::DelayTime::create(OUT_SECONDS), engine::CallFunc::create([] {
             GameSound::getInstance()->playEffect("TID_SOUND_SCENE_CHANGE");
-            engine::Director::getInstance().replaceScene(engine::TransitionFade::create(
-                MAP_FADE_SECONDS, LoadingUI::createScene(2, 0, false), engine::Color3B::WHITE));
+            LoadingUI::fadeToMap();
         })));
 }

@@ -36,7 +36,6 @@ public:
     static constexpr float TOUCH_BACK_DELAY = 0.5f;
     static constexpr float OUT_DELAY = 0.1f;
     static constexpr float OUT_SECONDS = 1.0f;
-    static constexpr float MAP_FADE_SECONDS = 1.5f;
     static constexpr int FLIP_Z = 10000;
     static constexpr int HOLDER_Z = 1;
 

@@ -14,6 +14,7 @@
 #include "game/map/StoryHearts.h"
 #include "game/map/StoryUI.h"
 #include "game/resources/TextMgr.h"
+#include "game/ui/Initialised.h"
 #include "game/ui/UIHelper.h"
 
 namespace {
@@ -25,13 +26,7 @@ constexpr const char* REFRESH_KEY = "refreshHp";
 
 ForksChoiceUI* ForksChoiceUI::create(SelectLayer* map, const StageCfg& fork)
 {
-    auto* page = new ForksChoiceUI();
-    if (!page->init(map, fork)) {
-        delete page;
-        return nullptr;
-    }
-    page->autorelease();
-    return page;
+    return initialised(new ForksChoiceUI(), map, fork);
 }
 
 bool ForksChoiceUI::init(SelectLayer* map, const StageCfg& fork)

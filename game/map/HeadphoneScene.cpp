@@ -10,6 +10,7 @@
 #include "game/resources/GameSound.h"
 #include "game/screens/DownloadOfficialUI.h"
 #include "game/services/UmengConfigMgr.h"
+#include "game/ui/Initialised.h"
 #include "game/ui/UIHelper.h"
 
 namespace {
@@ -21,12 +22,7 @@ constexpr const char* SHEET = "animation.plist";
 
 engine::Scene* HeadphoneScene::createScene()
 {
-    engine::Scene* scene = engine::Scene::create();
-    auto* layer = new HeadphoneScene();
-    if (layer->init())
-        scene->addChild(layer);
-    layer->release();
-    return scene;
+    return sceneHolding(initialised(new HeadphoneScene()));
 }
 
 void HeadphoneScene::loadPicturesAsync()

@@ -5,17 +5,13 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/map/HeadphoneScene.h"
+#include "game/ui/Initialised.h"
 
 #include <algorithm>
 
 engine::Scene* LaunchScene::createScene()
 {
-    engine::Scene* scene = engine::Scene::create();
-    auto* layer = new LaunchScene();
-    if (layer->init())
-        scene->addChild(layer);
-    layer->release();
-    return scene;
+    return sceneHolding(initialised(new LaunchScene()));
 }
 
 bool LaunchScene::init()

@@ -22,6 +22,7 @@
 #include "game/resources/TextMgr.h"
 #include "game/resources/TexturesMgr.h"
 #include "game/stage/TipsMgr.h"
+#include "game/ui/Initialised.h"
 #include "game/ui/UIHelper.h"
 
 #include <cmath>
@@ -31,6 +32,7 @@ namespace {
 
 constexpr float LOAD_DELAY = 1.5f;
 constexpr float MIN_LOADING_SECONDS = 1.0f;
+// The white fade into this screen and out of it to the next.
 constexpr float FADE_SECONDS = 1.5f;
 // The sheet of the background frames and the animation's dots: they are asked for on entering,
 // before any group loads, and the scene being left may not have loaded that sheet.
@@ -46,21 +48,18 @@ int drawTenth()
 
 engine::Scene* LoadingUI::createScene(int kind, int stageId, bool fromStart)
 {
-    engine::Scene* scene = engine::Scene::create();
-    if (LoadingUI* layer = create(kind, stageId, fromStart))
-        scene->addChild(layer);
-    return scene;
+    return sceneHolding(create(kind, stageId, fromStart));
+}
+
+void LoadingUI::fadeToMap()
+{
+    engine::Director::getInstance().replaceScene(
+        engine::TransitionFade::create(FADE_SECONDS, createScene(SCENE_KIND_MAP, 0, false), engine::Color3B::WHITE));
 }
 
 LoadingUI* LoadingUI::create(int kind, int stageId, bool fromStart)
 {
-    auto* layer = new LoadingUI();
-    if (!layer->init(kind, stageId, fromStart)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return initialised(new LoadingUI(), kind, stageId, fromStart);
 }
 
 bool LoadingUI::init(int kind, int stageId, bool fromStart)
@@ -162,13 +161,13 @@ void LoadingUI::chgScene()
 {
     engine::Scene* next = nullptr;
     switch (m_kind) {
-    case 1:
+    case SCENE_KIND_COLLECTION:
         next = CollectScene::createScene();
         break;
-    case 2:
+    case SCENE_KIND_MAP:
         next = SelectScene::createScene(m_fromStart);
         break;
-    case 3:
+    case SCENE_KIND_STAGE:
         if (m_stageId == 1 || m_stageId == 2)
             StageGuide::setIsCanShowGuide(false);
         TipsMgr::getInstance()->setTipsState(false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/ui/BaseLayer.h"
+#include "game/ui/SceneKind.h"
 
 namespace engine {
 class Ref;
@@ -15,6 +16,9 @@ class LoadingUI : public BaseLayer {
 public:
     // A new scene holding the screen; the caller replaces the running scene by it.
     static engine::Scene* createScene(int kind, int stageId, bool fromStart);
+    // The way back to the map from a stage or the book: the running scene is replaced by the
+    // map's loading screen (no title layer) in a white fade of 1.5 s. Callers play any sound.
+    static void fadeToMap();
     static LoadingUI* create(int kind, int stageId, bool fromStart);
     bool init(int kind, int stageId, bool fromStart);
 

@@ -15,6 +15,7 @@
 #include "game/resources/TextMgr.h"
 #include "game/services/MakerLinks.h"
 #include "game/services/Share.h"
+#include "game/ui/Initialised.h"
 #include "game/ui/Retained.h"
 #include "game/ui/UIHelper.h"
 
@@ -41,13 +42,7 @@ constexpr float PICTURE_MARGIN = 32;
 
 PictureUI* PictureUI::create(engine::Node* opener, int sid)
 {
-    auto* screen = new PictureUI();
-    if (!screen->init(opener, sid)) {
-        delete screen;
-        return nullptr;
-    }
-    screen->autorelease();
-    return screen;
+    return initialised(new PictureUI(), opener, sid);
 }
 
 float PictureUI::pictureRise(float zoom, float height)

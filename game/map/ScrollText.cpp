@@ -5,6 +5,7 @@
 #include "engine/ui/ScrollView.h"
 #include "game/data/StringUtil.h"
 #include "game/resources/TextMgr.h"
+#include "game/ui/Initialised.h"
 #include "game/ui/UIHelper.h"
 
 #include <cmath>
@@ -17,13 +18,7 @@ const engine::Color4B TEXT_COLOUR(229, 229, 190, 255);
 
 ScrollText* ScrollText::create()
 {
-    auto* text = new ScrollText();
-    if (!text->init()) {
-        delete text;
-        return nullptr;
-    }
-    text->autorelease();
-    return text;
+    return initialised(new ScrollText());
 }
 
 ScrollText::~ScrollText()

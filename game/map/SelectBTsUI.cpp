@@ -18,6 +18,8 @@
 #include "game/screens/SetUI.h"
 #include "game/screens/ShopUI.h"
 #include "game/services/ChannelMgr.h"
+#include "game/ui/Initialised.h"
+#include "game/ui/SceneKind.h"
 #include "game/ui/UIHelper.h"
 
 namespace {
@@ -25,7 +27,6 @@ namespace {
 constexpr const char* LAYOUT_FILE = "choose_bt_ui.csb";
 constexpr const char* IN_RETRY_KEY = "doInAtion";
 constexpr int PROMOTION_Z = 10001;
-constexpr int MAP_KIND = 2;
 
 bool endsWith(const std::string& text, const std::string& end)
 {
@@ -36,13 +37,7 @@ bool endsWith(const std::string& text, const std::string& end)
 
 SelectBTsUI* SelectBTsUI::create(SelectLayer* map)
 {
-    auto* bar = new SelectBTsUI();
-    if (!bar->init(map)) {
-        delete bar;
-        return nullptr;
-    }
-    bar->autorelease();
-    return bar;
+    return initialised(new SelectBTsUI(), map);
 }
 
 SelectBTsUI::~SelectBTsUI()
@@ -59,7 +54,7 @@ bool SelectBTsUI::init(SelectLayer* map)
     m_selectLayer = map;
     m_root = UIHelper::addLayoutNode(this, LAYOUT_FILE);
     setBTsEvent();
-    PromotionActionUI::showPromotionActionUI(map, PROMOTION_Z, MAP_KIND);
+    PromotionActionUI::showPromotionActionUI(map, PROMOTION_Z, SCENE_KIND_MAP);
 
     engine::NotificationCenter& center = engine::NotificationCenter::getInstance();
     center.addObserver(this, [this](engine::Ref* object) { promotionCallback(object); }, NOTIFICATION_VIDEO_COMPLETED);
@@ -239,8 +234,9 @@ void SelectBTsUI::toCollect()
     play("CollectOut");
     doUIExit(nullptr, engine::CallFunc::create([] {
                  GameSound::getInstance()->playEffect("TID_SOUND_SCENE_CHANGE");
-                 engine::Director::getInstance().replaceScene(engine::TransitionFade::create(
-                     SCENE_FADE_SECONDS, LoadingUI::createScene(1, 0, false), engine::Color3B::WHITE));
+                 engine::Scene* book = LoadingUI::createScene(SCENE_KIND_COLLECTION, 0, false);
+                 engine::Director::getInstance().replaceScene(
+                     engine::TransitionFade::create(SCENE_FADE_SECONDS, book, engine::Color3B::WHITE));
              }),
              "", EXIT_SECONDS);
 }
@@ -250,10 +246,8 @@ void SelectBTsUI::addShopUI()
     play("ShopOut");
     SelectLayer* map = m_selectLayer;
     doUIExit(nullptr, engine::CallFunc::create([map] {
-                 auto* shop = new ShopUI();
-                 if (shop->init(map, MAP_KIND))
+                 if (auto* shop = initialised(new ShopUI(), map, SCENE_KIND_MAP))
                      map->addChild(shop, UIHelper::POPUP_Z);
-                 shop->release();
              }),
              "", EXIT_SECONDS);
 }
@@ -263,10 +257,8 @@ void SelectBTsUI::addSetUI()
     play("SetOut");
     SelectLayer* map = m_selectLayer;
     doUIExit(nullptr, engine::CallFunc::create([this, map] {
-                 auto* set = new SetUI();
-                 if (set->init(map))
+                 if (auto* set = initialised(new SetUI(), map))
                      addChild(set, UIHelper::POPUP_Z);
-                 set->release();
              }),
              "", EXIT_SECONDS);
 }

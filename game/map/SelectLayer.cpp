@@ -20,6 +20,7 @@
 #include "game/resources/TextMgr.h"
 #include "game/services/ChannelMgr.h"
 #include "game/services/KTPlayMgr.h"
+#include "game/ui/Initialised.h"
 #include "game/ui/Retained.h"
 #include "game/ui/UIHelper.h"
 
@@ -62,13 +63,7 @@ int codePoints(const std::string& text)
 
 SelectLayer* SelectLayer::create(bool fromTitle)
 {
-    auto* layer = new SelectLayer();
-    if (!layer->init(fromTitle)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return initialised(new SelectLayer(), fromTitle);
 }
 
 SelectLayer::~SelectLayer() = default;

@@ -13,6 +13,7 @@
 #include "game/map/SelectBTsUI.h"
 #include "game/map/StoryUI.h"
 #include "game/screens/StageContinueUI.h"
+#include "game/ui/Initialised.h"
 #include "game/ui/UIHelper.h"
 
 namespace {
@@ -132,9 +133,7 @@ void SelectLayer::addStageContinueUI(int /*sid*/)
     doNormalBTSound();
     addOtherUIsAction();
     runAction(engine::Sequence::create(engine::DelayTime::create(OPEN_SCREEN_DELAY), engine::CallFunc::create([this] {
-                                           auto* continued = new StageContinueUI();
-                                           if (continued->init(this))
+                                           if (auto* continued = initialised(new StageContinueUI(), this))
                                                addChild(continued, UIHelper::POPUP_Z);
-                                           continued->release();
                                        })));
 }

@@ -3,15 +3,11 @@
 #include "engine/scene/Scene.h"
 #include "game/map/SelectLayer.h"
 #include "game/map/StartLayer.h"
+#include "game/ui/Initialised.h"
 
 engine::Scene* SelectScene::createScene(bool withTitle)
 {
-    engine::Scene* scene = engine::Scene::create();
-    auto* layer = new SelectScene();
-    if (layer->init(withTitle))
-        scene->addChild(layer);
-    layer->release();
-    return scene;
+    return sceneHolding(initialised(new SelectScene(), withTitle));
 }
 
 bool SelectScene::init(bool withTitle)

@@ -13,6 +13,8 @@
 #include "game/map/LoadingUI.h"
 #include "game/resources/GameSound.h"
 #include "game/stage/Burst.h"
+#include "game/ui/Initialised.h"
+#include "game/ui/SceneKind.h"
 #include "game/ui/UIHelper.h"
 
 namespace {
@@ -26,12 +28,7 @@ constexpr int PARTICLE_Z = 10000;
 
 engine::Scene* StartAction::createScene()
 {
-    engine::Scene* scene = engine::Scene::create();
-    auto* layer = new StartAction();
-    if (layer->init())
-        scene->addChild(layer);
-    layer->release();
-    return scene;
+    return sceneHolding(initialised(new StartAction()));
 }
 
 bool StartAction::init()
@@ -131,6 +128,7 @@ void StartAction::chgToStart()
     engine::NotificationCenter::getInstance().removeAllObservers(this);
     GameSound::getInstance()->stopEffect(m_soundId, MUSIC_ID);
     GameSound::getInstance()->playEffect("TID_SOUND_SCENE_CHANGE");
+    engine::Scene* map = LoadingUI::createScene(SCENE_KIND_MAP, 1, true);
     engine::Director::getInstance().replaceScene(
-        engine::TransitionFade::create(FADE_SECONDS, LoadingUI::createScene(2, 1, true), engine::Color3B::WHITE));
+        engine::TransitionFade::create(FADE_SECONDS, map, engine::Color3B::WHITE));
 }

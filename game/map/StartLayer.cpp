@@ -12,6 +12,7 @@
 #include "game/data/GameConstants.h"
 #include "game/map/SelectLayer.h"
 #include "game/resources/GameSound.h"
+#include "game/ui/Initialised.h"
 #include "game/ui/UIHelper.h"
 
 #include <algorithm>
@@ -35,13 +36,7 @@ constexpr float TOAST_FONT_SIZE = 24;
 
 StartLayer* StartLayer::create(SelectLayer* map)
 {
-    auto* layer = new StartLayer();
-    if (!layer->init(map)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return initialised(new StartLayer(), map);
 }
 
 StartLayer::~StartLayer() = default;

@@ -28,7 +28,9 @@
 #include "game/screens/ShopUI.h"
 #include "game/stage/Burst.h"
 #include "game/stage/HeartBar.h"
+#include "game/ui/Initialised.h"
 #include "game/ui/Retained.h"
+#include "game/ui/SceneKind.h"
 #include "game/ui/UIHelper.h"
 
 #include <algorithm>
@@ -47,13 +49,7 @@ constexpr float ORBIT_TURN = 180;
 
 StoryUI* StoryUI::create(SelectLayer* map, const StageCfg& row)
 {
-    auto* page = new StoryUI();
-    if (!page->init(map, row)) {
-        delete page;
-        return nullptr;
-    }
-    page->autorelease();
-    return page;
+    return initialised(new StoryUI(), map, row);
 }
 
 StoryUI::~StoryUI()
@@ -278,7 +274,7 @@ void StoryUI::chgToGame(engine::Ref* /*object*/)
 {
     GameSound::getInstance()->playEffect("TID_SOUND_SCENE_CHANGE");
     engine::Director::getInstance().replaceScene(engine::TransitionFade::create(
-        SCENE_FADE_SECONDS, LoadingUI::createScene(3, m_cfg.Sid, false), engine::Color3B::WHITE));
+        SCENE_FADE_SECONDS, LoadingUI::createScene(SCENE_KIND_STAGE, m_cfg.Sid, false), engine::Color3B::WHITE));
 }
 
 void StoryUI::doBack()

@@ -11,6 +11,7 @@
 #include "game/services/MakerLinks.h"
 #include "game/services/Platform.h"
 #include "game/stage/StageScreen.h"
+#include "game/ui/Initialised.h"
 #include "game/ui/UIHelper.h"
 
 #include <utility>
@@ -34,13 +35,7 @@ bool isChinese()
 
 AboutUI* AboutUI::create(SelectLayer* map)
 {
-    auto* screen = new AboutUI();
-    if (!screen->init(map)) {
-        delete screen;
-        return nullptr;
-    }
-    screen->autorelease();
-    return screen;
+    return initialised(new AboutUI(), map);
 }
 
 bool AboutUI::init(SelectLayer* map)

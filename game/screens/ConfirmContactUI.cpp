@@ -8,17 +8,12 @@
 #include "game/services/MakerLinks.h"
 #include "game/services/Share.h"
 #include "game/stage/StageScreen.h"
+#include "game/ui/Initialised.h"
 #include "game/ui/UIHelper.h"
 
 ConfirmContactUI* ConfirmContactUI::create(SelectLayer* map, ContactType type)
 {
-    auto* panel = new ConfirmContactUI();
-    if (!panel->init(map, type)) {
-        delete panel;
-        return nullptr;
-    }
-    panel->autorelease();
-    return panel;
+    return initialised(new ConfirmContactUI(), map, type);
 }
 
 bool ConfirmContactUI::init(SelectLayer* map, ContactType type)

@@ -7,6 +7,7 @@
 #include "game/screens/SetUI.h"
 #include "game/services/MakerLinks.h"
 #include "game/stage/StageScreen.h"
+#include "game/ui/Initialised.h"
 #include "game/ui/UIHelper.h"
 
 #include <utility>
@@ -25,13 +26,7 @@ bool isChinese()
 
 ContactUI* ContactUI::create(SelectLayer* map)
 {
-    auto* panel = new ContactUI();
-    if (!panel->init(map)) {
-        delete panel;
-        return nullptr;
-    }
-    panel->autorelease();
-    return panel;
+    return initialised(new ContactUI(), map);
 }
 
 bool ContactUI::init(SelectLayer* map)

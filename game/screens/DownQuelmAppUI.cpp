@@ -8,6 +8,7 @@
 #include "game/map/SelectLayer.h"
 #include "game/resources/SoundMgr.h"
 #include "game/services/UmengConfigMgr.h"
+#include "game/ui/Initialised.h"
 #include "game/ui/UIHelper.h"
 
 #include <utility>
@@ -24,13 +25,10 @@ bool DownQuelmAppUI::show(engine::Node* parent)
 {
     if (!UmengConfigMgr::getInstance()->isCanDownQuelmApp() || UIHelper::m_inSelectNums % EVERY_NTH_MAP != 0)
         return false;
-    auto* prompt = new DownQuelmAppUI();
-    if (!prompt->init()) {
-        delete prompt;
+    auto* prompt = initialised(new DownQuelmAppUI());
+    if (!prompt)
         return false;
-    }
     parent->addChild(prompt, UIHelper::POPUP_Z);
-    prompt->release();
     return true;
 }
 

@@ -9,17 +9,12 @@
 #include "game/map/HeadphoneScene.h"
 #include "game/resources/TextMgr.h"
 #include "game/services/UmengConfigMgr.h"
+#include "game/ui/Initialised.h"
 #include "game/ui/UIHelper.h"
 
 DownloadOfficialUI* DownloadOfficialUI::create()
 {
-    auto* layer = new DownloadOfficialUI();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return initialised(new DownloadOfficialUI());
 }
 
 bool DownloadOfficialUI::init()

@@ -12,6 +12,7 @@
 #include "game/screens/RankPage.h"
 #include "game/services/KTPlayMgr.h"
 #include "game/services/LBMgr.h"
+#include "game/ui/Initialised.h"
 
 namespace {
 
@@ -37,13 +38,7 @@ engine::ImageView* band(const char* picture, const engine::Size& size, const eng
 
 LBUI* LBUI::create()
 {
-    auto* panel = new LBUI();
-    if (!panel->init()) {
-        delete panel;
-        return nullptr;
-    }
-    panel->autorelease();
-    return panel;
+    return initialised(new LBUI());
 }
 
 bool LBUI::init()

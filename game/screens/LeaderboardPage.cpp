@@ -13,6 +13,7 @@
 #include "game/services/LBMgr.h"
 #include "game/services/MakerLinks.h"
 #include "game/services/Platform.h"
+#include "game/ui/Initialised.h"
 #include "game/ui/TableFormat.h"
 
 namespace {
@@ -44,13 +45,7 @@ engine::Label* rowLabel(const std::string& text, float size, const engine::Vec2&
 
 LeaderboardPage* LeaderboardPage::create(LBUI* panel)
 {
-    auto* page = new LeaderboardPage();
-    if (!page->init(panel)) {
-        delete page;
-        return nullptr;
-    }
-    page->autorelease();
-    return page;
+    return initialised(new LeaderboardPage(), panel);
 }
 
 LeaderboardPage::~LeaderboardPage()

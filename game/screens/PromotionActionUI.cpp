@@ -9,6 +9,7 @@
 #include "game/screens/ShowAdsUI.h"
 #include "game/services/AdsMgr.h"
 #include "game/stage/Stage.h"
+#include "game/ui/Initialised.h"
 #include "game/ui/UIHelper.h"
 
 namespace {
@@ -82,10 +83,8 @@ bool PromotionActionUI::onTouchBegan(engine::Touch* touch, engine::Event* /*even
     UIHelper::m_isMustGiftHp = false;
     engine::Node* opener = openerNode();
     if (r < 0.5f && ready && opener) {
-        auto* offer = new ShowAdsUI();
-        if (offer->init(m_opener.kind))
+        if (auto* offer = initialised(new ShowAdsUI(), m_opener.kind))
             opener->addChild(offer, getLocalZOrder() + 1);
-        offer->release();
     }
     unschedule(OUT_KEY);
     uiOut(0);

@@ -12,6 +12,7 @@
 #include "game/services/ChannelMgr.h"
 #include "game/services/MakerLinks.h"
 #include "game/services/Platform.h"
+#include "game/ui/Initialised.h"
 #include "game/ui/UIHelper.h"
 
 #include <cmath>
@@ -33,15 +34,13 @@ void PromotionFollowUI::showUI(engine::Node* parent, int zOrder)
     const int64_t waited = now - last;
     if (!(waited > SHOW_INTERVAL || (waited > 0 && !shown)))
         return;
-    auto* prompt = new PromotionFollowUI();
-    if (prompt->init(parent)) {
+    if (auto* prompt = initialised(new PromotionFollowUI(), parent)) {
         prompt->setName(NODE_NAME);
         parent->addChild(prompt, zOrder);
         store.setDouble(LAST_FOLLOW_TIME_KEY, static_cast<double>(now));
         store.setBool(IS_SHOW_FOLLOWED_KEY, true);
         store.flush();
     }
-    prompt->release();
 }
 
 void PromotionFollowUI::setFollowState()
@@ -114,10 +113,8 @@ void PromotionFollowUI::doFollow()
     m_isCanTouch = false;
     doUIExit(m_timeline, engine::CallFunc::create([this] {
                  if (engine::Node* parent = getParent()) {
-                     auto* confirm = new ConfirmPromotionFollow();
-                     if (confirm->init(nullptr))
+                     if (auto* confirm = initialised(new ConfirmPromotionFollow(), nullptr))
                          parent->addChild(confirm, UIHelper::POPUP_Z);
-                     confirm->release();
                  }
                  removeFromParentAndCleanup(true);
              }),

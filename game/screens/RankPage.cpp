@@ -13,6 +13,7 @@
 #include "game/screens/LBUI.h"
 #include "game/screens/LeaderboardPage.h"
 #include "game/services/KTPlayMgr.h"
+#include "game/ui/Initialised.h"
 #include "game/ui/TableFormat.h"
 
 namespace {
@@ -51,13 +52,7 @@ engine::Label* label(const std::string& text, float size, const engine::Color4B&
 
 RankPage* RankPage::create(LBUI* panel)
 {
-    auto* page = new RankPage();
-    if (!page->init(panel)) {
-        delete page;
-        return nullptr;
-    }
-    page->autorelease();
-    return page;
+    return initialised(new RankPage(), panel);
 }
 
 RankPage::~RankPage()

@@ -12,6 +12,7 @@
 #include "game/services/MakerLinks.h"
 #include "game/services/PackageUtil.h"
 #include "game/services/Platform.h"
+#include "game/ui/Initialised.h"
 #include "game/ui/TableFormat.h"
 #include "game/ui/UIHelper.h"
 
@@ -58,13 +59,10 @@ bool RateUI::show(engine::Node* parent, engine::Node* backdrop, int z)
         return false;
     if (nowSeconds() - static_cast<int64_t>(settings.getDouble(KEY_RATE_LAST_RATE_TIME, 0)) < WAIT_SECONDS)
         return false;
-    auto* prompt = new RateUI();
-    if (!prompt->init(backdrop)) {
-        delete prompt;
+    auto* prompt = initialised(new RateUI(), backdrop);
+    if (!prompt)
         return false;
-    }
     parent->addChild(prompt, z);
-    prompt->release();
     settings.setDouble(KEY_RATE_LAST_RATE_TIME, static_cast<double>(nowSeconds()));
     settings.flush();
     return true;

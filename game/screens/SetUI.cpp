@@ -19,6 +19,7 @@
 #include "game/services/MakerLinks.h"
 #include "game/services/Platform.h"
 #include "game/services/Share.h"
+#include "game/ui/Initialised.h"
 #include "game/ui/UIHelper.h"
 
 #include <utility>
@@ -57,13 +58,7 @@ void openSocial()
 
 SetUI* SetUI::create(SelectLayer* map)
 {
-    auto* panel = new SetUI();
-    if (!panel->init(map)) {
-        delete panel;
-        return nullptr;
-    }
-    panel->autorelease();
-    return panel;
+    return initialised(new SetUI(), map);
 }
 
 bool SetUI::init(SelectLayer* map)

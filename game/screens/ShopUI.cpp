@@ -19,6 +19,7 @@
 #include "game/services/MakerLinks.h"
 #include "game/services/Share.h"
 #include "game/services/UmengConfigMgr.h"
+#include "game/ui/Initialised.h"
 #include "game/ui/UIHelper.h"
 
 #include <cmath>
@@ -46,13 +47,7 @@ ShopUI::~ShopUI()
 
 ShopUI* ShopUI::create()
 {
-    auto* shop = new ShopUI();
-    if (!shop->init()) {
-        delete shop;
-        return nullptr;
-    }
-    shop->autorelease();
-    return shop;
+    return initialised(new ShopUI());
 }
 
 bool ShopUI::init()

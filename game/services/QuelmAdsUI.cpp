@@ -9,6 +9,7 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Touch.h"
 #include "game/data/GameConstants.h"
+#include "game/ui/Initialised.h"
 
 #include <algorithm>
 
@@ -26,13 +27,7 @@ size_t utf8Characters(const std::string& text) {
 } // namespace
 
 QuelmAdsUI* QuelmAdsUI::create(engine::Node* extra, const QuelmAdsMgr::AppInfo& app) {
-    auto* ui = new QuelmAdsUI();
-    if (!ui->init(extra, app)) {
-        ui->release();
-        return nullptr;
-    }
-    ui->autorelease();
-    return ui;
+    return initialised(new QuelmAdsUI(), extra, app);
 }
 
 bool QuelmAdsUI::init(engine::Node* extra, const QuelmAdsMgr::AppInfo& app) {

@@ -22,7 +22,9 @@
 #include "game/stage/Stage.h"
 #include "game/stage/StopUI.h"
 #include "game/stage/TipsMgr.h"
+#include "game/ui/Initialised.h"
 #include "game/ui/Retained.h"
+#include "game/ui/SceneKind.h"
 #include "game/ui/TableFormat.h"
 #include "game/ui/UIHelper.h"
 
@@ -122,12 +124,12 @@ bool GameUI::init(Stage* stage)
 
 void GameUI::entrance()
 {
-    if (PromotionShareUI::showUI(m_stage, 3, OVERLAY_Z))
+    if (PromotionShareUI::showUI(m_stage, SCENE_KIND_STAGE, OVERLAY_Z))
         m_stage->gamesFadeAction(FADE_SECONDS, true);
     else if (m_timeline)
         m_timeline->play(TipsMgr::getInstance()->isTiping() ? "noAction" : "In", false);
     if (!m_stage->isGuiding())
-        PromotionActionUI::showPromotionActionUI(m_stage, OVERLAY_Z + 1, 3);
+        PromotionActionUI::showPromotionActionUI(m_stage, OVERLAY_Z + 1, SCENE_KIND_STAGE);
 }
 
 void GameUI::refreshStepText(bool burst, bool fillBurst)
@@ -264,10 +266,8 @@ void GameUI::doShopUI(const PropType& type)
     m_stage->gamesFadeAction(FADE_SECONDS, true);
     Stage* stage = m_stage;
     doUIExit(m_timeline, engine::CallFunc::create([stage] {
-                 auto* shop = new ShopUI();
-                 shop->init(stage, 3);
-                 stage->addChild(shop, OVERLAY_Z);
-                 shop->release();
+                 if (auto* shop = initialised(new ShopUI(), stage, SCENE_KIND_STAGE))
+                     stage->addChild(shop, OVERLAY_Z);
              }),
              leaveAnimation(type), LEAVE_SECONDS);
 }
@@ -403,10 +403,8 @@ void GameUI::doStop()
     m_stage->gamesFadeAction(FADE_SECONDS, true);
     Stage* stage = m_stage;
     doUIExit(m_timeline, engine::CallFunc::create([this, stage] {
-                 auto* pause = new StopUI();
-                 pause->init(stage);
-                 addChild(pause, OVERLAY_Z);
-                 pause->release();
+                 if (auto* pause = initialised(new StopUI(), stage))
+                     addChild(pause, OVERLAY_Z);
              }),
              "DyeingOut", LEAVE_SECONDS);
 }

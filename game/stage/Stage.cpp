@@ -17,6 +17,7 @@
 #include "game/stage/ColorUI.h"
 #include "game/stage/GameUI.h"
 #include "game/stage/TipsMgr.h"
+#include "game/ui/Initialised.h"
 #include "game/ui/UIHelper.h"
 
 #include <algorithm>
@@ -58,10 +59,10 @@ bool Stage::init(StageCfg cfg)
     })));
 
     m_cfg = cfg;
-    m_gameUI = new GameUI();
-    m_gameUI->init(this);
+    m_gameUI = initialised(new GameUI(), this);
+    if (!m_gameUI)
+        return false;
     addChild(m_gameUI, OVERLAY_Z);
-    m_gameUI->release();
 
     m_steps = m_cfg.SpecifiedStep;
     m_gameUI->refreshStepText(true, false);
@@ -184,8 +185,7 @@ void Stage::restart()
 
 void Stage::chgToSelect()
 {
-    engine::Director::getInstance().replaceScene(
-        engine::TransitionFade::create(1.5f, LoadingUI::createScene(2, 0, false), engine::Color3B::WHITE));
+    LoadingUI::fadeToMap();
 }
 
 void Stage::addColorUI()
@@ -194,10 +194,8 @@ void Stage::addColorUI()
     m_gameUI->doAction("FillOut");
     m_isCanTouch = false;
     runAction(engine::Sequence::create(engine::DelayTime::create(0.3f), engine::CallFunc::create([this] {
-        auto* panel = new ColorUI();
-        panel->init(this);
-        addChild(panel, OVERLAY_Z);
-        panel->release();
+        if (auto* panel = initialised(new ColorUI(), this))
+            addChild(panel, OVERLAY_Z);
     })));
 }
 

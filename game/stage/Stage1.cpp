@@ -10,6 +10,7 @@
 #include "game/stage/GameUI.h"
 #include "game/stage/TipsMgr.h"
 #include "game/ui/ChildIndex.h"
+#include "game/ui/Initialised.h"
 
 #include <cstdio>
 
@@ -26,13 +27,7 @@ std::string objTableName(const StageCfg& cfg)
 
 Stage1* Stage1::create(StageCfg cfg)
 {
-    auto* stage = new Stage1();
-    if (!stage->init(std::move(cfg))) {
-        delete stage;
-        return nullptr;
-    }
-    stage->autorelease();
-    return stage;
+    return initialised(new Stage1(), std::move(cfg));
 }
 
 bool Stage1::init(StageCfg cfg)
@@ -85,8 +80,11 @@ void Stage1::loadObjs()
     // The rows add only unnamed shadows to the layout, so one index serves them all.
     const ChildIndex layout(m_csbNode);
     for (const BlockObj::Obj& obj : readObjs(m_cfg, layout)) {
-        auto* block = new BlockObj();
-        block->init();
+        auto* block = new BlockObj(); // held by m_objs until the next load or the destructor
+        if (!block->init()) {
+            block->release();
+            continue;
+        }
         block->getObj() = obj;
         if (!m_isAlgorithm)
             block->initObj(m_cfg.HavePuzzle);
@@ -120,10 +118,8 @@ template <class Guide>
 void Stage1::addStageGuide()
 {
     m_isAddGuide = true;
-    auto* guide = new Guide();
-    guide->init(this);
-    addChild(guide, GUIDE_Z);
-    guide->release();
+    if (auto* guide = initialised(new Guide(), this))
+        addChild(guide, GUIDE_Z);
 }
 
 void Stage1::addGuide()

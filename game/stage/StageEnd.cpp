@@ -3,7 +3,6 @@
 #include "engine/action/Actions.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
-#include "engine/scene/TransitionFade.h"
 #include "game/data/DynamicData.h"
 #include "game/data/GameConstants.h"
 #include "game/data/StageMgr.h"
@@ -16,6 +15,7 @@
 #include "game/stage/GameColorMgr.h"
 #include "game/stage/GameUI.h"
 #include "game/stage/TipsMgr.h"
+#include "game/ui/Initialised.h"
 #include "game/ui/UIHelper.h"
 
 #include <cstdio>
@@ -94,13 +94,10 @@ void Stage::doSuccess()
         }),
         engine::DelayTime::create(2), engine::CallFunc::create([this, ending] {
             if (ending) {
-                auto* story = new StoryOverUI();
-                story->init(this);
-                addChild(story, OVERLAY_Z);
-                story->release();
+                if (auto* story = initialised(new StoryOverUI(), this))
+                    addChild(story, OVERLAY_Z);
             } else {
-                engine::Director::getInstance().replaceScene(engine::TransitionFade::create(
-                    1.5f, LoadingUI::createScene(2, 0, false), engine::Color3B::WHITE));
+                LoadingUI::fadeToMap();
             }
         })));
 }
@@ -147,10 +144,8 @@ void Stage::doFail()
     m_gameUI->doAction("FillOut");
     GameSound::getInstance()->playEffect("TID_SOUND_GAME_FAIL");
     runAction(engine::Sequence::create(engine::DelayTime::create(1), engine::CallFunc::create([this] {
-                                           auto* fail = new FailUI();
-                                           fail->init(this);
-                                           addChild(fail, OVERLAY_Z);
-                                           fail->release();
+                                           if (auto* fail = initialised(new FailUI(), this))
+                                               addChild(fail, OVERLAY_Z);
                                        }),
                                        engine::DelayTime::create(1.3f),
                                        engine::CallFunc::create([this] { gamesFadeAction(0.3f, true); })));

@@ -2,8 +2,6 @@
 
 #include "engine/action/Actions.h"
 #include "engine/layout/ActionTimeline.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/TransitionFade.h"
 #include "game/map/LoadingUI.h"
 #include "game/resources/GameSound.h"
 #include "game/ui/BaseLayer.h"
@@ -24,8 +22,7 @@ void StageScreen::exitToMap(BaseLayer* screen, engine::ActionTimeline* timeline,
 {
     screen->doUIExit(timeline, engine::CallFunc::create([] {
                          GameSound::getInstance()->playEffect("TID_SOUND_SCENE_CHANGE");
-                         engine::Director::getInstance().replaceScene(engine::TransitionFade::create(
-                             MAP_FADE_SECONDS, LoadingUI::createScene(2, 0, false), engine::Color3B::WHITE));
+                         LoadingUI::fadeToMap();
                      }),
                      "Out", seconds);
 }

@@ -14,8 +14,6 @@ class Node;
 // screens' way back to the map.
 class StageScreen {
 public:
-    static constexpr float MAP_FADE_SECONDS = 1.5f;
-
     // Adds layoutFile, laid out at the visible size with the game's fonts, to screen and runs
     // its timeline from the first frame with "In". csbNode and timeline stay null where the
     // file or its timeline cannot be read.

@@ -16,6 +16,8 @@
 #include "game/stage/Stage.h"
 #include "game/stage/StageScreen.h"
 #include "game/stage/StageShot.h"
+#include "game/ui/Initialised.h"
+#include "game/ui/SceneKind.h"
 #include "game/ui/UIHelper.h"
 
 namespace {
@@ -184,10 +186,8 @@ void StopUI::toShopUI()
     m_isCanTouch = false;
     Stage* stage = m_stage;
     doUIExit(m_timeline, engine::CallFunc::create([this, stage] {
-                 auto* shop = new ShopUI();
-                 shop->init(stage, 3);
-                 stage->addChild(shop, UIHelper::POPUP_Z);
-                 shop->release();
+                 if (auto* shop = initialised(new ShopUI(), stage, SCENE_KIND_STAGE))
+                     stage->addChild(shop, UIHelper::POPUP_Z);
                  removeFromParent();
              }),
              "Out", EXIT_SECONDS);

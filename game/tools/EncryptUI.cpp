@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EditBox.h"
 #include "game/data/EncryptUtil.h"
+#include "game/ui/Initialised.h"
 
 #include <filesystem>
 #include <new>
@@ -78,18 +79,7 @@ engine::Size getFrameSize()
 
 engine::Scene* EncryptUI::createScene()
 {
-    engine::Scene* scene = engine::Scene::create();
-    auto* layer = new (std::nothrow) EncryptUI();
-    if (!layer) {
-        return scene;
-    }
-    if (!layer->init()) {
-        delete layer;
-        return scene;
-    }
-    scene->addChild(layer);
-    layer->release();
-    return scene;
+    return sceneHolding(initialised(new (std::nothrow) EncryptUI()));
 }
 
 bool EncryptUI::init()

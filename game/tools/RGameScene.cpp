@@ -17,6 +17,7 @@
 #include "game/services/LBMgr.h"
 #include "game/services/MakerLinks.h"
 #include "game/services/Share.h"
+#include "game/ui/Initialised.h"
 
 #include <json/json.h>
 
@@ -77,15 +78,7 @@ const std::vector<std::pair<std::string, Test>>& tests()
 
 engine::Scene* RGameScene::createScene()
 {
-    engine::Scene* scene = engine::Scene::create();
-    auto* layer = new (std::nothrow) RGameScene();
-    if (layer && layer->init()) {
-        scene->addChild(layer);
-        layer->release();
-    } else {
-        delete layer;
-    }
-    return scene;
+    return sceneHolding(initialised(new (std::nothrow) RGameScene()));
 }
 
 bool RGameScene::init()

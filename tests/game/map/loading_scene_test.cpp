@@ -2,6 +2,8 @@
 #include "game/guide/StageGuide.h"
 #include "game/map/CollectScene.h"
 #include "game/map/SelectScene.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/TransitionFade.h"
 #include "engine/ui/Text.h"
 #include "game/stage/TipsMgr.h"
 #include "tests/game/map/LoadingWorld.h"
@@ -139,3 +141,21 @@ TEST_F(LoadingScreenTest, BackgroundAndTipAreDrawnFromTwoRandomNumbers)
 }
 
 } // namespace
+
+// The way back to the map that a stage's win, its pause and fail screens and the book share.
+TEST_F(LoadingScreenTest, FadeToMapBringsInTheMapsLoadingScreenInAWhiteFadeOfOneAndAHalfSeconds)
+{
+    runScene(engine::Scene::create());
+    LoadingUI::fadeToMap();
+    tick();
+    auto* fade = dynamic_cast<engine::TransitionFade*>(engine::Director::getInstance().getRunningScene());
+    ASSERT_NE(fade, nullptr);
+    EXPECT_FLOAT_EQ(fade->getDuration(), 1.5f);
+    EXPECT_EQ(fade->getColorLayer()->getColor(), engine::Color3B::WHITE);
+    EXPECT_EQ(count(soundsPlayed(), "TID_SOUND_SCENE_CHANGE"), 0) << "the callers play it";
+    LoadingUI* loading = play::childOf<LoadingUI>(fade->getInScene());
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->getKind(), 2);
+    EXPECT_EQ(loading->getStageId(), 0);
+    EXPECT_FALSE(loading->isFromStart());
+}
