@@ -7,6 +7,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
+#include "game/data/GameConstants.h"
 
 #include <algorithm>
 
@@ -33,8 +34,8 @@ DesktopNotice::DesktopNotice()
     m_root->setPosition(SIDE_MARGIN, BOTTOM);
     m_panel = engine::LayerColor::create(engine::Color4B(20, 20, 28, 255), width, 0);
     m_root->addChild(m_panel);
-    // The engine's own font: any font name the pack lacks falls back to it.
-    m_label = engine::Label::createWithSystemFont("", "Arial", FONT_SIZE);
+    // The pack's Latin and Chinese font: the notices quote names and paths in any script.
+    m_label = engine::Label::createWithTTF("", FONT_DEFAULT, FONT_SIZE);
     m_label->setMaxLineWidth(width - 2 * PADDING);
     m_label->setHorizontalAlignment(engine::TextHAlignment::CENTER);
     m_label->setAnchorPoint({0.5f, 0.5f});

@@ -25,7 +25,6 @@
 #include "game/ui/Initialised.h"
 #include "game/ui/UIHelper.h"
 
-#include <cmath>
 #include <cstdio>
 
 namespace {

@@ -17,8 +17,6 @@
 #include "game/resources/GameSound.h"
 #include "game/ui/UIHelper.h"
 
-#include <cmath>
-
 void SelectLayer::doNewStage(bool fork)
 {
     DynamicData* progress = DynamicData::getInstance();
