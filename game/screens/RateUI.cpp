@@ -54,7 +54,6 @@ bool RateUI::show(engine::Node* parent, engine::Node* backdrop, int z)
         settings.setString(KEY_RATE_VERSION, version);
         settings.setBool(KEY_RATE_ENABLE, true);
         settings.setDouble(KEY_RATE_LAST_RATE_TIME, static_cast<double>(nowSeconds()));
-        settings.flush();
     }
     if (!settings.getBool(KEY_RATE_ENABLE, false))
         return false;
@@ -68,7 +67,6 @@ bool RateUI::show(engine::Node* parent, engine::Node* backdrop, int z)
     parent->addChild(prompt, z);
     prompt->release();
     settings.setDouble(KEY_RATE_LAST_RATE_TIME, static_cast<double>(nowSeconds()));
-    settings.flush();
     return true;
 }
 
@@ -224,7 +222,6 @@ void RateUI::rateGame()
     __Platform::openUrl(MakerLinks::storePage());
     engine::KeyValueStore& settings = engine::KeyValueStore::getInstance();
     settings.setBool(KEY_RATE_ENABLE, false);
-    settings.flush();
 }
 
 void RateUI::moreGame()
