@@ -1,6 +1,7 @@
 #include "RenderFixtures.h"
 
 #include "engine/action/ActionInterval.h"
+#include "engine/platform/BackgroundFileWriter.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Label.h"
@@ -241,14 +242,18 @@ TEST_F(NodeKindsTest, SaveToFileWritesAPngOfTheNodeSizeThenCallsBack)
     target->end();
     icon->setAnchorPoint(anchor);
 
-    std::string calledWith;
+    std::string calledWith = "unset";
     bool fileWasThere = false;
-    ASSERT_TRUE(target->saveToFile("shot.png", RenderTexture::ImageFormat::PNG, true,
-                                   [&](RenderTexture* t, const std::string& fullPath) {
-                                       EXPECT_EQ(t, target);
-                                       calledWith = fullPath;
-                                       fileWasThere = std::filesystem::exists(fullPath);
-                                   }));
+    target->saveToFile("shot.png", RenderTexture::ImageFormat::PNG, true,
+                       [&](RenderTexture* t, const std::string& fullPath) {
+                           EXPECT_EQ(t, target);
+                           calledWith = fullPath;
+                           fileWasThere = std::filesystem::exists(fullPath);
+                       });
+    // Drawn on afterwards: the shot is the picture as it was when asked for.
+    target->clear(0, 1, 0, 1);
+    EXPECT_EQ(calledWith, "unset") << "told once written, on the main thread";
+    BackgroundFileWriter::getInstance().wait();
     EXPECT_EQ(calledWith, FileSystem::getInstance().getWritablePath() + "shot.png");
     EXPECT_TRUE(fileWasThere);
     std::vector<uint8_t> rgba;
@@ -262,11 +267,12 @@ TEST_F(NodeKindsTest, SaveToFileWritesAPngOfTheNodeSizeThenCallsBack)
     // A failed write still calls back, with no path, so the caller is never left waiting.
     bool called = false;
     std::string reported = "unset";
-    EXPECT_FALSE(target->saveToFile("no-such-dir/shot.png", RenderTexture::ImageFormat::PNG, true,
-                                    [&](RenderTexture*, const std::string& path) {
-                                        called = true;
-                                        reported = path;
-                                    }));
+    target->saveToFile("no-such-dir/shot.png", RenderTexture::ImageFormat::PNG, true,
+                       [&](RenderTexture*, const std::string& path) {
+                           called = true;
+                           reported = path;
+                       });
+    BackgroundFileWriter::getInstance().wait();
     EXPECT_TRUE(called);
     EXPECT_EQ(reported, "");
 }
