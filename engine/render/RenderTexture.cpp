@@ -155,9 +155,10 @@ void RenderTexture::saveToFile(const std::string& fileName, ImageFormat, bool is
     std::vector<uint32_t> pixels(m_canvas->getPixels(), m_canvas->getPixels() + static_cast<std::ptrdiff_t>(w) * h);
     BackgroundFileWriter::getInstance().write(
         {fullPath},
-        [pixels = std::move(pixels), w, h, isRGBA](std::string& error) {
+        [pixels = std::move(pixels), w, h, isRGBA](std::string& error) mutable {
             const std::vector<uint8_t> png =
                 pngcodec::encode(pixels.data(), w, h, isRGBA, pngcodec::Compression::Fast);
+            std::vector<uint32_t>().swap(pixels);
             if (png.empty()) {
                 error = "cannot encode the picture";
             }
