@@ -19,8 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 
 using namespace engine;
 using namespace rendertest;
@@ -275,4 +277,50 @@ TEST_F(NodeKindsTest, SaveToFileWritesAPngOfTheNodeSizeThenCallsBack)
     BackgroundFileWriter::getInstance().wait();
     EXPECT_TRUE(called);
     EXPECT_EQ(reported, "");
+}
+
+// A shot that replaces an older one of the same file still waiting for the writer: both are
+// told once the newer picture is written, and the file holds it.
+TEST_F(NodeKindsTest, ShotsOfOneFileQueuedBehindABusyWriterAreAllToldOnceTheNewestIsWritten)
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool held = false, released = false;
+    FileSystem::getInstance().setBeforeRenameHook([&](const std::string&) {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (held)
+            return;
+        held = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return released; });
+    });
+    BackgroundFileWriter::getInstance().write({writablePath() + "other"}, "x", nullptr);
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return held; });
+    }
+    std::vector<std::string> told;
+    for (const Color4B& colour : {RED, Color4B{0, 0, 255, 255}}) {
+        RenderTexture* target = RenderTexture::create(4, 4);
+        target->clear(colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f, 1);
+        target->saveToFile("shot.png", RenderTexture::ImageFormat::PNG, false,
+                           [&told, target](RenderTexture* t, const std::string& path) {
+                               EXPECT_EQ(t, target);
+                               told.push_back(path);
+                           });
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        released = true;
+        changed.notify_all();
+    }
+    BackgroundFileWriter::getInstance().wait();
+    FileSystem::getInstance().setBeforeRenameHook(nullptr);
+    const std::string shot = writablePath() + "shot.png";
+    EXPECT_EQ(told, (std::vector<std::string>{shot, shot}));
+    std::vector<uint8_t> rgb;
+    int w = 0, h = 0;
+    ASSERT_TRUE(test::readPNG(shot, rgb, w, h));
+    EXPECT_EQ(rgb[0], 0);
+    EXPECT_EQ(rgb[2], 255) << "the newer picture";
 }
