@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <malloc.h>
 #include <map>
 #include <vector>
 
@@ -158,7 +159,10 @@ void RenderTexture::saveToFile(const std::string& fileName, ImageFormat, bool is
         [pixels = std::move(pixels), w, h, isRGBA](std::string& error) mutable {
             const std::vector<uint8_t> png =
                 pngcodec::encode(pixels.data(), w, h, isRGBA, pngcodec::Compression::Fast);
+            // The copy's pages go back at once (shots are rare): left to the allocator they would
+            // add the picture to the peak memory.
             std::vector<uint32_t>().swap(pixels);
+            malloc_trim(0);
             if (png.empty()) {
                 error = "cannot encode the picture";
             }
