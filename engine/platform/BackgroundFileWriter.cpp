@@ -46,18 +46,29 @@ void BackgroundFileWriter::afterForkInChild()
 
 void BackgroundFileWriter::write(std::vector<std::string> targets, std::string bytes, Done done)
 {
-    if (targets.empty()) {
+    queue(Job{std::move(targets), std::move(bytes), nullptr, std::move(done)});
+}
+
+void BackgroundFileWriter::write(std::vector<std::string> targets, Make make, Done done)
+{
+    queue(Job{std::move(targets), std::string(), std::move(make), std::move(done)});
+}
+
+void BackgroundFileWriter::queue(Job job)
+{
+    if (job.targets.empty()) {
         return;
     }
     bool start = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        const auto same = std::find_if(m_queue.begin(), m_queue.end(),
-                                       [&targets](const Job& job) { return job.targets.front() == targets.front(); });
+        const auto same = std::find_if(m_queue.begin(), m_queue.end(), [&job](const Job& queued) {
+            return queued.targets.front() == job.targets.front();
+        });
         if (same != m_queue.end()) {
-            *same = Job{std::move(targets), std::move(bytes), std::move(done)};
+            *same = std::move(job);
         } else {
-            m_queue.push_back(Job{std::move(targets), std::move(bytes), std::move(done)});
+            m_queue.push_back(std::move(job));
         }
         m_busy = true;
         start = !m_draining;
@@ -82,9 +93,15 @@ void BackgroundFileWriter::drain()
         m_queue.pop_front();
         m_running = job.targets;
         lock.unlock();
-        bool written = true;
         std::string error;
+        if (job.make) {
+            job.bytes = job.make(error);
+        }
+        bool written = !job.make || !job.bytes.empty();
         for (const std::string& target : job.targets) {
+            if (job.make && job.bytes.empty()) {
+                break;
+            }
             std::string reason;
             if (!FileSystem::getInstance().writeFileAtomically(target, job.bytes.data(), job.bytes.size(), &reason) &&
                 written) {

@@ -25,6 +25,10 @@ public:
     // written is false, with the first reason, when any of them could not be written. A pending
     // write with the same first target is replaced, its outcome told to the newer one's done.
     void write(std::vector<std::string> targets, std::string bytes, Done done);
+    // The same, with the bytes made by make on the worker first (a picture encoded there); no
+    // bytes from it is a write that failed, for the reason it gives.
+    using Make = std::function<std::string(std::string& error)>;
+    void write(std::vector<std::string> targets, Make make, Done done);
     // Blocks until every write given so far has finished; on the main thread it then tells
     // their outcomes.
     void wait();
@@ -35,6 +39,7 @@ private:
     struct Job {
         std::vector<std::string> targets;
         std::string bytes;
+        Make make;
         Done done;
     };
     struct Outcome {
@@ -44,6 +49,7 @@ private:
     };
 
     BackgroundFileWriter();
+    void queue(Job job);
     void drain();
     bool isWriting(const std::string& fullPath) const;
     void tellOutcomes();

@@ -1,13 +1,18 @@
 #include "engine/render/RenderTexture.h"
 
+#include "engine/platform/BackgroundFileWriter.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Renderer.h"
 #include "engine/texture/Image.h"
+#include "engine/texture/PngCodec.h"
 
 #include <algorithm>
 #include <cmath>
+#include <malloc.h>
+#include <map>
+#include <vector>
 
 namespace engine {
 
@@ -100,18 +105,75 @@ Image* RenderTexture::newImage(bool flipImage) const
     return image;
 }
 
-bool RenderTexture::saveToFile(const std::string& fileName, ImageFormat, bool isRGBA, SaveCallback callback)
+namespace {
+
+// Shots waiting for their file. A shot given while an older one of the same file still waits to
+// be written replaces it on the writer; the newer one's outcome is then told to both.
+struct PendingShot {
+    uint64_t number;
+    RenderTexture* target; // retained until told
+    RenderTexture::SaveCallback callback;
+};
+
+std::map<std::string, std::vector<PendingShot>>& pendingShots()
 {
+    static std::map<std::string, std::vector<PendingShot>> shots;
+    return shots;
+}
+
+void tellShots(const std::string& fullPath, uint64_t upTo, bool written)
+{
+    std::vector<PendingShot>& waiting = pendingShots()[fullPath];
+    std::vector<PendingShot> told;
+    std::erase_if(waiting, [&told, upTo](PendingShot& shot) {
+        if (shot.number > upTo) {
+            return false;
+        }
+        told.push_back(std::move(shot));
+        return true;
+    });
+    if (waiting.empty()) {
+        pendingShots().erase(fullPath);
+    }
+    for (PendingShot& shot : told) {
+        if (shot.callback) {
+            shot.callback(shot.target, written ? fullPath : std::string());
+        }
+        shot.target->release();
+    }
+}
+
+} // namespace
+
+void RenderTexture::saveToFile(const std::string& fileName, ImageFormat, bool isRGBA, SaveCallback callback)
+{
+    static uint64_t shots = 0;
+    const uint64_t number = ++shots;
     const std::string fullPath = FileSystem::getInstance().getWritablePath() + fileName;
-    const bool written = m_canvas->saveToPNG(fullPath, isRGBA);
-    if (!written) {
-        ENGINE_LOG_ERROR("render", "cannot write %s", fullPath.c_str());
-    }
-    if (callback) {
-        RefGuard<RenderTexture> keep(this);
-        callback(this, written ? fullPath : std::string());
-    }
-    return written;
+    retain();
+    pendingShots()[fullPath].push_back(PendingShot{number, this, std::move(callback)});
+    const int w = m_canvas->getWidth(), h = m_canvas->getHeight();
+    std::vector<uint32_t> pixels(m_canvas->getPixels(), m_canvas->getPixels() + static_cast<std::ptrdiff_t>(w) * h);
+    BackgroundFileWriter::getInstance().write(
+        {fullPath},
+        [pixels = std::move(pixels), w, h, isRGBA](std::string& error) mutable {
+            const std::vector<uint8_t> png =
+                pngcodec::encode(pixels.data(), w, h, isRGBA, pngcodec::Compression::Fast);
+            // The copy's pages go back at once (shots are rare): left to the allocator they would
+            // add the picture to the peak memory.
+            std::vector<uint32_t>().swap(pixels);
+            malloc_trim(0);
+            if (png.empty()) {
+                error = "cannot encode the picture";
+            }
+            return std::string(png.begin(), png.end());
+        },
+        [fullPath, number](bool written, const std::string& error) {
+            if (!written) {
+                ENGINE_LOG_ERROR("render", "cannot write %s: %s", fullPath.c_str(), error.c_str());
+            }
+            tellShots(fullPath, number, written);
+        });
 }
 
 void RenderTexture::draw(Renderer& renderer, const AffineTransform& world)

@@ -40,11 +40,14 @@ public:
     // usual top-row-first picture; false gives the read-back as it lies: row 0 is the bottom.
     Image* newImage(bool flipImage = true) const;
 
-    // Writes the picture as fileName in the writable path (PNG, with alpha or without), then
-    // calls callback with this target and the file's full path. When the file cannot be
-    // written it is logged, false is returned and the callback still runs, with an empty path,
-    // so a caller waiting on it (a screen hidden for its screenshot) always gets it back.
-    bool saveToFile(const std::string& fileName, ImageFormat format, bool isRGBA, SaveCallback callback);
+    // Writes the picture as it is now as fileName in the writable path (PNG, with alpha or
+    // without, whole or not at all), encoded and written on the background writer, so that the
+    // game's thread never waits for it; then calls callback on the main thread with this target
+    // (kept alive until then) and the file's full path, in the frame after the file is written
+    // or at BackgroundFileWriter::wait. When the file cannot be written it is logged and the
+    // callback still runs, with an empty path, so a caller waiting on it (a screen hidden for
+    // its screenshot) always gets it back.
+    void saveToFile(const std::string& fileName, ImageFormat format, bool isRGBA, SaveCallback callback);
 
     void draw(Renderer& renderer, const AffineTransform& world) override;
     Rect getDrawnBounds(const AffineTransform& world) const override

@@ -53,7 +53,6 @@ bool RateUI::show(engine::Node* parent, engine::Node* backdrop, int z)
         settings.setString(KEY_RATE_VERSION, version);
         settings.setBool(KEY_RATE_ENABLE, true);
         settings.setDouble(KEY_RATE_LAST_RATE_TIME, static_cast<double>(nowSeconds()));
-        settings.flush();
     }
     if (!settings.getBool(KEY_RATE_ENABLE, false))
         return false;
@@ -64,7 +63,6 @@ bool RateUI::show(engine::Node* parent, engine::Node* backdrop, int z)
         return false;
     parent->addChild(prompt, z);
     settings.setDouble(KEY_RATE_LAST_RATE_TIME, static_cast<double>(nowSeconds()));
-    settings.flush();
     return true;
 }
 
@@ -217,7 +215,6 @@ void RateUI::rateGame()
     __Platform::openUrl(MakerLinks::storePage());
     engine::KeyValueStore& settings = engine::KeyValueStore::getInstance();
     settings.setBool(KEY_RATE_ENABLE, false);
-    settings.flush();
 }
 
 void RateUI::moreGame()

@@ -1,3 +1,4 @@
+#include "engine/platform/BackgroundFileWriter.h"
 #include "apps/desktop/DesktopJavaSide.h"
 #include "apps/desktop/DesktopNotice.h"
 #include "apps/desktop/SharedPictures.h"
@@ -124,7 +125,14 @@ TEST_F(DesktopJavaSideTest, ShopShareKeepsThePictureAndAHeartComesOnceADay)
     advance(1.2 + TICK);
     tapNamed(shop, "VideoBT");
     const double windowStart = std::floor(engine::Clock::getInstance().nowSeconds());
-    ASSERT_TRUE(play::waitFor([this] { return !filesIn(keptFolder()).empty(); }, 2)) << "no picture kept";
+    // The shot's file is written on the background writer.
+    ASSERT_TRUE(play::waitFor(
+        [this] {
+            engine::BackgroundFileWriter::getInstance().wait();
+            return !filesIn(keptFolder()).empty();
+        },
+        2))
+        << "no picture kept";
 
     const std::vector<std::string> kept = filesIn(keptFolder());
     ASSERT_EQ(kept.size(), 1u);
@@ -142,13 +150,17 @@ TEST_F(DesktopJavaSideTest, ShopShareKeepsThePictureAndAHeartComesOnceADay)
         SCOPED_TRACE(after);
         engine::Clock::getInstance().setWallSeconds(windowStart + after);
         tapNamed(shop, "VideoBT");
-        advance(2.0);
+        advance(1.0);
+        engine::BackgroundFileWriter::getInstance().wait(); // the shot's file
+        advance(1.0);
         EXPECT_EQ(filesIn(keptFolder()).size(), 1u);
         EXPECT_EQ(hearts(), 3);
     }
     engine::Clock::getInstance().setWallSeconds(windowStart + 86400);
     tapNamed(shop, "VideoBT");
-    advance(2.0);
+    advance(1.0);
+    engine::BackgroundFileWriter::getInstance().wait(); // the shot's file
+    advance(1.0);
     EXPECT_EQ(filesIn(keptFolder()).size(), 2u) << "a picture of its own for the new day";
     EXPECT_EQ(hearts(), 4);
 }

@@ -1,6 +1,7 @@
 #include "RenderFixtures.h"
 
 #include "engine/action/ActionInterval.h"
+#include "engine/platform/BackgroundFileWriter.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Label.h"
@@ -18,8 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 
 using namespace engine;
 using namespace rendertest;
@@ -241,14 +244,18 @@ TEST_F(NodeKindsTest, SaveToFileWritesAPngOfTheNodeSizeThenCallsBack)
     target->end();
     icon->setAnchorPoint(anchor);
 
-    std::string calledWith;
+    std::string calledWith = "unset";
     bool fileWasThere = false;
-    ASSERT_TRUE(target->saveToFile("shot.png", RenderTexture::ImageFormat::PNG, true,
-                                   [&](RenderTexture* t, const std::string& fullPath) {
-                                       EXPECT_EQ(t, target);
-                                       calledWith = fullPath;
-                                       fileWasThere = std::filesystem::exists(fullPath);
-                                   }));
+    target->saveToFile("shot.png", RenderTexture::ImageFormat::PNG, true,
+                       [&](RenderTexture* t, const std::string& fullPath) {
+                           EXPECT_EQ(t, target);
+                           calledWith = fullPath;
+                           fileWasThere = std::filesystem::exists(fullPath);
+                       });
+    // Drawn on afterwards: the shot is the picture as it was when asked for.
+    target->clear(0, 1, 0, 1);
+    EXPECT_EQ(calledWith, "unset") << "told once written, on the main thread";
+    BackgroundFileWriter::getInstance().wait();
     EXPECT_EQ(calledWith, FileSystem::getInstance().getWritablePath() + "shot.png");
     EXPECT_TRUE(fileWasThere);
     std::vector<uint8_t> rgba;
@@ -262,11 +269,58 @@ TEST_F(NodeKindsTest, SaveToFileWritesAPngOfTheNodeSizeThenCallsBack)
     // A failed write still calls back, with no path, so the caller is never left waiting.
     bool called = false;
     std::string reported = "unset";
-    EXPECT_FALSE(target->saveToFile("no-such-dir/shot.png", RenderTexture::ImageFormat::PNG, true,
-                                    [&](RenderTexture*, const std::string& path) {
-                                        called = true;
-                                        reported = path;
-                                    }));
+    target->saveToFile("no-such-dir/shot.png", RenderTexture::ImageFormat::PNG, true,
+                       [&](RenderTexture*, const std::string& path) {
+                           called = true;
+                           reported = path;
+                       });
+    BackgroundFileWriter::getInstance().wait();
     EXPECT_TRUE(called);
     EXPECT_EQ(reported, "");
+}
+
+// A shot that replaces an older one of the same file still waiting for the writer: both are
+// told once the newer picture is written, and the file holds it.
+TEST_F(NodeKindsTest, ShotsOfOneFileQueuedBehindABusyWriterAreAllToldOnceTheNewestIsWritten)
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool held = false, released = false;
+    FileSystem::getInstance().setBeforeRenameHook([&](const std::string&) {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (held)
+            return;
+        held = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return released; });
+    });
+    BackgroundFileWriter::getInstance().write({writablePath() + "other"}, "x", nullptr);
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return held; });
+    }
+    std::vector<std::string> told;
+    for (const Color4B& colour : {RED, Color4B{0, 0, 255, 255}}) {
+        RenderTexture* target = RenderTexture::create(4, 4);
+        target->clear(colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f, 1);
+        target->saveToFile("shot.png", RenderTexture::ImageFormat::PNG, false,
+                           [&told, target](RenderTexture* t, const std::string& path) {
+                               EXPECT_EQ(t, target);
+                               told.push_back(path);
+                           });
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        released = true;
+        changed.notify_all();
+    }
+    BackgroundFileWriter::getInstance().wait();
+    FileSystem::getInstance().setBeforeRenameHook(nullptr);
+    const std::string shot = writablePath() + "shot.png";
+    EXPECT_EQ(told, (std::vector<std::string>{shot, shot}));
+    std::vector<uint8_t> rgb;
+    int w = 0, h = 0;
+    ASSERT_TRUE(test::readPNG(shot, rgb, w, h));
+    EXPECT_EQ(rgb[0], 0);
+    EXPECT_EQ(rgb[2], 255) << "the newer picture";
 }

@@ -1,3 +1,4 @@
+#include "engine/platform/BackgroundFileWriter.h"
 #include "game/map/SelectScene.h"
 #include "tests/game/map/BookWorld.h"
 
@@ -53,6 +54,7 @@ TEST_F(CollectionRoadTest, FromTheLoadingScreenThroughTheBookBackToTheMap)
     advance(PICTURE_CLOSABLE_AFTER);
     TouchDriver::tapNode(child(picture, "ShareSprite"));
     advance(PICTURE_SHARE_LOCK_SECONDS + 0.1);
+    engine::BackgroundFileWriter::getInstance().wait(); // the shot's file
     ASSERT_EQ(shares().size(), 1u);
     EXPECT_NE(shares().front()[2].find("com.example.colours"), std::string::npos);
 

@@ -1,3 +1,4 @@
+#include "engine/platform/BackgroundFileWriter.h"
 #include "engine/platform/NotificationCenter.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Label.h"
@@ -237,9 +238,11 @@ TEST_P(PictureShareTest, SharesAShotOfTheScreen)
     for (engine::Label* label : picture->getLabels())
         EXPECT_EQ(label->getOpacity(), 255);
     advance(SCREENSHOT_WAIT - 2 * TICK);
+    engine::BackgroundFileWriter::getInstance().wait();
     EXPECT_TRUE(shares().empty());
     EXPECT_FALSE(std::filesystem::exists(shot));
     advance(2 * TICK);
+    engine::BackgroundFileWriter::getInstance().wait(); // the shot's file
     ASSERT_EQ(shares().size(), 1u);
     EXPECT_TRUE(std::filesystem::exists(shot));
     const std::vector<std::string> sheet = shares().front();
@@ -276,6 +279,7 @@ TEST_F(PictureTest, AScreenGoneBeforeItsShotStillSendsIt)
     advance(0.3);
     picture->removeFromParent();
     advance(SCREENSHOT_WAIT);
+    engine::BackgroundFileWriter::getInstance().wait(); // the shot's file
     EXPECT_EQ(shares().size(), 1u);
 }
 

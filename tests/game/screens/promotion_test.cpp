@@ -1,3 +1,4 @@
+#include "engine/platform/BackgroundFileWriter.h"
 #include "engine/layout/ActionTimeline.h"
 #include "engine/platform/NotificationCenter.h"
 #include "engine/platform/Random.h"
@@ -190,6 +191,7 @@ TEST_F(PromotionTest, SharePopUpGrantsItsGiftAndGivesTheStageBack)
     tapNamed(popup, "ShareBT");
     EXPECT_FALSE(popup->isCanTouch());
     advance(1.0);
+    engine::BackgroundFileWriter::getInstance().wait(); // the shot's file
     ASSERT_EQ(shares().size(), 1u);
     EXPECT_EQ(std::get<std::string>(shares().front()[3]), "screenshoot_vnk2.png");
     soundsPlayed();

@@ -1,3 +1,4 @@
+#include "engine/platform/BackgroundFileWriter.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/render/Sprite.h"
 #include "game/data/DataMgr.h"
@@ -246,6 +247,7 @@ TEST_F(SettingsTest, ShareSharesTheIconAndGivesNothing)
     test::TouchDriver::tapNode(find(panel, "ShareBT"));
     EXPECT_FALSE(panel->isCanTouch());
     advance(SCREENSHOT_WAIT + 0.1);
+    engine::BackgroundFileWriter::getInstance().wait(); // the shot's file
     ASSERT_EQ(m_shares.size(), 1u);
     const std::vector<std::string>& share = m_shares.front();
     ASSERT_EQ(share.size(), 4u);

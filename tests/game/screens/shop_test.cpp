@@ -1,3 +1,4 @@
+#include "engine/platform/BackgroundFileWriter.h"
 #include "engine/layout/ActionTimeline.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/FileSystem.h"
@@ -105,8 +106,10 @@ TEST_F(ShopTest, ShareSuccessesGiveAHeartEachAndTheCountBlocksTheNextTap)
     tapNamed(shop, "VideoBT");
     EXPECT_EQ(store().getDouble(ShopUI::SHARE_LAST_TIME_KEY), std::floor(engine::Clock::getInstance().nowSeconds()));
     advance(SCREENSHOT_WAIT - 2 * TICK);
+    engine::BackgroundFileWriter::getInstance().wait();
     EXPECT_TRUE(shares().empty());
     advance(2 * TICK);
+    engine::BackgroundFileWriter::getInstance().wait(); // the shot's file
     ASSERT_EQ(shares().size(), 1u);
     const engine::JavaArgs share = shares().front();
     EXPECT_EQ(std::get<std::string>(share[0]), "Colour Blocks");
@@ -384,6 +387,7 @@ TEST_F(ShopTest, StageDisplayToShopShareAndAHeartMoreOnTheDisplay)
     advance(SHOP_TOUCH_ON_DELAY);
     tapNamed(shop, "VideoBT");
     advance(1.0);
+    engine::BackgroundFileWriter::getInstance().wait(); // the shot's file
     ASSERT_EQ(shares().size(), 1u);
     shareSucceeds();
     advance(0.5);

@@ -1,3 +1,4 @@
+#include "engine/platform/BackgroundFileWriter.h"
 #include "engine/layout/ActionTimeline.h"
 #include "engine/platform/Clock.h"
 #include "engine/render/ClippingNode.h"
@@ -234,6 +235,7 @@ TEST_F(FailTest, ShareUsesTextsOneToFourOnly)
         EXPECT_FALSE(fail->isVisible());
         EXPECT_EQ(stage->getCsbNode()->getOpacity(), 255);
         advance(0.85);
+        engine::BackgroundFileWriter::getInstance().wait(); // the shot's file
         ASSERT_EQ(shares().size(), 1u);
         EXPECT_TRUE(fail->isVisible());
         EXPECT_EQ(stage->getCsbNode()->getOpacity(), 0);

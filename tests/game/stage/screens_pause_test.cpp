@@ -1,3 +1,4 @@
+#include "engine/platform/BackgroundFileWriter.h"
 #include "engine/platform/Language.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/render/Label.h"
@@ -153,6 +154,7 @@ TEST_F(PauseTest, ShareShootsTheOpaquePictureWhileHiddenWithOneOfFiveTexts)
         EXPECT_EQ(stage->getCsbNode()->getOpacity(), 255);
         EXPECT_FALSE(screen->isCanTouch());
         advance(0.85);
+        engine::BackgroundFileWriter::getInstance().wait(); // the shot's file
         ASSERT_EQ(shares().size(), 1u);
         EXPECT_TRUE(screen->isVisible());
         EXPECT_EQ(stage->getCsbNode()->getOpacity(), 0);

@@ -1,3 +1,4 @@
+#include "engine/platform/BackgroundFileWriter.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/InputQueue.h"
@@ -95,9 +96,11 @@ TEST_F(ScreenshotTest, DimsTheSceneThenSavesThePictureAfter08Seconds)
     EXPECT_EQ(curtains(scene).size(), 1u);
 
     m_harness.advance(2 * TICK_SECONDS);
-    expectSavedRedPanel();
     EXPECT_TRUE(curtains(scene).empty());
     EXPECT_EQ(panel->getAnchorPoint(), engine::Vec2::ANCHOR_MIDDLE);
+    // Encoded and written on the background writer, told once written.
+    engine::BackgroundFileWriter::getInstance().wait();
+    expectSavedRedPanel();
     m_harness.advance(1);
     EXPECT_EQ(m_shot.calls, 1);
 }
@@ -135,6 +138,7 @@ TEST_F(ScreenshotTest, SavesAndCallsBackAfterTheSceneIsReplaced)
     EXPECT_EQ(m_shot.calls, 0);
 
     m_harness.advance(0.5);
+    engine::BackgroundFileWriter::getInstance().wait();
     expectSavedRedPanel();
 }
 

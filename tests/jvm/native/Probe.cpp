@@ -1,6 +1,7 @@
 // The JVM test's way into the library: static natives of jvmtest.Probe that drive the game
 // (start-up, frames, background and foreground, time passing while away) and reach wrappers
 // that the test cannot bring the game to call. Built only into the test's copy of the library.
+#include "engine/platform/BackgroundFileWriter.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/Language.h"
@@ -86,6 +87,11 @@ JNIEXPORT void JNICALL Java_jvmtest_Probe_frames(JNIEnv*, jclass, jint count)
     for (jint i = 0; i < count; ++i) {
         frame();
     }
+}
+
+JNIEXPORT void JNICALL Java_jvmtest_Probe_waitForWrites(JNIEnv*, jclass)
+{
+    engine::BackgroundFileWriter::getInstance().wait();
 }
 
 JNIEXPORT void JNICALL Java_jvmtest_Probe_background(JNIEnv*, jclass)

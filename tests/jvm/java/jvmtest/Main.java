@@ -111,6 +111,7 @@ public final class Main {
             JavaSide.clear();
             check("the gift button is there", Probe.tapGift());
             Probe.frames(60); // the gift picture is saved 0.8 s later, then shared
+            Probe.waitForWrites();
             List<JavaSide.Call> shares = JavaSide.callsOf("Share.systemShare");
             checkEquals("one share of the gift", 1, shares.size());
             if (shares.size() == 1) {

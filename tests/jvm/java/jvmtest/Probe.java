@@ -6,6 +6,8 @@ final class Probe {
 
     static native boolean start(String resourceRoot, String writablePath);
     static native void frames(int count);
+    // Waits for the files being written in the background (a shot), then tells their outcomes.
+    static native void waitForWrites();
     static native void background();
     static native void foreground();
     static native void passTime(double seconds);
