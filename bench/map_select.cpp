@@ -45,8 +45,8 @@ void loadGroups()
     // Kept alive while it observes: frames drain the pool it came from.
     engine::Scene* owner = engine::Scene::create();
     owner->retain();
-    engine::NotificationCenter::getInstance().addObserver(owner, [&done](engine::Ref*) { done = true; },
-                                                         NOTIFICATION_RES_ASYNC_OVER);
+    engine::NotificationCenter::getInstance().addObserver(
+        owner, [&done](engine::Ref*) { done = true; }, NOTIFICATION_RES_ASYNC_OVER);
     TexturesMgr::getInstance()->load({"purchase", "set", "stage", "select_bg_01", "select_bg_02"});
     for (int i = 0; i < 600 && !done; ++i) {
         engine::TextureCache::getInstance().waitUntilDecoded();

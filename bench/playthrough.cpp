@@ -7,11 +7,11 @@
 //
 //     bench_playthrough [--busy-disk]   (--busy-disk: a writer fills and syncs a file beside the
 //                                        saves all along, as another app busy on the disk)
+#include "tests/game/play/Playthrough.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/TransitionFade.h"
 #include "game/stage/Stage.h"
-#include "tests/game/play/Playthrough.h"
 #include "tests/support/Play.h"
 
 #include <fcntl.h>
@@ -73,10 +73,10 @@ FrameReport& frameReport()
 
 const char* momentName(play::Moment moment)
 {
-    static const char* const names[] = {"notice",     "opening",      "title",       "map",     "story page", "shop",
-                                        "entered",    "stage",        "tutorial",    "won",     "end of story",
-                                        "fork choice", "book",        "book picture", "settings", "rating",
-                                        "to be continued"};
+    static const char* const names[] = {"notice",       "opening",        "title", "map",          "story page",
+                                        "shop",         "entered",        "stage", "tutorial",     "won",
+                                        "end of story", "fork choice",    "book",  "book picture", "settings",
+                                        "rating",       "to be continued"};
     const auto i = static_cast<size_t>(moment);
     return i < sizeof names / sizeof *names ? names[i] : "?";
 }
@@ -178,7 +178,8 @@ void watchFrames(play::Playthrough& player, int part)
             if (slot->seconds >= seconds)
                 return;
         }
-        const std::string where = watch.moment + " +" + std::to_string(index - watch.momentFrame) + " frames, " + screenNow();
+        const std::string where =
+            watch.moment + " +" + std::to_string(index - watch.momentFrame) + " frames, " + screenNow();
         *slot = SlowFrame{seconds, part + 1, index, wrote, {}};
         std::snprintf(slot->where, sizeof slot->where, "%s", where.c_str());
     };
@@ -190,10 +191,10 @@ void printFrameReport(const FrameReport& report)
     std::sort(worst.begin(), worst.end(), [](const SlowFrame& a, const SlowFrame& b) { return a.seconds > b.seconds; });
     std::printf("frames over %.1f ms outside loading screens: %ld (%ld of them writing on the game's thread), worst "
                 "%.3f ms; inside loading screens: %ld\n",
-                SLOW_FRAME_SECONDS * 1000, report.slow, report.slowWriting, worst.empty() ? 0.0 : worst[0].seconds * 1000,
-                report.slowLoading);
-    std::printf("frames outside loading screens writing on the game's thread: %ld, the slowest %.3f ms\n", report.writing,
-                report.worstWriting * 1000);
+                SLOW_FRAME_SECONDS * 1000, report.slow, report.slowWriting,
+                worst.empty() ? 0.0 : worst[0].seconds * 1000, report.slowLoading);
+    std::printf("frames outside loading screens writing on the game's thread: %ld, the slowest %.3f ms\n",
+                report.writing, report.worstWriting * 1000);
     for (const SlowFrame& slow : worst) {
         std::printf("  %7.3f ms  part %d frame %6ld  %3ld writes  %s\n", slow.seconds * 1000, slow.part, slow.index,
                     slow.writes, slow.where);

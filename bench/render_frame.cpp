@@ -38,7 +38,8 @@ Texture* texture(int w, int h, bool rounded)
             // Blocks are white pictures with soft corners, tinted per block.
             const bool corner = rounded && (std::min(x, w - 1 - x) + std::min(y, h - 1 - y) < 6);
             const uint8_t grey = rounded ? 255 : static_cast<uint8_t>(60 + y * 120 / h);
-            pixels[static_cast<std::size_t>(y) * w + x] = premultipliedPixel({grey, grey, grey, uint8_t(corner ? 0 : 255)});
+            pixels[static_cast<std::size_t>(y) * w + x] =
+                premultipliedPixel({grey, grey, grey, uint8_t(corner ? 0 : 255)});
         }
     }
     auto* image = new Image();

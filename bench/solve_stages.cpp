@@ -154,7 +154,9 @@ int main(int argc, char** argv)
         slowest = std::max(slowest, result.seconds);
         std::printf("%5d %7zu %10.3f %10llu %6d %6d%s\n", picture.cfg.Sid, picture.objs.size(), result.seconds * 1000,
                     static_cast<unsigned long long>(result.expanded), result.moves, picture.cfg.SpecifiedStep,
-                    result.moves == 0 ? "  no solution" : result.moves > picture.cfg.SpecifiedStep ? "  over" : "");
+                    result.moves == 0                          ? "  no solution"
+                    : result.moves > picture.cfg.SpecifiedStep ? "  over"
+                                                               : "");
     }
     std::printf("slowest stage: %.3f ms (target: under 1 s each)\n", slowest * 1000);
     return 0;

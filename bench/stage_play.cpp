@@ -68,8 +68,8 @@ void loadGroups(const StageCfg& cfg)
     // Kept for the length of the loading: frames drain the pool meanwhile.
     engine::Scene* owner = engine::Scene::create();
     engine::RefGuard<engine::Scene> keep(owner);
-    engine::NotificationCenter::getInstance().addObserver(owner, [&done](engine::Ref*) { done = true; },
-                                                         NOTIFICATION_RES_ASYNC_OVER);
+    engine::NotificationCenter::getInstance().addObserver(
+        owner, [&done](engine::Ref*) { done = true; }, NOTIFICATION_RES_ASYNC_OVER);
     StageMgr::getInstance()->loadRes(cfg);
     for (int i = 0; i < 600 && !done; ++i) {
         engine::TextureCache::getInstance().waitUntilDecoded();

@@ -116,8 +116,8 @@ void loadSharedGroups()
     // Kept for the length of the loading: frames drain the pool meanwhile.
     engine::Scene* owner = engine::Scene::create();
     engine::RefGuard<engine::Scene> keep(owner);
-    engine::NotificationCenter::getInstance().addObserver(owner, [&done](engine::Ref*) { done = true; },
-                                                         NOTIFICATION_RES_ASYNC_OVER);
+    engine::NotificationCenter::getInstance().addObserver(
+        owner, [&done](engine::Ref*) { done = true; }, NOTIFICATION_RES_ASYNC_OVER);
     TexturesMgr::getInstance()->load({"purchase", "game", "game_bg"});
     for (int i = 0; i < 600 && !done; ++i) {
         engine::TextureCache::getInstance().waitUntilDecoded();
@@ -138,7 +138,7 @@ Stage1* runningStage()
 struct Frames {
     double idle = 0;
     double dye = 0;
-    double dyeCall = 0;   // the median Stage::dyeObj call
+    double dyeCall = 0;    // the median Stage::dyeObj call
     double dyeSlowest = 0; // the median of each dye's slowest frame
     double slowestDye = 0;
 };
@@ -361,13 +361,14 @@ int main(int argc, char** argv)
         const Size& s = sizes[i];
         const Size* p = i > 0 ? &sizes[i - 1] : nullptr;
         std::printf("%6d %8.2f %s %8.2f %s %8.2f %s %7.3f %8.3f %s %8.3f %7.2f %8.2f %s\n", s.blocks, s.build,
-                    ratio(s.build, p ? p->build : 0).c_str(), s.coldBuild, ratio(s.coldBuild, p ? p->coldBuild : 0).c_str(),
-                    s.firstFrame, ratio(s.firstFrame, p ? p->firstFrame : 0).c_str(), s.panelScale, s.scaled.idle,
+                    ratio(s.build, p ? p->build : 0).c_str(), s.coldBuild,
+                    ratio(s.coldBuild, p ? p->coldBuild : 0).c_str(), s.firstFrame,
+                    ratio(s.firstFrame, p ? p->firstFrame : 0).c_str(), s.panelScale, s.scaled.idle,
                     ratio(s.scaled.idle, p ? p->scaled.idle : 0).c_str(), s.unscaled.idle, s.ratios.idle, s.solve,
                     ratio(s.solve, p ? p->solve : 0).c_str());
     }
-    std::printf("\n%6s %17s %8s %7s %10s %10s %12s %12s\n", "blocks", "dye", "unscaled", "ratio", "slowest",
-                "unscaled", "idle/copy", "dye/copy");
+    std::printf("\n%6s %17s %8s %7s %10s %10s %12s %12s\n", "blocks", "dye", "unscaled", "ratio", "slowest", "unscaled",
+                "idle/copy", "dye/copy");
     for (std::size_t i = 0; i < sizes.size(); ++i) {
         const Size& s = sizes[i];
         const Size* p = i > 0 ? &sizes[i - 1] : nullptr;

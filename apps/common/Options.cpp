@@ -2,7 +2,6 @@
 
 #include "engine/platform/Log.h"
 
-
 namespace runner {
 
 const char* const COMMON_USAGE =

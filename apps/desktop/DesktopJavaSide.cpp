@@ -30,8 +30,7 @@ constexpr const char* TAG = "desktop";
 constexpr const char* ONE_TEXT_VOID = "(Ljava/lang/String;)V";
 constexpr const char* ONE_TEXT_BOOL = "(Ljava/lang/String;)Z";
 constexpr const char* NO_ARGS_TEXT = "()Ljava/lang/String;";
-constexpr const char* FOUR_TEXTS_VOID =
-    "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V";
+constexpr const char* FOUR_TEXTS_VOID = "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V";
 
 std::string textArg(const engine::JavaArgs& args, size_t index)
 {
@@ -42,7 +41,8 @@ std::string textArg(const engine::JavaArgs& args, size_t index)
 // Outside text for a log line: control characters would break it or forge others.
 std::string printable(std::string text)
 {
-    std::replace_if(text.begin(), text.end(), [](char c) { return std::iscntrl(static_cast<unsigned char>(c)); }, '?');
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return std::iscntrl(static_cast<unsigned char>(c)); }, '?');
     return text;
 }
 
@@ -108,8 +108,8 @@ void DesktopJavaSide::share(const std::string& imageFile)
     std::string kept;
     if (!m_picturesFolder.empty()) {
         const auto now = static_cast<std::time_t>(engine::Clock::getInstance().nowSeconds());
-        kept = keepPicture(engine::FileSystem::getInstance().getWritablePath() + imageFile, m_picturesFolder, now,
-                           error);
+        kept =
+            keepPicture(engine::FileSystem::getInstance().getWritablePath() + imageFile, m_picturesFolder, now, error);
     }
     if (kept.empty()) {
         ENGINE_LOG(TAG, "the shared picture was not kept: %s", error.c_str());

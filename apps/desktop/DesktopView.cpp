@@ -20,8 +20,8 @@ void DesktopView::fitWindow(int windowWidth, int windowHeight)
     const float scale = std::max(0.0f, std::min(windowWidth / designWidth, windowHeight / designHeight));
     const float width = std::max(1.0f, std::round(designWidth * scale));
     const float height = std::max(1.0f, std::round(designHeight * scale));
-    m_viewport = engine::Rect(std::floor((windowWidth - width) / 2), std::floor((windowHeight - height) / 2), width,
-                              height);
+    m_viewport =
+        engine::Rect(std::floor((windowWidth - width) / 2), std::floor((windowHeight - height) / 2), width, height);
     setFrameSize(width, height);
 }
 

@@ -36,8 +36,8 @@ bool SdlWindow::open(const std::string& title, int width, int height, int frameW
         return false;
     }
     // The frame buffer's premultiplied a8r8g8b8 words; every frame is opaque, so no blending.
-    m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, frameWidth,
-                                  frameHeight);
+    m_texture =
+        SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, frameWidth, frameHeight);
     if (!m_texture) {
         std::fprintf(stderr, "cannot make the frame texture: %s\n", SDL_GetError());
         return false;

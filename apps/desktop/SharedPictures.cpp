@@ -47,8 +47,7 @@ std::string sharedPicturesFolder(const std::string& gameName)
     return pictures + gameName + "/";
 }
 
-std::string keepPicture(const std::string& source, const std::string& folder, std::time_t when,
-                        std::string& error)
+std::string keepPicture(const std::string& source, const std::string& folder, std::time_t when, std::string& error)
 {
     const engine::FileSystem& files = engine::FileSystem::getInstance();
     const engine::Data picture = files.getDataFromFile(source);

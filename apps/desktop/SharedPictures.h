@@ -13,7 +13,6 @@ std::string sharedPicturesFolder(const std::string& gameName);
 // Copies the picture file source into folder (made when missing) under a name of the local
 // date and time of when, with a number added when that name is taken. The new file's path, or
 // "" with error set when it cannot be kept. Nothing of the name comes from the game.
-std::string keepPicture(const std::string& source, const std::string& folder, std::time_t when,
-                        std::string& error);
+std::string keepPicture(const std::string& source, const std::string& folder, std::time_t when, std::string& error);
 
 } // namespace desktop

@@ -35,8 +35,9 @@ runner::Parsed parseOptions(int argc, const char* const* argv, Options& options,
     const std::vector<runner::Switch> own = {
         {"--frames", 1,
          [&options](const char* const* values) {
-             return parseCount(values[0], options.frames) ? std::string()
-                                                          : "--frames needs a whole number, not " + std::string(values[0]);
+             return parseCount(values[0], options.frames)
+                        ? std::string()
+                        : "--frames needs a whole number, not " + std::string(values[0]);
          }},
         {"--script", 1,
          [&options](const char* const* values) {

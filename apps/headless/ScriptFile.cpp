@@ -34,8 +34,8 @@ Script readScriptFile(const std::string& path)
     }
     const auto length = static_cast<std::size_t>(in.gcount());
     if (length > MAX_SCRIPT_BYTES) {
-        script.error = "cannot read script " + path + ": it is longer than " +
-                       std::to_string(MAX_SCRIPT_BYTES / 1024) + " KiB";
+        script.error =
+            "cannot read script " + path + ": it is longer than " + std::to_string(MAX_SCRIPT_BYTES / 1024) + " KiB";
         return script;
     }
     script = parseScript(std::string(text.data(), length));

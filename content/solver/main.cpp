@@ -70,8 +70,7 @@ int main(int argc, char** argv)
     engine::FileSystem& files = engine::FileSystem::getInstance();
     files.setResourceRoot(res);
     files.setWritablePath(work);
-    files.setSearchPaths(
-        resourceSearchPaths());
+    files.setSearchPaths(resourceSearchPaths());
     engine::Director& director = engine::Director::getInstance();
     engine::GLView* view = engine::GLViewHeadless::create("content_solver");
     view->setDesignResolutionSize(engine::Director::DESIGN_WIDTH, engine::Director::DESIGN_HEIGHT,
@@ -107,8 +106,7 @@ int main(int argc, char** argv)
             return 1;
         }
         const Json::Value hint = EncryptUtil::loadJson(name, false, false);
-        std::printf("stage %2d  %-8s %u moves (steps %d)\n", cfg.Sid, name.c_str() + 5, hint.size(),
-                    cfg.SpecifiedStep);
+        std::printf("stage %2d  %-8s %u moves (steps %d)\n", cfg.Sid, name.c_str() + 5, hint.size(), cfg.SpecifiedStep);
     }
     return unsolved == 0 ? 0 : 1;
 }

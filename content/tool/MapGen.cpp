@@ -24,12 +24,12 @@ constexpr double MAP_WIDTH = 640;
 enum Lane { LEFT, MIDDLE, RIGHT };
 const double kLaneX[] = {58, 342, 582};
 constexpr double LANE_STAGGER = 95; // the least height between the middle and the right lane
-constexpr double BOTTOM = 420;     // stage 1, with room below for the first tutorial's bubble
-constexpr double STEP = 190;       // from a stage to the next
-constexpr double FORK_STEP = 250;  // from a fork to its branches
-constexpr double FORK_NODE = 120;  // from a fork to its fork button
-constexpr double ABOVE_TOP = 520;  // map above the highest stage
-constexpr double LINE_MARGIN = 10; // around a line's curve in its picture
+constexpr double BOTTOM = 420;      // stage 1, with room below for the first tutorial's bubble
+constexpr double STEP = 190;        // from a stage to the next
+constexpr double FORK_STEP = 250;   // from a fork to its branches
+constexpr double FORK_NODE = 120;   // from a fork to its fork button
+constexpr double ABOVE_TOP = 520;   // map above the highest stage
+constexpr double LINE_MARGIN = 10;  // around a line's curve in its picture
 constexpr double DOT_GAP = 15;
 constexpr double END_CLEARANCE = 47;
 constexpr double BUTTON_RADIUS = 42;
@@ -43,8 +43,8 @@ constexpr int SCENERY_TRIES = 2600;
 
 constexpr int SCENERY_MOST = 190;
 constexpr double SCENERY_ROOM = 24; // kept free around each piece
-const char* const kScenery[] = {"deco_tree_1.png",   "deco_tree_2.png", "deco_bush.png",   "deco_flower_1.png",
-                                "deco_flower_2.png", "deco_rock.png",   "deco_tree_2.png", "deco_tree_1.png",
+const char* const kScenery[] = {"deco_tree_1.png",   "deco_tree_2.png",  "deco_bush.png",   "deco_flower_1.png",
+                                "deco_flower_2.png", "deco_rock.png",    "deco_tree_2.png", "deco_tree_1.png",
                                 "deco_flower_3.png", "deco_mushroom.png"};
 // Half sizes of the scenery pictures, for keeping them apart.
 const double kSceneryRadius[] = {44, 42, 30, 16, 16, 22, 42, 44, 16, 18};
@@ -126,7 +126,8 @@ bool linkTree(std::map<int, Stage>& stages, std::string& error)
         if (sid == 1)
             continue;
         if (!stages.count(s.last)) {
-            error = "stage " + std::to_string(sid) + " follows stage " + std::to_string(s.last) + ", which is not in the table";
+            error = "stage " + std::to_string(sid) + " follows stage " + std::to_string(s.last) +
+                    ", which is not in the table";
             return false;
         }
         stages[s.last].children.push_back(sid);
@@ -444,12 +445,15 @@ void checkTitles(const std::map<int, Stage>& stages, const std::map<int, double>
         titles.push_back({sid, {left, s.y - 14 * lines, right, s.y + 14 * lines}});
         buttons.push_back({sid, {s.x - BUTTON_RADIUS, s.y - BUTTON_RADIUS, s.x + BUTTON_RADIUS, s.y + BUTTON_RADIUS}});
         if (s.fork)
-            buttons.push_back({sid, {s.x - BUTTON_RADIUS, s.y + FORK_NODE - BUTTON_RADIUS, s.x + BUTTON_RADIUS, s.y + FORK_NODE + BUTTON_RADIUS}});
+            buttons.push_back({sid,
+                               {s.x - BUTTON_RADIUS, s.y + FORK_NODE - BUTTON_RADIUS, s.x + BUTTON_RADIUS,
+                                s.y + FORK_NODE + BUTTON_RADIUS}});
     }
     for (const auto& [sid, title] : titles) {
         for (const auto& [other, button] : buttons)
             if (other != sid && title.overlaps(button))
-                std::fprintf(stderr, "content_tool: map: the title of stage %d lies on the button of stage %d\n", sid, other);
+                std::fprintf(stderr, "content_tool: map: the title of stage %d lies on the button of stage %d\n", sid,
+                             other);
         for (const auto& [other, box] : titles)
             if (other > sid && title.overlaps(box))
                 std::fprintf(stderr, "content_tool: map: the titles of stages %d and %d overlap\n", sid, other);
@@ -537,7 +541,8 @@ bool buildMap(const std::string& src, const std::string& layoutDir, Json::Value&
             fork["children"] = forkNodes;
             nodes.append(fork);
             obstacles.push_back({at.x, at.y, BUTTON_RADIUS + 26});
-            nodes.append(lineNode(triple("ForksLine_", s), triple("fork_line_", s, ".png"), {s.x, s.y}, at, pictures, trail));
+            nodes.append(
+                lineNode(triple("ForksLine_", s), triple("fork_line_", s, ".png"), {s.x, s.y}, at, pictures, trail));
         }
         if (sid != 1) {
             const Stage& from = stages[s.last];

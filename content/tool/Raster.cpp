@@ -38,8 +38,8 @@ Raster::Raster(int width, int height)
 {
 }
 
-void Raster::fillShape(const std::function<bool(double, double)>& inside, const Rgba& colour,
-                       int x0, int y0, int x1, int y1)
+void Raster::fillShape(const std::function<bool(double, double)>& inside, const Rgba& colour, int x0, int y0, int x1,
+                       int y1)
 {
     x0 = std::max(x0, 0);
     y0 = std::max(y0, 0);
@@ -70,8 +70,8 @@ void Raster::verticalGradient(const Rgba& top, const Rgba& bottom)
 {
     for (int y = 0; y < m_height; ++y) {
         const float t = m_height > 1 ? static_cast<float>(y) / (m_height - 1) : 0;
-        const Rgba c{top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t,
-                     top.b + (bottom.b - top.b) * t, top.a + (bottom.a - top.a) * t};
+        const Rgba c{top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t, top.b + (bottom.b - top.b) * t,
+                     top.a + (bottom.a - top.a) * t};
         for (int x = 0; x < m_width; ++x)
             at(x, y) = c;
     }

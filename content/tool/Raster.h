@@ -25,8 +25,8 @@ public:
 
     // Source-over of colour on every pixel in proportion to the share of its samples that
     // inside() accepts; only pixels of the box [x0, x1) x [y0, y1) are tested.
-    void fillShape(const std::function<bool(double x, double y)>& inside, const Rgba& colour,
-                   int x0, int y0, int x1, int y1);
+    void fillShape(const std::function<bool(double x, double y)>& inside, const Rgba& colour, int x0, int y0, int x1,
+                   int y1);
     // Colour from top to bottom, replacing the pixels.
     void verticalGradient(const Rgba& top, const Rgba& bottom);
     // Copies src with its top-left corner at (x, y), replacing the pixels.

@@ -29,7 +29,8 @@ public:
             maxY = std::max(maxY, b.seedY);
             ++count;
         }
-        m_cell = std::max(8.0, std::sqrt((maxX - minX) * (maxY - minY) / static_cast<double>(std::max<std::size_t>(count, 1))));
+        m_cell = std::max(
+            8.0, std::sqrt((maxX - minX) * (maxY - minY) / static_cast<double>(std::max<std::size_t>(count, 1))));
         m_x0 = minX;
         m_y0 = minY;
         m_cols = static_cast<int>((maxX - minX) / m_cell) + 1;
@@ -52,7 +53,8 @@ public:
                 break;
             for (int y = r - ring; y <= r + ring; ++y) {
                 for (int x = c - ring; x <= c + ring; ++x) {
-                    if (std::max(std::abs(x - c), std::abs(y - r)) != ring || x < 0 || y < 0 || x >= m_cols || y >= m_rows)
+                    if (std::max(std::abs(x - c), std::abs(y - r)) != ring || x < 0 || y < 0 || x >= m_cols ||
+                        y >= m_rows)
                         continue;
                     for (int i : m_cells[index(x, y)]) {
                         const double d = squared(px, py, i);
@@ -217,7 +219,8 @@ std::vector<CellPixel> cutCells(const StagePlan& plan, int gridWidth, int gridHe
                 if (j == nearest)
                     return;
                 const double dx = blocks[j].seedX - c.seedX, dy = blocks[j].seedY - c.seedY;
-                const double dj = (px - blocks[j].seedX) * (px - blocks[j].seedX) + (py - blocks[j].seedY) * (py - blocks[j].seedY);
+                const double dj =
+                    (px - blocks[j].seedX) * (px - blocks[j].seedX) + (py - blocks[j].seedY) * (py - blocks[j].seedY);
                 margin = std::min(margin, (dj - nearestD) / (2 * std::sqrt(dx * dx + dy * dy)) * scale);
             });
             CellPixel& pixel = pixels[static_cast<std::size_t>(y) * gridWidth + x];

@@ -4,8 +4,8 @@
 #include "content/tool/LayoutNode.h"
 #include "content/tool/Raster.h"
 #include "content/tool/Shape.h"
-#include "content/tool/StageCells.h"
 #include "content/tool/Sheet.h"
+#include "content/tool/StageCells.h"
 #include "content/tool/Tables.h"
 
 #include <algorithm>

@@ -30,8 +30,8 @@ std::string withCrLf(const std::string& text)
 
 bool isEncryptedTable(const std::string& fileName)
 {
-    static const std::array<const char*, 5> names = {"Texts.csv", "Stage01.csv", "GameColor.csv",
-                                                     "Collection_01.csv", "channel.csv"};
+    static const std::array<const char*, 5> names = {"Texts.csv", "Stage01.csv", "GameColor.csv", "Collection_01.csv",
+                                                     "channel.csv"};
     for (const char* name : names)
         if (fileName == name)
             return true;

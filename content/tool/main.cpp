@@ -153,8 +153,10 @@ bool buildStages(const std::string& src, const std::string& res, const std::stri
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s <content dir> <res dir> [--preview <dir>]\n"
-                             "       %s --scaling <dir>\n", argv[0], argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s <content dir> <res dir> [--preview <dir>]\n"
+                     "       %s --scaling <dir>\n",
+                     argv[0], argv[0]);
         return 2;
     }
     if (std::string(argv[1]) == "--scaling") {
@@ -181,14 +183,13 @@ int main(int argc, char** argv)
     std::string error;
     Json::Value pictures;
     const PictureSources sources{src + "/stages", previewColours(src)};
-    const bool ok = buildTables(src, res, error) &&
-                    install(src + "/layouts", ".json", res + "/layout/ui", ".csb", error) &&
-                    install(src + "/particles", ".json", res + "/layout/particle", ".plist", error) &&
-                    install(src + "/json", ".json", res + "/json", ".json", error) &&
-                    joinJson(src + "/pictures", {"pictures", "sheets"}, pictures, error) &&
-                    buildMap(src, res + "/layout/ui", pictures, error) && buildPictures(pictures, sources, res, error) &&
-                    buildSounds(src, res, error) && buildStages(src, res, preview, error) &&
-                    makeDirs(res + "/json/tips", error);
+    const bool ok =
+        buildTables(src, res, error) && install(src + "/layouts", ".json", res + "/layout/ui", ".csb", error) &&
+        install(src + "/particles", ".json", res + "/layout/particle", ".plist", error) &&
+        install(src + "/json", ".json", res + "/json", ".json", error) &&
+        joinJson(src + "/pictures", {"pictures", "sheets"}, pictures, error) &&
+        buildMap(src, res + "/layout/ui", pictures, error) && buildPictures(pictures, sources, res, error) &&
+        buildSounds(src, res, error) && buildStages(src, res, preview, error) && makeDirs(res + "/json/tips", error);
     if (!ok) {
         std::fprintf(stderr, "content_tool: %s\n", error.c_str());
         return 1;

@@ -47,8 +47,6 @@ DelayTime* DelayTime::reverse() const
     return create(getDuration());
 }
 
-void DelayTime::update(float)
-{
-}
+void DelayTime::update(float) {}
 
 } // namespace engine

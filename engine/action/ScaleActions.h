@@ -42,7 +42,10 @@ public:
     void startWithTarget(Node* target) override;
 
 private:
-    ScaleBy(float duration, float scaleX, float scaleY) : ScaleTo(duration, scaleX, scaleY), m_byX(scaleX), m_byY(scaleY) {}
+    ScaleBy(float duration, float scaleX, float scaleY)
+        : ScaleTo(duration, scaleX, scaleY), m_byX(scaleX), m_byY(scaleY)
+    {
+    }
 
     float m_byX;
     float m_byY;

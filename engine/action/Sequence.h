@@ -17,8 +17,8 @@ public:
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
     static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
     template <class... Actions>
-        requires(sizeof...(Actions) > 0 && (std::is_convertible_v<Actions, FiniteTimeAction*> && ...))
-    static Sequence* create(Actions... actions)
+    requires(sizeof...(Actions) > 0 &&
+             (std::is_convertible_v<Actions, FiniteTimeAction*> && ...)) static Sequence* create(Actions... actions)
     {
         return create(std::vector<FiniteTimeAction*>{static_cast<FiniteTimeAction*>(actions)...});
     }

@@ -15,8 +15,8 @@ public:
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
     static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);
     template <class... Actions>
-        requires(sizeof...(Actions) > 0 && (std::is_convertible_v<Actions, FiniteTimeAction*> && ...))
-    static Spawn* create(Actions... actions)
+    requires(sizeof...(Actions) > 0 &&
+             (std::is_convertible_v<Actions, FiniteTimeAction*> && ...)) static Spawn* create(Actions... actions)
     {
         return create(std::vector<FiniteTimeAction*>{static_cast<FiniteTimeAction*>(actions)...});
     }

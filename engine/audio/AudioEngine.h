@@ -81,8 +81,8 @@ private:
     // Drops the sounds that have ended; the remaining ids are all playing or paused.
     void expire();
     Sound* find(int id);
-    void record(const std::string& op, int id = INVALID_ID, const std::string& path = "",
-                bool loop = false, float volume = 0);
+    void record(const std::string& op, int id = INVALID_ID, const std::string& path = "", bool loop = false,
+                float volume = 0);
 
     std::map<int, Sound> m_sounds;
     std::map<std::string, double> m_durations; // by full path

@@ -91,8 +91,8 @@ void SdlMixer::mix(int16_t* out, std::size_t frames)
         }
     }
     for (std::size_t i = 0; i < m_sum.size(); ++i) {
-        out[i] = static_cast<int16_t>(std::clamp<int32_t>(m_sum[i], std::numeric_limits<int16_t>::min(),
-                                                          std::numeric_limits<int16_t>::max()));
+        out[i] = static_cast<int16_t>(
+            std::clamp<int32_t>(m_sum[i], std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
     }
 }
 

@@ -20,8 +20,8 @@ SdlMixer::Samples loadWavSamples(const std::string& fullPath, int rate)
     // A one-shot converter rather than an audio stream: SDL 2.26's stream keeps back the
     // resampler's last stretch even when flushed, which would cut the end off short sounds.
     SDL_AudioCVT convert;
-    if (SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, SdlMixer::CHANNELS,
-                          rate) < 0) {
+    if (SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, SdlMixer::CHANNELS, rate) <
+        0) {
         logLine("Audio", "cannot convert " + fullPath + ": " + SDL_GetError());
         SDL_FreeWAV(bytes);
         return nullptr;

@@ -30,8 +30,16 @@ private:
 template <class T>
 class RefGuard {
 public:
-    explicit RefGuard(T* object) : m_object(object) { if (m_object) m_object->retain(); }
-    ~RefGuard() { if (m_object) m_object->release(); }
+    explicit RefGuard(T* object) : m_object(object)
+    {
+        if (m_object)
+            m_object->retain();
+    }
+    ~RefGuard()
+    {
+        if (m_object)
+            m_object->release();
+    }
     RefGuard(const RefGuard&) = delete;
     RefGuard& operator=(const RefGuard&) = delete;
     T* get() const { return m_object; }

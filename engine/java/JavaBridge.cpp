@@ -10,8 +10,8 @@ JavaBridge& JavaBridge::getInstance()
     return *instance;
 }
 
-void JavaBridge::install(const std::string& classPath, const std::string& method,
-                         const std::string& signature, JavaHandler handler)
+void JavaBridge::install(const std::string& classPath, const std::string& method, const std::string& signature,
+                         JavaHandler handler)
 {
     m_handlers[Key{classPath, method, signature}] = std::move(handler);
 }
@@ -21,8 +21,7 @@ void JavaBridge::uninstallAll()
     m_handlers.clear();
 }
 
-bool JavaBridge::has(const std::string& classPath, const std::string& method,
-                     const std::string& signature) const
+bool JavaBridge::has(const std::string& classPath, const std::string& method, const std::string& signature) const
 {
     const auto it = m_handlers.find(Key{classPath, method, signature});
     return it != m_handlers.end() && it->second;

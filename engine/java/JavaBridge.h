@@ -14,8 +14,8 @@ namespace engine {
 // two backends: JNI when the library runs in a Java VM (engine/java/Jni.h), else a registry
 // of handlers that a test or a runner installs. Either way a method that cannot be found,
 // or that throws, gives nullopt, and callers then use their fallback.
-using JavaValue = std::variant<std::monostate, bool, int, long long, double, std::string,
-                               std::map<std::string, std::string>>;
+using JavaValue =
+    std::variant<std::monostate, bool, int, long long, double, std::string, std::map<std::string, std::string>>;
 using JavaArgs = std::vector<JavaValue>;
 using JavaHandler = std::function<JavaValue(const JavaArgs& args)>;
 
@@ -23,8 +23,8 @@ class JavaBridge {
 public:
     static JavaBridge& getInstance();
 
-    void install(const std::string& classPath, const std::string& method,
-                 const std::string& signature, JavaHandler handler);
+    void install(const std::string& classPath, const std::string& method, const std::string& signature,
+                 JavaHandler handler);
     void uninstallAll();
     bool has(const std::string& classPath, const std::string& method, const std::string& signature) const;
     std::optional<JavaValue> callStatic(const std::string& classPath, const std::string& method,

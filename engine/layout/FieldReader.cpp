@@ -28,8 +28,8 @@ bool jsonInteger(const Json::Value& value, int& out)
         return false;
     }
     const double number = value.asDouble();
-    if (!std::isfinite(number) || number != std::floor(number) ||
-        number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()) {
+    if (!std::isfinite(number) || number != std::floor(number) || number < std::numeric_limits<int>::min() ||
+        number > std::numeric_limits<int>::max()) {
         return false;
     }
     out = static_cast<int>(number);

@@ -20,7 +20,8 @@ namespace engine {
 namespace {
 
 template <class Enum, std::size_t N>
-std::optional<Enum> readChoice(const FieldReader& json, const char* key, const std::pair<const char*, Enum> (&choices)[N])
+std::optional<Enum> readChoice(const FieldReader& json, const char* key,
+                               const std::pair<const char*, Enum> (&choices)[N])
 {
     std::string text;
     if (!json.string(key, text)) {

@@ -6,8 +6,8 @@ namespace engine {
 
 std::size_t Track::keyIndexAt(int frame) const
 {
-    const auto after = std::upper_bound(keys.begin(), keys.end(), frame,
-                                        [](int f, const Keyframe& key) { return f < key.frame; });
+    const auto after =
+        std::upper_bound(keys.begin(), keys.end(), frame, [](int f, const Keyframe& key) { return f < key.frame; });
     return after == keys.begin() ? 0 : static_cast<std::size_t>(after - keys.begin()) - 1;
 }
 

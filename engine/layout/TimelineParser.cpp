@@ -10,9 +10,8 @@ namespace engine {
 namespace {
 
 const std::pair<const char*, TrackProperty> kProperties[] = {
-    {"position", TrackProperty::Position}, {"scale", TrackProperty::Scale},
-    {"rotation", TrackProperty::Rotation}, {"opacity", TrackProperty::Opacity},
-    {"color", TrackProperty::Color},       {"visible", TrackProperty::Visible},
+    {"position", TrackProperty::Position}, {"scale", TrackProperty::Scale}, {"rotation", TrackProperty::Rotation},
+    {"opacity", TrackProperty::Opacity},   {"color", TrackProperty::Color}, {"visible", TrackProperty::Visible},
     {"frame", TrackProperty::SpriteFrame},
 };
 

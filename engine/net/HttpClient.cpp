@@ -18,35 +18,42 @@ struct HttpClient::Job {
     std::vector<uint8_t> body;
     bool overLimit = false;
 
-    ~Job() {
-        if (easy) curl_easy_cleanup(easy);
+    ~Job()
+    {
+        if (easy)
+            curl_easy_cleanup(easy);
     }
 };
 
-HttpClient& HttpClient::getInstance() {
+HttpClient& HttpClient::getInstance()
+{
     static HttpClient instance;
     return instance;
 }
 
-HttpClient::HttpClient() {
+HttpClient::HttpClient()
+{
     // The worker posts into the queue until it is joined here, so the queue must be built
     // first (and therefore destroyed after this client).
     MainThreadQueue::getInstance();
     curl_global_init(CURL_GLOBAL_DEFAULT);
 }
 
-HttpClient::~HttpClient() {
+HttpClient::~HttpClient()
+{
     shutdown();
     curl_global_cleanup();
 }
 
-uint64_t HttpClient::request(const HttpRequest& request, Callback callback, const void* owner) {
+uint64_t HttpClient::request(const HttpRequest& request, Callback callback, const void* owner)
+{
     const uint64_t id = m_nextId++;
     m_pending.emplace(id, Pending{owner, std::move(callback)});
     auto* job = new Job;
     job->id = id;
     job->request = request;
-    if (!m_worker.joinable()) startWorker();
+    if (!m_worker.joinable())
+        startWorker();
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_incoming.push_back(job);
@@ -55,8 +62,10 @@ uint64_t HttpClient::request(const HttpRequest& request, Callback callback, cons
     return id;
 }
 
-void HttpClient::cancel(uint64_t id) {
-    if (m_pending.erase(id) == 0) return;
+void HttpClient::cancel(uint64_t id)
+{
+    if (m_pending.erase(id) == 0)
+        return;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_cancelled.push_back(id);
@@ -64,17 +73,22 @@ void HttpClient::cancel(uint64_t id) {
     curl_multi_wakeup(static_cast<CURLM*>(m_multi));
 }
 
-void HttpClient::cancel(const void* owner) {
+void HttpClient::cancel(const void* owner)
+{
     std::vector<uint64_t> ids;
     for (const auto& [id, pending] : m_pending) {
-        if (pending.owner == owner) ids.push_back(id);
+        if (pending.owner == owner)
+            ids.push_back(id);
     }
-    for (uint64_t id : ids) cancel(id);
+    for (uint64_t id : ids)
+        cancel(id);
 }
 
-void HttpClient::shutdown() {
+void HttpClient::shutdown()
+{
     m_pending.clear();
-    if (!m_worker.joinable()) return;
+    if (!m_worker.joinable())
+        return;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_stopping = true;
@@ -83,26 +97,31 @@ void HttpClient::shutdown() {
     m_worker.join();
     curl_multi_cleanup(static_cast<CURLM*>(m_multi));
     m_multi = nullptr;
-    for (Job* job : m_incoming) delete job;
+    for (Job* job : m_incoming)
+        delete job;
     m_incoming.clear();
     m_cancelled.clear();
     m_stopping = false;
 }
 
-void HttpClient::startWorker() {
+void HttpClient::startWorker()
+{
     m_multi = curl_multi_init();
     m_worker = std::thread([this] { workerLoop(); });
 }
 
-void HttpClient::deliver(uint64_t id, const HttpResponse& response) {
+void HttpClient::deliver(uint64_t id, const HttpResponse& response)
+{
     auto it = m_pending.find(id);
-    if (it == m_pending.end()) return; // cancelled or shut down meanwhile
+    if (it == m_pending.end())
+        return; // cancelled or shut down meanwhile
     Callback callback = std::move(it->second.callback);
     m_pending.erase(it);
     callback(response);
 }
 
-size_t HttpClient::writeBody(char* data, size_t size, size_t count, void* user) {
+size_t HttpClient::writeBody(char* data, size_t size, size_t count, void* user)
+{
     auto* job = static_cast<Job*>(user);
     const size_t n = size * count;
     if (job->body.size() + n > job->request.sizeLimit) {
@@ -113,9 +132,11 @@ size_t HttpClient::writeBody(char* data, size_t size, size_t count, void* user) 
     return n;
 }
 
-HttpClient::Job* HttpClient::startTransfer(void* multi, Job* job) {
+HttpClient::Job* HttpClient::startTransfer(void* multi, Job* job)
+{
     CURL* easy = curl_easy_init();
-    if (!easy) return nullptr;
+    if (!easy)
+        return nullptr;
     job->easy = easy;
     const HttpRequest& request = job->request;
     const long timeoutMs = std::max(1L, std::lround(request.timeoutSeconds * 1000.0));
@@ -136,16 +157,19 @@ HttpClient::Job* HttpClient::startTransfer(void* multi, Job* job) {
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
         curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.c_str());
     }
-    if (curl_multi_add_handle(static_cast<CURLM*>(multi), easy) != CURLM_OK) return nullptr;
+    if (curl_multi_add_handle(static_cast<CURLM*>(multi), easy) != CURLM_OK)
+        return nullptr;
     return job;
 }
 
-HttpResponse HttpClient::finishTransfer(Job* job, int curlResult) {
+HttpResponse HttpClient::finishTransfer(Job* job, int curlResult)
+{
     HttpResponse response;
     response.url = job->request.url;
     response.tag = job->request.tag;
     long status = 0;
-    if (job->easy) curl_easy_getinfo(job->easy, CURLINFO_RESPONSE_CODE, &status);
+    if (job->easy)
+        curl_easy_getinfo(job->easy, CURLINFO_RESPONSE_CODE, &status);
     response.statusCode = static_cast<int>(status);
     const auto result = static_cast<CURLcode>(curlResult);
     if (job->overLimit || result == CURLE_FILESIZE_EXCEEDED) {
@@ -162,12 +186,12 @@ HttpResponse HttpClient::finishTransfer(Job* job, int curlResult) {
     return response;
 }
 
-void HttpClient::workerLoop() {
+void HttpClient::workerLoop()
+{
     auto* multi = static_cast<CURLM*>(m_multi);
     std::map<uint64_t, Job*> active;
     auto post = [this](uint64_t id, HttpResponse response) {
-        MainThreadQueue::getInstance().post(
-            [this, id, response = std::move(response)] { deliver(id, response); });
+        MainThreadQueue::getInstance().post([this, id, response = std::move(response)] { deliver(id, response); });
     };
     auto drop = [&](Job* job) {
         curl_multi_remove_handle(multi, job->easy);
@@ -180,7 +204,8 @@ void HttpClient::workerLoop() {
         std::vector<uint64_t> cancelled;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
-            if (m_stopping) break;
+            if (m_stopping)
+                break;
             incoming.swap(m_incoming);
             cancelled.swap(m_cancelled);
         }
@@ -195,14 +220,16 @@ void HttpClient::workerLoop() {
         }
         for (uint64_t id : cancelled) {
             auto it = active.find(id);
-            if (it != active.end()) drop(it->second);
+            if (it != active.end())
+                drop(it->second);
         }
 
         int running = 0;
         curl_multi_perform(multi, &running);
         int left = 0;
         while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
-            if (message->msg != CURLMSG_DONE) continue;
+            if (message->msg != CURLMSG_DONE)
+                continue;
             Job* job = nullptr;
             curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &job);
             const int result = message->data.result;

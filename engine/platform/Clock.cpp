@@ -46,8 +46,7 @@ int64_t Clock::monotonicMilliseconds() const
     if (m_manual) {
         return std::llround(m_monotonic * 1000.0);
     }
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                 g_processStart)
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - g_processStart)
         .count();
 }
 

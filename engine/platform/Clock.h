@@ -23,7 +23,7 @@ public:
     // Manual mode: the wall clock reads the set time, the monotonic clock the advanced time
     // (it starts at 0 and is kept when setManual is called again).
     void setManual(double wallSeconds);
-    void advance(double seconds); // moves both clocks in manual mode
+    void advance(double seconds);            // moves both clocks in manual mode
     void setWallSeconds(double wallSeconds); // manual wall clock only (it may go back)
     void setReal();
     bool isManual() const { return m_manual; }

@@ -21,8 +21,8 @@ std::string storePath()
 }
 
 template <class T>
-T typed(const std::map<std::string, std::variant<bool, int, double, std::string>>& values,
-        const std::string& key, const T& defaultValue)
+T typed(const std::map<std::string, std::variant<bool, int, double, std::string>>& values, const std::string& key,
+        const T& defaultValue)
 {
     const auto it = values.find(key);
     if (it == values.end()) {
@@ -248,15 +248,16 @@ void KeyValueStore::flushInBackground()
         return;
     }
     m_dirty = false;
-    BackgroundFileWriter::getInstance().write({storePath()}, serialise(), [this](bool written, const std::string& error) {
-        if (written) {
-            return;
-        }
-        m_dirty = true;
-        if (m_flushFailed) {
-            m_flushFailed(error);
-        }
-    });
+    BackgroundFileWriter::getInstance().write({storePath()}, serialise(),
+                                              [this](bool written, const std::string& error) {
+                                                  if (written) {
+                                                      return;
+                                                  }
+                                                  m_dirty = true;
+                                                  if (m_flushFailed) {
+                                                      m_flushFailed(error);
+                                                  }
+                                              });
 }
 
 } // namespace engine

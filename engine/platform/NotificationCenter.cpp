@@ -34,17 +34,16 @@ void NotificationCenter::retire(Observer* observer)
 
 void NotificationCenter::removeObserver(Ref* target, const std::string& name)
 {
-    auto keep = std::stable_partition(m_observers.begin(), m_observers.end(), [&](Observer* o) {
-        return !(o->target == target && o->name == name);
-    });
+    auto keep = std::stable_partition(m_observers.begin(), m_observers.end(),
+                                      [&](Observer* o) { return !(o->target == target && o->name == name); });
     std::for_each(keep, m_observers.end(), [this](Observer* o) { retire(o); });
     m_observers.erase(keep, m_observers.end());
 }
 
 void NotificationCenter::removeAllObservers(Ref* target)
 {
-    auto keep = std::stable_partition(m_observers.begin(), m_observers.end(),
-                                      [&](Observer* o) { return o->target != target; });
+    auto keep =
+        std::stable_partition(m_observers.begin(), m_observers.end(), [&](Observer* o) { return o->target != target; });
     std::for_each(keep, m_observers.end(), [this](Observer* o) { retire(o); });
     m_observers.erase(keep, m_observers.end());
 }
@@ -77,9 +76,8 @@ void NotificationCenter::post(const std::string& name, Ref* object)
 
 std::size_t NotificationCenter::observerCount(const std::string& name) const
 {
-    return static_cast<std::size_t>(std::count_if(m_observers.begin(), m_observers.end(),
-                                                  [&](const Observer* o) { return o->name == name; }));
+    return static_cast<std::size_t>(
+        std::count_if(m_observers.begin(), m_observers.end(), [&](const Observer* o) { return o->name == name; }));
 }
 
 } // namespace engine
-

@@ -13,9 +13,9 @@ public:
     static Random& getInstance();
 
     void seed(uint64_t seed);
-    int32_t rand();        // 0 .. RAND_MAX_VALUE
-    uint32_t rand32();     // 0 .. 2^32-1
-    float rand01();        // [0, 1)
+    int32_t rand();    // 0 .. RAND_MAX_VALUE
+    uint32_t rand32(); // 0 .. 2^32-1
+    float rand01();    // [0, 1)
     // rand() / 2^31 in single precision: [0, 1], with 1 itself for the values that round up
     // to 2^31. Not rand01(): that one takes the draw's top 24 bits, this one its low 31.
     float randFloat();

@@ -27,8 +27,7 @@ Color4B unpremultiply(uint32_t pixel)
 }
 
 Canvas::Canvas(int width, int height)
-    : m_width(std::max(1, width)),
-      m_height(std::max(1, height)),
+    : m_width(std::max(1, width)), m_height(std::max(1, height)),
       m_pixels(static_cast<std::size_t>(m_width) * m_height, 0u),
       m_image(pixman_image_create_bits(PIXMAN_a8r8g8b8, m_width, m_height, m_pixels.data(), getStride()))
 {

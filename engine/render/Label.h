@@ -18,8 +18,7 @@ public:
     // A font file looked up through the search paths; a missing one falls back to the
     // engine's default font.
     static Label* createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
-                                const Size& dimensions = Size::ZERO,
-                                TextHAlignment hAlignment = TextHAlignment::LEFT,
+                                const Size& dimensions = Size::ZERO, TextHAlignment hAlignment = TextHAlignment::LEFT,
                                 TextVAlignment vAlignment = TextVAlignment::TOP);
     // A system font name ("Arial"): looked up like a font file, so usually the default font.
     static Label* createWithSystemFont(const std::string& text, const std::string& fontName, float fontSize,

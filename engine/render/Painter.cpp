@@ -77,8 +77,7 @@ void pictureEdges(const AffineTransform& t, int w, int h, float (&edges)[4])
 // inverse(t)(x + 0.5, y + 0.5); returns the source offset to pass with a destination box at
 // (x0, y0). A picture on the pixel axes repeats its edge texels outward (clamp to edge), a
 // turned one, or a coverage mask (edges), reads transparent there.
-bool placeSource(pixman_image_t* src, const AffineTransform& t, int x0, int y0, int& srcX, int& srcY,
-                 bool clampEdges)
+bool placeSource(pixman_image_t* src, const AffineTransform& t, int x0, int y0, int& srcX, int& srcY, bool clampEdges)
 {
     pixman_image_set_repeat(src, clampEdges && keepsAxes(t) ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE);
     if (isIntegerShift(t)) {
@@ -139,7 +138,7 @@ struct Painter::Layer {
     int x = 0, y = 0, width = 0, height = 0; // extent in canvas pixels
     pixman_image_t* mask = nullptr;          // composed through when popped
     int kind = ROOT;
-    std::vector<pixman_region32_t> clips;    // narrowing region clips, innermost last
+    std::vector<pixman_region32_t> clips; // narrowing region clips, innermost last
     // A clip layer's quad in its own pixels: its mask is made when it is composed back.
     std::vector<pixman_triangle_t> clipShape;
     // The box drawn into so far (empty when x0 >= x1): the rest is still transparent, so
@@ -296,7 +295,8 @@ void Painter::drawImage(pixman_image_t* source, int width, int height, const Aff
     Solid fade(pixmanColor(static_cast<uint32_t>(opacity) << 24));
     pixman_image_composite32(PIXMAN_OP_OUT_REVERSE, source, fade.image, dst, srcX, srcY, 0, 0, x0, y0, bw, bh);
     auto scaled = [opacity](uint8_t c) { return static_cast<uint16_t>((c * opacity + 127) / 255 * 257); };
-    const pixman_color_t tintColor{scaled(tint.r), scaled(tint.g), scaled(tint.b), static_cast<uint16_t>(opacity * 257)};
+    const pixman_color_t tintColor{scaled(tint.r), scaled(tint.g), scaled(tint.b),
+                                   static_cast<uint16_t>(opacity * 257)};
     Solid tintMask(tintColor);
     pixman_image_set_component_alpha(tintMask.image, 1);
     pixman_image_composite32(PIXMAN_OP_ADD, source, tintMask.image, dst, srcX, srcY, 0, 0, x0, y0, bw, bh);
@@ -315,15 +315,14 @@ void Painter::fillPolygon(const Vec2* points, int count, const Color4B& color)
     Solid paint(pixmanColor(premultiply(color)));
     if (count == 4) {
         const Vec2(&q)[4] = *reinterpret_cast<const Vec2(*)[4]>(local.data());
-        const bool whole = std::all_of(local.begin(), local.end(), [](const Vec2& p) {
-            return p.x == std::round(p.x) && p.y == std::round(p.y);
-        });
+        const bool whole = std::all_of(local.begin(), local.end(),
+                                       [](const Vec2& p) { return p.x == std::round(p.x) && p.y == std::round(p.y); });
         if (whole && isAxisAligned(q)) {
             int x0, y0, x1, y1;
             if (layerBox(local.data(), 4, x0, y0, x1, y1)) {
                 top().markDrawn(x0, y0, x1, y1);
-                pixman_image_composite32(PIXMAN_OP_OVER, paint.image, nullptr, top().image, 0, 0, 0, 0, x0, y0,
-                                         x1 - x0, y1 - y0);
+                pixman_image_composite32(PIXMAN_OP_OVER, paint.image, nullptr, top().image, 0, 0, 0, 0, x0, y0, x1 - x0,
+                                         y1 - y0);
             }
             return;
         }
@@ -354,8 +353,8 @@ void Painter::drawCoverage(pixman_image_t* coverage, int width, int height, cons
     }
     Solid paint(pixmanColor(premultiply(color)));
     top().markDrawn(x0, y0, x1, y1);
-    pixman_image_composite32(PIXMAN_OP_OVER, paint.image, coverage, top().image, 0, 0, maskX, maskY, x0, y0,
-                             x1 - x0, y1 - y0);
+    pixman_image_composite32(PIXMAN_OP_OVER, paint.image, coverage, top().image, 0, 0, maskX, maskY, x0, y0, x1 - x0,
+                             y1 - y0);
 }
 
 void Painter::pushLayer(int x, int y, int width, int height, pixman_image_t* mask, int kind)

@@ -41,8 +41,8 @@ public:
 
     // source: premultiplied a8r8g8b8 of width x height pixels; toCanvas maps its pixel space
     // into the canvas. Drawn as source x tint, faded by opacity, over what is there.
-    void drawImage(pixman_image_t* source, int width, int height, const AffineTransform& toCanvas,
-                   const Color3B& tint, uint8_t opacity);
+    void drawImage(pixman_image_t* source, int width, int height, const AffineTransform& toCanvas, const Color3B& tint,
+                   uint8_t opacity);
     // A convex polygon (canvas pixels) in a straight-alpha colour.
     void fillPolygon(const Vec2* points, int count, const Color4B& color);
     // coverage: an a8 image; the colour is laid on where it covers.
@@ -68,8 +68,7 @@ public:
     static bool isWholePixelShift(const AffineTransform& toCanvas);
     // The canvas pixels drawImage covers with a width x height picture under toCanvas, before
     // any clip; false when none.
-    static bool pictureBox(const AffineTransform& toCanvas, int width, int height, int& x0, int& y0, int& x1,
-                           int& y1);
+    static bool pictureBox(const AffineTransform& toCanvas, int width, int height, int& x0, int& y0, int& x1, int& y1);
     // The premultiplied pixels drawImage would lay over the box (x, y)-(x + width, y + height)
     // of a canvas with source under toCanvas, sampled the very same way, written as they are
     // into target (width x height).

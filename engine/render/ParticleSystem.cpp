@@ -116,8 +116,8 @@ ParticleSystem* ParticleSystem::create(const std::string& file)
     const float asked = number(root, "maxParticles", float(config.maxParticles));
     config.maxParticles = static_cast<int>(std::clamp(asked, 0.0f, float(MAX_FILE_PARTICLES)));
     if (asked > float(MAX_FILE_PARTICLES)) {
-        ENGINE_LOG("render", "particle file %s asks for %g particles: held to %d", file.c_str(),
-                   double(asked), MAX_FILE_PARTICLES);
+        ENGINE_LOG("render", "particle file %s asks for %g particles: held to %d", file.c_str(), double(asked),
+                   MAX_FILE_PARTICLES);
     }
     config.duration = number(root, "duration", config.duration);
     config.emissionRate = number(root, "emissionRate", config.emissionRate);
@@ -138,7 +138,7 @@ ParticleSystem* ParticleSystem::create(const std::string& file)
     color(root, "endColor", config.endColor);
     color(root, "endColorVariance", config.endColorVariance);
     const std::string type = root["positionType"].isString() ? root["positionType"].asString() : "free";
-    config.positionType = type == "grouped"  ? PositionType::GROUPED
+    config.positionType = type == "grouped"    ? PositionType::GROUPED
                           : type == "relative" ? PositionType::RELATIVE
                                                : PositionType::FREE;
     return createWithConfig(config, pictureOf(root, path));
@@ -242,9 +242,9 @@ void ParticleSystem::update(float dt)
         p.size = std::max(0.0f, p.size + p.sizeDelta * dt);
     }
     const std::size_t before = m_particles.size();
-    m_particles.erase(std::remove_if(m_particles.begin(), m_particles.end(),
-                                     [](const Particle& p) { return p.timeLeft <= 0; }),
-                      m_particles.end());
+    m_particles.erase(
+        std::remove_if(m_particles.begin(), m_particles.end(), [](const Particle& p) { return p.timeLeft <= 0; }),
+        m_particles.end());
     if (before > 0 || !m_particles.empty()) {
         markDrawChanged();
     }
@@ -293,7 +293,8 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& world)
     const float opacity = getDisplayedOpacity() / 255.0f;
     for (const Particle& p : m_particles) {
         auto byte = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
-        const Color3B c(byte(p.color[0] * tint.r / 255), byte(p.color[1] * tint.g / 255), byte(p.color[2] * tint.b / 255));
+        const Color3B c(byte(p.color[0] * tint.r / 255), byte(p.color[1] * tint.g / 255),
+                        byte(p.color[2] * tint.b / 255));
         const uint8_t alpha = byte(p.color[3] * opacity);
         const Rect quad(p.position.x - p.size / 2, p.position.y - p.size / 2, p.size, p.size);
         if (pixels.empty()) {

@@ -126,8 +126,8 @@ std::vector<RedrawTracker::Box> RedrawTracker::markedBoxes() const
             while (column < m_columns && tiles[column]) {
                 ++column;
             }
-            boxes.push_back({start * TILE, row * TILE, std::min(m_width, column * TILE),
-                             std::min(m_height, (row + 1) * TILE)});
+            boxes.push_back(
+                {start * TILE, row * TILE, std::min(m_width, column * TILE), std::min(m_height, (row + 1) * TILE)});
         }
     }
     return boxes;

@@ -24,8 +24,8 @@ RenderTexture* RenderTexture::create(int width, int height)
         return nullptr;
     }
     target->m_canvas = std::make_unique<Canvas>(width, height);
-    target->setContentSize(Size(static_cast<float>(target->m_canvas->getWidth()),
-                                static_cast<float>(target->m_canvas->getHeight())));
+    target->setContentSize(
+        Size(static_cast<float>(target->m_canvas->getWidth()), static_cast<float>(target->m_canvas->getHeight())));
     target->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     target->autorelease();
     return target;
@@ -157,8 +157,7 @@ void RenderTexture::saveToFile(const std::string& fileName, ImageFormat, bool is
     BackgroundFileWriter::getInstance().write(
         {fullPath},
         [pixels = std::move(pixels), w, h, isRGBA](std::string& error) mutable {
-            const std::vector<uint8_t> png =
-                pngcodec::encode(pixels.data(), w, h, isRGBA, pngcodec::Compression::Fast);
+            const std::vector<uint8_t> png = pngcodec::encode(pixels.data(), w, h, isRGBA, pngcodec::Compression::Fast);
             // The copy's pages go back at once (shots are rare): left to the allocator they would
             // add the picture to the peak memory.
             std::vector<uint32_t>().swap(pixels);

@@ -25,7 +25,8 @@ constexpr float PI = 3.14159265358979f;
 // Wraps borrowed pixels for one composite.
 struct Borrowed {
     Borrowed(pixman_format_code_t format, int w, int h, const void* bits, int stride)
-        : image(pixman_image_create_bits(format, w, h, const_cast<uint32_t*>(static_cast<const uint32_t*>(bits)), stride))
+        : image(
+              pixman_image_create_bits(format, w, h, const_cast<uint32_t*>(static_cast<const uint32_t*>(bits)), stride))
     {
     }
     ~Borrowed()
@@ -316,8 +317,8 @@ AffineTransform Renderer::pixelsToTarget(int width, int height, const AffineTran
     return toTarget(world) * pixelsToQuad(width, height, quad, flipX, flipY);
 }
 
-void Renderer::drawPixels(const PixelView& pixels, const AffineTransform& world, const Rect& quad,
-                          const Color3B& tint, uint8_t opacity, bool flipX, bool flipY)
+void Renderer::drawPixels(const PixelView& pixels, const AffineTransform& world, const Rect& quad, const Color3B& tint,
+                          uint8_t opacity, bool flipX, bool flipY)
 {
     if (pixels.empty() || opacity == 0 || quad.size.width == 0 || quad.size.height == 0) {
         return;
@@ -332,13 +333,15 @@ void Renderer::drawPixelsOnTarget(const PixelView& pixels, const AffineTransform
         return;
     }
     beforeFrameDrawing(coversTarget(pixels, toTargetPixels, opacity));
-    Borrowed source(pixels.opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, pixels.width, pixels.height, pixels.pixels, pixels.stride);
+    Borrowed source(pixels.opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, pixels.width, pixels.height, pixels.pixels,
+                    pixels.stride);
     painter().drawImage(source.image, pixels.width, pixels.height, toTargetPixels, tint, opacity);
 }
 
 void Renderer::drawPixelsAt(const PixelView& pixels, int x, int y, const Color3B& tint, uint8_t opacity)
 {
-    drawPixelsOnTarget(pixels, AffineTransform{1, 0, 0, 1, static_cast<float>(x), static_cast<float>(y)}, tint, opacity);
+    drawPixelsOnTarget(pixels, AffineTransform{1, 0, 0, 1, static_cast<float>(x), static_cast<float>(y)}, tint,
+                       opacity);
 }
 
 void Renderer::drawCoverage(const CoverageView& coverage, const AffineTransform& world, const Rect& quad,
@@ -350,8 +353,7 @@ void Renderer::drawCoverage(const CoverageView& coverage, const AffineTransform&
     Borrowed mask(PIXMAN_a8, coverage.width, coverage.height, coverage.bits, coverage.stride);
     beforeFrameDrawing(false);
     painter().drawCoverage(mask.image, coverage.width, coverage.height,
-                           toTarget(world) * pixelsToQuad(coverage.width, coverage.height, quad, false, false),
-                           color);
+                           toTarget(world) * pixelsToQuad(coverage.width, coverage.height, quad, false, false), color);
 }
 
 void Renderer::fillRect(const AffineTransform& world, const Rect& rect, const Color4B& color)

@@ -220,8 +220,8 @@ void Sprite::drawPicture(Renderer& renderer, const AffineTransform& world, const
     // A scaled or turned picture that holds still is resampled once. The tint goes on first,
     // as in the direct drawing, so that the kept copy and the direct drawing give the same
     // pixels.
-    const AffineTransform toTarget = renderer.pixelsToTarget(pixels.width, pixels.height, world, quad, m_flippedX,
-                                                             m_flippedY);
+    const AffineTransform toTarget =
+        renderer.pixelsToTarget(pixels.width, pixels.height, world, quad, m_flippedX, m_flippedY);
     uint64_t tintedStamp = 0;
     const PixelView& tinted = m_tinted.get(pixels, m_frameStamp, tint, opacity, &tintedStamp);
     if (!Painter::isWholePixelShift(toTarget)) {

@@ -25,8 +25,8 @@ const PixelView& TintedCopy::get(const PixelView& source, uint64_t sourceStamp, 
         }
         return m_source;
     }
-    if (m_valid && m_stamp == sourceStamp && m_tint == tint && m_opacity == opacity && m_source.pixels == source.pixels &&
-        m_source.width == source.width && m_source.height == source.height) {
+    if (m_valid && m_stamp == sourceStamp && m_tint == tint && m_opacity == opacity &&
+        m_source.pixels == source.pixels && m_source.width == source.width && m_source.height == source.height) {
         if (stamp) {
             *stamp = m_viewStamp;
         }
@@ -35,8 +35,8 @@ const PixelView& TintedCopy::get(const PixelView& source, uint64_t sourceStamp, 
     const int w = source.width, h = source.height;
     // Every pixel is written below: a pulse re-tints in place, with nothing cleared or allocated.
     m_pixels.resize(static_cast<std::size_t>(w) * h);
-    pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, const_cast<uint32_t*>(source.pixels),
-                                                   source.stride);
+    pixman_image_t* src =
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, const_cast<uint32_t*>(source.pixels), source.stride);
     pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, m_pixels.data(), w * 4);
     // src IN (tint · o, o) per channel: the premultiplied tinted, faded colour.
     auto scaled = [opacity](uint8_t c) { return static_cast<uint16_t>((c * opacity + 127) / 255 * 257); };

@@ -82,8 +82,7 @@ private:
     static bool makeRoom(std::size_t bytes);
     // steady: the copy for the transform of the last frames, replacing the one before; else
     // one more turn, while the budget lasts.
-    Entry* build(const PixelView& source, const Key& key, const AffineTransform& toTarget, Ref* keepAlive,
-                 bool steady);
+    Entry* build(const PixelView& source, const Key& key, const AffineTransform& toTarget, Ref* keepAlive, bool steady);
     void remember(const Key& key);
 
     struct State {

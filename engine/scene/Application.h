@@ -53,7 +53,6 @@ private:
 // maxFrames frames have run (0: no limit). beforeFrame, when given, runs before each frame
 // with its index (the runner feeds input, scripts and screenshots there). Returns 0, or 1
 // when the launch handler fails.
-int runApplication(Application& app, uint64_t maxFrames,
-                   const std::function<void(uint64_t frame)>& beforeFrame = {});
+int runApplication(Application& app, uint64_t maxFrames, const std::function<void(uint64_t frame)>& beforeFrame = {});
 
 } // namespace engine

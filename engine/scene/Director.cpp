@@ -19,9 +19,7 @@ Director& Director::getInstance()
     return *director;
 }
 
-Director::Director() : m_scheduler(std::make_unique<Scheduler>()), m_actionManager(std::make_unique<ActionManager>())
-{
-}
+Director::Director() : m_scheduler(std::make_unique<Scheduler>()), m_actionManager(std::make_unique<ActionManager>()) {}
 
 Director::~Director() = default;
 

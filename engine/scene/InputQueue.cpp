@@ -19,8 +19,7 @@ void InputQueue::push(const Item& item)
 {
     if (!m_pumpInstalled) {
         m_pumpInstalled = true;
-        Director::getInstance().setInputPump(
-            [this] { process(Director::getInstance().isInputEnabled()); });
+        Director::getInstance().setInputPump([this] { process(Director::getInstance().isInputEnabled()); });
     }
     m_pending.push_back(item);
 }

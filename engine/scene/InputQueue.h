@@ -45,7 +45,15 @@ public:
     Touch* getActiveTouch(int id) const;
 
 private:
-    enum class Kind { TOUCH_BEGAN, TOUCH_MOVED, TOUCH_ENDED, TOUCH_CANCELLED, TOUCHES_MOVED, KEY_PRESSED, KEY_RELEASED };
+    enum class Kind {
+        TOUCH_BEGAN,
+        TOUCH_MOVED,
+        TOUCH_ENDED,
+        TOUCH_CANCELLED,
+        TOUCHES_MOVED,
+        KEY_PRESSED,
+        KEY_RELEASED
+    };
     struct Item {
         Item(Kind kind, int id = 0, const Vec2& location = Vec2::ZERO,
              EventKeyboard::KeyCode keyCode = EventKeyboard::KeyCode::KEY_NONE)

@@ -46,8 +46,7 @@ void forEachChildSafely(Node* parent, const std::vector<Node*>& children, F&& f)
 } // namespace
 
 Node::Node()
-    : m_scheduler(Director::getInstance().getScheduler()),
-      m_actionManager(Director::getInstance().getActionManager())
+    : m_scheduler(Director::getInstance().getScheduler()), m_actionManager(Director::getInstance().getActionManager())
 {
 }
 
@@ -614,8 +613,7 @@ std::size_t Node::getNumberOfRunningActions() const
 
 // --- timers --------------------------------------------------------------------------------
 
-void Node::schedule(TimerCallback callback, const std::string& key, float interval, unsigned repeat,
-                    float delay)
+void Node::schedule(TimerCallback callback, const std::string& key, float interval, unsigned repeat, float delay)
 {
     m_scheduler->schedule(std::move(callback), this, key, interval, repeat, delay);
 }
@@ -660,17 +658,13 @@ bool Node::isScheduled(const std::string& key) const
     return m_scheduler->isScheduled(this, key);
 }
 
-void Node::update(float)
-{
-}
+void Node::update(float) {}
 
 Rect Node::getDrawnBounds(const AffineTransform&) const
 {
     return Rect();
 }
 
-void Node::draw(Renderer&, const AffineTransform&)
-{
-}
+void Node::draw(Renderer&, const AffineTransform&) {}
 
 } // namespace engine

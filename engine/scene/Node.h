@@ -170,8 +170,7 @@ public:
 
     // Fires after delay (or after interval when delay is 0), then every interval, repeat+1
     // times in all; interval 0 means every frame. Scheduling a key again replaces it.
-    void schedule(TimerCallback callback, const std::string& key, float interval, unsigned repeat,
-                  float delay);
+    void schedule(TimerCallback callback, const std::string& key, float interval, unsigned repeat, float delay);
     void schedule(TimerCallback callback, const std::string& key, float interval);
     void schedule(TimerCallback callback, const std::string& key);
     void scheduleOnce(TimerCallback callback, float delay, const std::string& key);

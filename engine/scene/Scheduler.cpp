@@ -15,16 +15,15 @@ constexpr double kTimeSlack = 1e-6;
 
 } // namespace
 
-void Scheduler::schedule(Callback callback, Node* target, const std::string& key, float interval,
-                         unsigned repeat, float delay)
+void Scheduler::schedule(Callback callback, Node* target, const std::string& key, float interval, unsigned repeat,
+                         float delay)
 {
     if (!target || !callback) {
         return;
     }
     unschedule(target, key);
-    auto timer = std::make_shared<Timer>(Timer{target, key, std::move(callback), std::max(interval, 0.0f),
-                                               repeat, std::max(delay, 0.0f), delay > 0, 0, 0, m_frame,
-                                               false});
+    auto timer = std::make_shared<Timer>(Timer{target, key, std::move(callback), std::max(interval, 0.0f), repeat,
+                                               std::max(delay, 0.0f), delay > 0, 0, 0, m_frame, false});
     m_timers.push_back(std::move(timer));
 }
 

@@ -20,8 +20,8 @@ public:
 
     // Fires after delay (or after interval when delay is 0), then every interval, repeat+1
     // times in all; interval 0 fires every frame. An existing key of the target is replaced.
-    void schedule(Callback callback, Node* target, const std::string& key, float interval,
-                  unsigned repeat, float delay);
+    void schedule(Callback callback, Node* target, const std::string& key, float interval, unsigned repeat,
+                  float delay);
     void unschedule(Node* target, const std::string& key);
     bool isScheduled(const Node* target, const std::string& key) const;
 

@@ -34,8 +34,7 @@ bool Image::initWithImageData(const uint8_t* bytes, std::size_t size)
 
 bool Image::initWithPixels(std::vector<uint32_t> premultiplied, int width, int height)
 {
-    if (width <= 0 || height <= 0 ||
-        premultiplied.size() != static_cast<std::size_t>(width) * height) {
+    if (width <= 0 || height <= 0 || premultiplied.size() != static_cast<std::size_t>(width) * height) {
         return false;
     }
     m_pixels = std::make_shared<const PixelBuffer>(PixelBuffer{width, height, std::move(premultiplied)});

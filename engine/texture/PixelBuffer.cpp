@@ -33,11 +33,9 @@ Color4B straightPixel(uint32_t premultiplied)
     if (a == 0) {
         return {0, 0, 0, 0};
     }
-    auto div = [a](uint32_t c) {
-        return static_cast<uint8_t>(std::min<uint32_t>(255, (c * 255 + a / 2) / a));
-    };
-    return {div((premultiplied >> 16) & 0xff), div((premultiplied >> 8) & 0xff),
-            div(premultiplied & 0xff), static_cast<uint8_t>(a)};
+    auto div = [a](uint32_t c) { return static_cast<uint8_t>(std::min<uint32_t>(255, (c * 255 + a / 2) / a)); };
+    return {div((premultiplied >> 16) & 0xff), div((premultiplied >> 8) & 0xff), div(premultiplied & 0xff),
+            static_cast<uint8_t>(a)};
 }
 
 uint32_t quantizedTo4444(uint32_t premultiplied)

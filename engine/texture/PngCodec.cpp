@@ -26,8 +26,7 @@ bool decode(const uint8_t* bytes, std::size_t size, PixelBuffer& out)
     if (!png_image_begin_read_from_memory(&image, bytes, size)) {
         return false;
     }
-    if (image.width == 0 || image.height == 0 ||
-        uint64_t(image.width) * image.height > MAX_PIXELS) {
+    if (image.width == 0 || image.height == 0 || uint64_t(image.width) * image.height > MAX_PIXELS) {
         png_image_free(&image);
         return false;
     }

@@ -9,8 +9,7 @@ SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& rect)
     return create(texture, rect, Vec2::ZERO, rect.size);
 }
 
-SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& rect, const Vec2& offset,
-                                 const Size& originalSize)
+SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& rect, const Vec2& offset, const Size& originalSize)
 {
     if (!texture) {
         return nullptr;

@@ -16,8 +16,7 @@ class SpriteFrame : public Ref {
 public:
     // Autoreleased; the frame retains texture. Null for a null texture.
     static SpriteFrame* create(Texture* texture, const Rect& rect);
-    static SpriteFrame* create(Texture* texture, const Rect& rect, const Vec2& offset,
-                               const Size& originalSize);
+    static SpriteFrame* create(Texture* texture, const Rect& rect, const Vec2& offset, const Size& originalSize);
     ~SpriteFrame() override;
 
     Texture* getTexture() const { return m_texture; }

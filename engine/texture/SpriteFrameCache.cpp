@@ -98,11 +98,9 @@ bool SpriteFrameCache::parseList(const std::string& listPath, Json::Value& parse
     return true;
 }
 
-std::string SpriteFrameCache::texturePath(const std::string& name, const std::string& listPath,
-                                          const Json::Value& root)
+std::string SpriteFrameCache::texturePath(const std::string& name, const std::string& listPath, const Json::Value& root)
 {
-    const std::string textureName =
-        root["texture"].isString() ? root["texture"].asString() : withPngExtension(name);
+    const std::string textureName = root["texture"].isString() ? root["texture"].asString() : withPngExtension(name);
     const std::string besideList = folderOf(listPath) + textureName;
     return FileSystem::getInstance().isFileExist(besideList) ? besideList : textureName;
 }
@@ -140,8 +138,7 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& name)
             continue;
         }
         auto* frame = new SpriteFrame(texture, Rect(float(x), float(y), float(w), float(h)),
-                                      Vec2(float(offsetX), float(offsetY)),
-                                      Size(float(sourceW), float(sourceH)));
+                                      Vec2(float(offsetX), float(offsetY)), Size(float(sourceW), float(sourceH)));
         auto [it, added] = m_frames.try_emplace(frameName, Entry{frame, listPath});
         if (!added) {
             it->second.frame->release();

@@ -25,8 +25,7 @@ Texture* Texture::createWithImage(Image* image)
     if (!image || image->getWidth() <= 0 || image->getHeight() <= 0) {
         return nullptr;
     }
-    auto* texture = new Texture(convertForFormat(image->getPixelBuffer(), g_defaultFormat),
-                                g_defaultFormat, "");
+    auto* texture = new Texture(convertForFormat(image->getPixelBuffer(), g_defaultFormat), g_defaultFormat, "");
     texture->autorelease();
     return texture;
 }

@@ -74,8 +74,7 @@ private:
     TextureCache();
     void workerLoop();
     void finish(const std::shared_ptr<Job>& job);
-    Texture* cacheTexture(std::shared_ptr<const PixelBuffer> pixels, PixelFormat format,
-                          const std::string& fullPath);
+    Texture* cacheTexture(std::shared_ptr<const PixelBuffer> pixels, PixelFormat format, const std::string& fullPath);
     std::map<std::string, Texture*>::const_iterator findKey(const std::string& key) const;
 
     // Main thread only.

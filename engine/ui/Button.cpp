@@ -71,9 +71,15 @@ void Button::loadTextureNormal(const std::string& name, TextureResType type)
     }
 }
 
-void Button::loadTexturePressed(const std::string& name, TextureResType type) { setFrame(m_pressed, name, type); }
+void Button::loadTexturePressed(const std::string& name, TextureResType type)
+{
+    setFrame(m_pressed, name, type);
+}
 
-void Button::loadTextureDisabled(const std::string& name, TextureResType type) { setFrame(m_disabled, name, type); }
+void Button::loadTextureDisabled(const std::string& name, TextureResType type)
+{
+    setFrame(m_disabled, name, type);
+}
 
 SpriteFrame* Button::getShownFrame() const
 {
@@ -118,7 +124,10 @@ void Button::setTitleText(const std::string& text)
     fitToTitle();
 }
 
-std::string Button::getTitleText() const { return m_title ? m_title->getString() : std::string(); }
+std::string Button::getTitleText() const
+{
+    return m_title ? m_title->getString() : std::string();
+}
 
 void Button::setTitleFontName(const std::string& fontName)
 {
@@ -127,7 +136,10 @@ void Button::setTitleFontName(const std::string& fontName)
     fitToTitle();
 }
 
-std::string Button::getTitleFontName() const { return m_titleFont; }
+std::string Button::getTitleFontName() const
+{
+    return m_titleFont;
+}
 
 void Button::setTitleFontSize(float size)
 {
@@ -136,9 +148,15 @@ void Button::setTitleFontSize(float size)
     fitToTitle();
 }
 
-float Button::getTitleFontSize() const { return m_titleFontSize; }
+float Button::getTitleFontSize() const
+{
+    return m_titleFontSize;
+}
 
-void Button::setTitleColor(const Color3B& color) { getTitleLabel()->setTextColor(Color4B(color, 255)); }
+void Button::setTitleColor(const Color3B& color)
+{
+    getTitleLabel()->setTextColor(Color4B(color, 255));
+}
 
 Color3B Button::getTitleColor() const
 {
@@ -173,8 +191,8 @@ Rect Button::getDrawnBounds(const AffineTransform& world) const
 {
     const Size& size = getContentSize();
     const float zoom = std::max(1.0f, currentZoom());
-    return worldBox(world, Rect((1 - zoom) * size.width / 2, (1 - zoom) * size.height / 2, size.width * zoom,
-                                size.height * zoom));
+    return worldBox(
+        world, Rect((1 - zoom) * size.width / 2, (1 - zoom) * size.height / 2, size.width * zoom, size.height * zoom));
 }
 
 void Button::draw(Renderer& renderer, const AffineTransform& world)

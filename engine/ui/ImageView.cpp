@@ -1,7 +1,7 @@
 #include "engine/ui/ImageView.h"
 
-#include "engine/ui/Picture.h"
 #include "engine/texture/SpriteFrame.h"
+#include "engine/ui/Picture.h"
 
 namespace engine {
 

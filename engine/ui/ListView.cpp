@@ -13,7 +13,10 @@ ListView* ListView::create()
     return view;
 }
 
-void ListView::pushBackCustomItem(Widget* item) { insertCustomItem(item, static_cast<int>(m_items.size())); }
+void ListView::pushBackCustomItem(Widget* item)
+{
+    insertCustomItem(item, static_cast<int>(m_items.size()));
+}
 
 void ListView::insertCustomItem(Widget* item, int index)
 {
@@ -37,7 +40,10 @@ void ListView::removeItem(int index)
     doLayout();
 }
 
-void ListView::removeLastItem() { removeItem(static_cast<int>(m_items.size()) - 1); }
+void ListView::removeLastItem()
+{
+    removeItem(static_cast<int>(m_items.size()) - 1);
+}
 
 void ListView::removeAllItems()
 {
@@ -112,17 +118,29 @@ void ListView::doLayout()
             left = cursor;
             cursor += box.width + m_margin;
             switch (m_gravity) {
-            case Gravity::TOP: bottom = inner.height - box.height; break;
-            case Gravity::BOTTOM: bottom = 0; break;
-            default: bottom = (inner.height - box.height) / 2; break;
+            case Gravity::TOP:
+                bottom = inner.height - box.height;
+                break;
+            case Gravity::BOTTOM:
+                bottom = 0;
+                break;
+            default:
+                bottom = (inner.height - box.height) / 2;
+                break;
             }
         } else {
             bottom = cursor - box.height;
             cursor = bottom - m_margin;
             switch (m_gravity) {
-            case Gravity::LEFT: left = 0; break;
-            case Gravity::RIGHT: left = inner.width - box.width; break;
-            default: left = (inner.width - box.width) / 2; break;
+            case Gravity::LEFT:
+                left = 0;
+                break;
+            case Gravity::RIGHT:
+                left = inner.width - box.width;
+                break;
+            default:
+                left = (inner.width - box.width) / 2;
+                break;
             }
         }
         const Vec2& anchor = item->getAnchorPoint();

@@ -15,8 +15,7 @@ public:
     enum class Direction { LEFT, RIGHT };
 
     static LoadingBar* create();
-    static LoadingBar* create(const std::string& name, TextureResType type = TextureResType::LOCAL,
-                              float percent = 0);
+    static LoadingBar* create(const std::string& name, TextureResType type = TextureResType::LOCAL, float percent = 0);
     ~LoadingBar() override;
 
     void loadTexture(const std::string& name, TextureResType type = TextureResType::LOCAL);

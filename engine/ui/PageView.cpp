@@ -66,7 +66,10 @@ void PageView::setContentSize(const Size& size)
     }
 }
 
-void PageView::addPage(Layout* page) { insertPage(page, static_cast<int>(m_pages.size())); }
+void PageView::addPage(Layout* page)
+{
+    insertPage(page, static_cast<int>(m_pages.size()));
+}
 
 void PageView::insertPage(Layout* page, int index)
 {
@@ -91,7 +94,10 @@ void PageView::removePage(Layout* page)
     layoutPages();
 }
 
-void PageView::removePageAtIndex(int index) { removePage(getPage(index)); }
+void PageView::removePageAtIndex(int index)
+{
+    removePage(getPage(index));
+}
 
 void PageView::removeAllPages()
 {

@@ -140,8 +140,8 @@ void drawPicture(Renderer& renderer, const AffineTransform& world, const SpriteF
             const int left = x0 > 0 ? 1 : 0, right = x1 < w ? 1 : 0;
             const int top = y0 > 0 ? 1 : 0, bottom = y1 < h ? 1 : 0;
             const float kx = quad.size.width / float(x1 - x0), ky = quad.size.height / float(y1 - y0);
-            const PixelView piece = subView(pixels, x0 - left, y0 - top, x1 - x0 + left + right,
-                                            y1 - y0 + top + bottom);
+            const PixelView piece =
+                subView(pixels, x0 - left, y0 - top, x1 - x0 + left + right, y1 - y0 + top + bottom);
             const Rect grown(quad.getMinX() - left * kx, quad.getMinY() - bottom * ky,
                              quad.size.width + (left + right) * kx, quad.size.height + (top + bottom) * ky);
             renderer.pushClipRect(world, quad);

@@ -46,8 +46,7 @@ void ScrollBar::draw(Renderer& renderer, const AffineTransform& world)
     const Color4B color(BAR_COLOR.r, BAR_COLOR.g, BAR_COLOR.b,
                         static_cast<uint8_t>(BAR_COLOR.a * getDisplayedOpacity() / 255));
     const bool vertical = direction == ScrollView::Direction::VERTICAL || direction == ScrollView::Direction::BOTH;
-    const bool horizontal =
-        direction == ScrollView::Direction::HORIZONTAL || direction == ScrollView::Direction::BOTH;
+    const bool horizontal = direction == ScrollView::Direction::HORIZONTAL || direction == ScrollView::Direction::BOTH;
     if (vertical && inner.height > view.height) {
         float start, length;
         // Top of the container in view when its y is at the lowest: the bar at the top.

@@ -27,7 +27,10 @@ float easeOut(float t)
     return 1 - u * u * u;
 }
 
-bool near(float a, float b) { return std::fabs(a - b) <= EPSILON; }
+bool near(float a, float b)
+{
+    return std::fabs(a - b) <= EPSILON;
+}
 
 } // namespace
 
@@ -55,7 +58,10 @@ bool ScrollView::init()
 
 // --- settings ------------------------------------------------------------------------------
 
-void ScrollView::setDirection(Direction direction) { m_direction = direction; }
+void ScrollView::setDirection(Direction direction)
+{
+    m_direction = direction;
+}
 
 void ScrollView::setScrollBarEnabled(bool enabled)
 {
@@ -65,9 +71,15 @@ void ScrollView::setScrollBarEnabled(bool enabled)
 
 // --- children ------------------------------------------------------------------------------
 
-void ScrollView::addChild(Node* child, int localZOrder) { m_inner->addChild(child, localZOrder); }
+void ScrollView::addChild(Node* child, int localZOrder)
+{
+    m_inner->addChild(child, localZOrder);
+}
 
-void ScrollView::addChild(Node* child, int localZOrder, int tag) { m_inner->addChild(child, localZOrder, tag); }
+void ScrollView::addChild(Node* child, int localZOrder, int tag)
+{
+    m_inner->addChild(child, localZOrder, tag);
+}
 
 void ScrollView::addChild(Node* child, int localZOrder, const std::string& name)
 {
@@ -83,13 +95,22 @@ void ScrollView::removeChild(Node* child, bool cleanup)
     }
 }
 
-void ScrollView::removeAllChildrenWithCleanup(bool cleanup) { m_inner->removeAllChildrenWithCleanup(cleanup); }
+void ScrollView::removeAllChildrenWithCleanup(bool cleanup)
+{
+    m_inner->removeAllChildrenWithCleanup(cleanup);
+}
 
 // --- geometry ------------------------------------------------------------------------------
 
-const Size& ScrollView::getInnerContainerSize() const { return m_inner->getContentSize(); }
+const Size& ScrollView::getInnerContainerSize() const
+{
+    return m_inner->getContentSize();
+}
 
-const Vec2& ScrollView::getInnerContainerPosition() const { return m_inner->getPosition(); }
+const Vec2& ScrollView::getInnerContainerPosition() const
+{
+    return m_inner->getPosition();
+}
 
 void ScrollView::setContentSize(const Size& size)
 {
@@ -132,7 +153,10 @@ Vec2 ScrollView::clampToRange(const Vec2& position) const
     return Vec2(std::clamp(position.x, low.x, 0.0f), std::clamp(position.y, low.y, 0.0f));
 }
 
-bool ScrollView::outOfRange(const Vec2& position) const { return clampToRange(position) != position; }
+bool ScrollView::outOfRange(const Vec2& position) const
+{
+    return clampToRange(position) != position;
+}
 
 Vec2 ScrollView::positionForPercent(const Vec2& percent) const
 {
@@ -156,10 +180,22 @@ float ScrollView::getScrolledPercentHorizontal() const
 
 // --- jumps and timed scrolls ---------------------------------------------------------------
 
-void ScrollView::jumpToTop() { jumpToPercentVertical(0); }
-void ScrollView::jumpToBottom() { jumpToPercentVertical(100); }
-void ScrollView::jumpToLeft() { jumpToPercentHorizontal(0); }
-void ScrollView::jumpToRight() { jumpToPercentHorizontal(100); }
+void ScrollView::jumpToTop()
+{
+    jumpToPercentVertical(0);
+}
+void ScrollView::jumpToBottom()
+{
+    jumpToPercentVertical(100);
+}
+void ScrollView::jumpToLeft()
+{
+    jumpToPercentHorizontal(0);
+}
+void ScrollView::jumpToRight()
+{
+    jumpToPercentHorizontal(100);
+}
 
 void ScrollView::jumpToPercentVertical(float percent)
 {
@@ -179,9 +215,18 @@ void ScrollView::jumpToPercentBothDirection(const Vec2& percent)
     setInnerContainerPosition(positionForPercent(percent));
 }
 
-void ScrollView::scrollToTop(float seconds, bool attenuated) { scrollToPercentVertical(0, seconds, attenuated); }
-void ScrollView::scrollToBottom(float seconds, bool attenuated) { scrollToPercentVertical(100, seconds, attenuated); }
-void ScrollView::scrollToLeft(float seconds, bool attenuated) { scrollToPercentHorizontal(0, seconds, attenuated); }
+void ScrollView::scrollToTop(float seconds, bool attenuated)
+{
+    scrollToPercentVertical(0, seconds, attenuated);
+}
+void ScrollView::scrollToBottom(float seconds, bool attenuated)
+{
+    scrollToPercentVertical(100, seconds, attenuated);
+}
+void ScrollView::scrollToLeft(float seconds, bool attenuated)
+{
+    scrollToPercentHorizontal(0, seconds, attenuated);
+}
 void ScrollView::scrollToRight(float seconds, bool attenuated)
 {
     scrollToPercentHorizontal(100, seconds, attenuated);
@@ -285,7 +330,10 @@ void ScrollView::finishMotion()
     fireEvent(EventType::SCROLLING_ENDED);
 }
 
-void ScrollView::onAutoScrollEnded() { fireEvent(EventType::AUTOSCROLL_ENDED); }
+void ScrollView::onAutoScrollEnded()
+{
+    fireEvent(EventType::AUTOSCROLL_ENDED);
+}
 
 void ScrollView::fireBounceEvents(const Vec2& from)
 {

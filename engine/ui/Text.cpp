@@ -46,7 +46,10 @@ void Text::setString(const std::string& text)
     fitToLabel();
 }
 
-const std::string& Text::getString() const { return m_label->getString(); }
+const std::string& Text::getString() const
+{
+    return m_label->getString();
+}
 
 void Text::setFontName(const std::string& fontName)
 {
@@ -54,7 +57,10 @@ void Text::setFontName(const std::string& fontName)
     fitToLabel();
 }
 
-const std::string& Text::getFontName() const { return m_label->getFontFile(); }
+const std::string& Text::getFontName() const
+{
+    return m_label->getFontFile();
+}
 
 void Text::setFontSize(float size)
 {
@@ -62,11 +68,20 @@ void Text::setFontSize(float size)
     fitToLabel();
 }
 
-float Text::getFontSize() const { return m_label->getFontSize(); }
+float Text::getFontSize() const
+{
+    return m_label->getFontSize();
+}
 
-void Text::setTextColor(const Color4B& color) { m_label->setTextColor(color); }
+void Text::setTextColor(const Color4B& color)
+{
+    m_label->setTextColor(color);
+}
 
-const Color4B& Text::getTextColor() const { return m_label->getTextColor(); }
+const Color4B& Text::getTextColor() const
+{
+    return m_label->getTextColor();
+}
 
 void Text::setTextAreaSize(const Size& size)
 {
@@ -74,18 +89,30 @@ void Text::setTextAreaSize(const Size& size)
     fitToLabel();
 }
 
-const Size& Text::getTextAreaSize() const { return m_label->getDimensions(); }
+const Size& Text::getTextAreaSize() const
+{
+    return m_label->getDimensions();
+}
 
 void Text::setTextHorizontalAlignment(TextHAlignment alignment)
 {
     m_label->setHorizontalAlignment(alignment);
 }
 
-TextHAlignment Text::getTextHorizontalAlignment() const { return m_label->getHorizontalAlignment(); }
+TextHAlignment Text::getTextHorizontalAlignment() const
+{
+    return m_label->getHorizontalAlignment();
+}
 
-void Text::setTextVerticalAlignment(TextVAlignment alignment) { m_label->setVerticalAlignment(alignment); }
+void Text::setTextVerticalAlignment(TextVAlignment alignment)
+{
+    m_label->setVerticalAlignment(alignment);
+}
 
-TextVAlignment Text::getTextVerticalAlignment() const { return m_label->getVerticalAlignment(); }
+TextVAlignment Text::getTextVerticalAlignment() const
+{
+    return m_label->getVerticalAlignment();
+}
 
 void Text::setMaxLineWidth(float width)
 {
@@ -99,8 +126,14 @@ void Text::setLineHeight(float height)
     fitToLabel();
 }
 
-float Text::getLineHeight() const { return m_label->getLineHeight(); }
+float Text::getLineHeight() const
+{
+    return m_label->getLineHeight();
+}
 
-int Text::getStringNumLines() const { return m_label->getStringNumLines(); }
+int Text::getStringNumLines() const
+{
+    return m_label->getStringNumLines();
+}
 
 } // namespace engine

@@ -88,8 +88,7 @@ bool AppDelegate::applicationDidFinishLaunching()
     director.setAnimationInterval(1.0f / 60);
     director.getOpenGLView()->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::EXACT_FIT);
 
-    engine::FileSystem::getInstance().setSearchPaths(
-        resourceSearchPaths());
+    engine::FileSystem::getInstance().setSearchPaths(resourceSearchPaths());
     SaveGuard::prepare();
 
     __Framework::getInstance()->init();
@@ -131,8 +130,9 @@ void AppDelegate::doFollowGift()
     }
     // Cleared whatever the visit's length: a short visit forfeits the gift.
     store.setBool(IS_FOLLOWING_KEY, false);
-    const int64_t threshold =
-        engine::Language::getInstance().current() == engine::LanguageType::Chinese ? FOLLOW_VISIT_CN : FOLLOW_VISIT_OTHER;
+    const int64_t threshold = engine::Language::getInstance().current() == engine::LanguageType::Chinese
+                                  ? FOLLOW_VISIT_CN
+                                  : FOLLOW_VISIT_OTHER;
     if (nowWholeSeconds() - static_cast<int64_t>(UIHelper::m_inFollowTime) < threshold) {
         return;
     }

@@ -8,6 +8,6 @@
 // not link the application set the same paths.
 inline std::vector<std::string> resourceSearchPaths()
 {
-    return {"csv",    "json",       "json/tips",    "fonts",     "sound", "res", "res/common", "res/texture",
+    return {"csv",    "json",       "json/tips",    "fonts",     "sound",          "res", "res/common", "res/texture",
             "layout", "layout/res", "layout/stage", "layout/ui", "layout/particle"};
 }

@@ -6,13 +6,11 @@
 
 namespace {
 
-std::vector<uint8_t> run(bool encrypt, const std::vector<uint8_t>& blocks, const uint8_t key[16],
-                         const uint8_t iv[16])
+std::vector<uint8_t> run(bool encrypt, const std::vector<uint8_t>& blocks, const uint8_t key[16], const uint8_t iv[16])
 {
     if (blocks.empty() || blocks.size() % 16 != 0)
         return {};
-    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(),
-                                                                        &EVP_CIPHER_CTX_free);
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
     if (!ctx || EVP_CipherInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, key, iv, encrypt ? 1 : 0) != 1)
         return {};
     EVP_CIPHER_CTX_set_padding(ctx.get(), 0);
@@ -29,14 +27,12 @@ std::vector<uint8_t> run(bool encrypt, const std::vector<uint8_t>& blocks, const
 
 } // namespace
 
-std::vector<uint8_t> aes128CbcEncrypt(const std::vector<uint8_t>& blocks, const uint8_t key[16],
-                                      const uint8_t iv[16])
+std::vector<uint8_t> aes128CbcEncrypt(const std::vector<uint8_t>& blocks, const uint8_t key[16], const uint8_t iv[16])
 {
     return run(true, blocks, key, iv);
 }
 
-std::vector<uint8_t> aes128CbcDecrypt(const std::vector<uint8_t>& blocks, const uint8_t key[16],
-                                      const uint8_t iv[16])
+std::vector<uint8_t> aes128CbcDecrypt(const std::vector<uint8_t>& blocks, const uint8_t key[16], const uint8_t iv[16])
 {
     return run(false, blocks, key, iv);
 }

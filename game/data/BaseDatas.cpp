@@ -118,11 +118,11 @@ void BaseDatas::record()
     if (m_readOnly)
         return;
     const std::string path = EncryptUtil::fullPathForFilename(getFile(), false);
-    engine::BackgroundFileWriter::getInstance().write({path, path + COPY_SUFFIX}, EncryptUtil::encryptedJson(m_document),
-                                                      [](bool written, const std::string& error) {
-                                                          if (!written)
-                                                              SaveGuard::reportWriteFailure(error);
-                                                      });
+    engine::BackgroundFileWriter::getInstance().write(
+        {path, path + COPY_SUFFIX}, EncryptUtil::encryptedJson(m_document), [](bool written, const std::string& error) {
+            if (!written)
+                SaveGuard::reportWriteFailure(error);
+        });
 }
 
 BaseDatas::Batch::Batch(BaseDatas* store) : m_store(store)

@@ -5,8 +5,7 @@
 namespace {
 
 const char* const kEmptyLineError = "语法错误：有空行";
-const char* const kBadQuoteError =
-    "语法错误： 转义字符 \" 不能完成转义 或 引号字段结尾引号没有紧贴字段分隔符";
+const char* const kBadQuoteError = "语法错误： 转义字符 \" 不能完成转义 或 引号字段结尾引号没有紧贴字段分隔符";
 const char* const kLoneCrError = "语法错误： 行分隔用了回车 \\r。但未使用回车换行 \\r\\n ";
 const char* const kUnclosedQuoteError = "语法错误： 引号字段未闭合";
 

@@ -12,8 +12,14 @@ namespace {
 static_assert(sizeof(FILE_AES_KEY) == 17, "FILE_AES_KEY must be 16 characters");
 static_assert(sizeof(FILE_AES_IV) == 17, "FILE_AES_IV must be 16 characters");
 
-const uint8_t* key() { return reinterpret_cast<const uint8_t*>(FILE_AES_KEY); }
-const uint8_t* iv() { return reinterpret_cast<const uint8_t*>(FILE_AES_IV); }
+const uint8_t* key()
+{
+    return reinterpret_cast<const uint8_t*>(FILE_AES_KEY);
+}
+const uint8_t* iv()
+{
+    return reinterpret_cast<const uint8_t*>(FILE_AES_IV);
+}
 
 } // namespace
 

@@ -22,8 +22,7 @@ public:
     static engine::Data getFileData(const std::string& fullPath, bool decrypt);
     // Written whole or not at all: a file that cannot be written keeps its old content, and the
     // result is false with the reason in error.
-    static bool writeToFile(engine::Data data, const std::string& fullPath, bool encrypt,
-                            std::string* error = nullptr);
+    static bool writeToFile(engine::Data data, const std::string& fullPath, bool encrypt, std::string* error = nullptr);
 
     // A missing file gives an empty table.
     static Csv loadCsv(std::string name, bool fromResources, bool decrypt);

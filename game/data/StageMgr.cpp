@@ -95,6 +95,4 @@ void StageMgr::loadRes(StageCfg cfg)
     TexturesMgr::getInstance()->load({"purchase", "game", "game_bg", cfg.ResGroup});
 }
 
-void StageMgr::loadSound(StageCfg)
-{
-}
+void StageMgr::loadSound(StageCfg) {}

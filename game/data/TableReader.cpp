@@ -9,10 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-TableReader::TableReader(Csv csv, std::string tableName)
-    : m_csv(std::move(csv)), m_name(std::move(tableName))
-{
-}
+TableReader::TableReader(Csv csv, std::string tableName) : m_csv(std::move(csv)), m_name(std::move(tableName)) {}
 
 namespace {
 
@@ -121,8 +118,8 @@ bool TableReader::hasColumn(const std::string& column) const
 const std::string& TableReader::cell(unsigned row, const std::string& column) const
 {
     if (row >= m_csv.size())
-        fail("row " + std::to_string(row) + " does not exist (the table has " +
-             std::to_string(m_csv.size()) + " rows)");
+        fail("row " + std::to_string(row) + " does not exist (the table has " + std::to_string(m_csv.size()) +
+             " rows)");
     const Row& record = m_csv.getRows()[row];
     if (const std::string* value = record.find(column))
         return *value;

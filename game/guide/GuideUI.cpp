@@ -6,12 +6,12 @@
 #include "engine/platform/NotificationCenter.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/render/Sprite.h"
-#include "engine/texture/SpriteFrame.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Event.h"
 #include "engine/scene/EventDispatcher.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Touch.h"
+#include "engine/texture/SpriteFrame.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
@@ -39,7 +39,8 @@ void wrapText(engine::Text* text, float width)
 {
     text->setTextAreaSize(engine::Size::ZERO);
     text->setMaxLineWidth(width);
-    text->setTextAreaSize(engine::Size(width, text->getLineHeight() * static_cast<float>(text->getStringNumLines() + 1)));
+    text->setTextAreaSize(
+        engine::Size(width, text->getLineHeight() * static_cast<float>(text->getStringNumLines() + 1)));
 }
 
 // Runs file's timeline on node, looping from its first frame for as long as node lives.
@@ -114,8 +115,8 @@ bool GuideUI::addCsbNode(const std::string& layoutFile, const std::string& text)
     }
 
     if (m_textAnimationNode) {
-        m_textAnimationNode->setScale(std::max(visible.width / engine::Director::DESIGN_WIDTH,
-                                               visible.height / engine::Director::DESIGN_HEIGHT));
+        m_textAnimationNode->setScale(
+            std::max(visible.width / engine::Director::DESIGN_WIDTH, visible.height / engine::Director::DESIGN_HEIGHT));
         const LayoutParts bubbleParts(m_textAnimationNode, layoutFile);
         m_bubble = bubbleParts.get<engine::ImageView>("TextBgImage");
         if (m_bubble) {
@@ -215,13 +216,12 @@ void GuideUI::chgTextMgr(const std::string& text)
     if (!m_text)
         return;
     m_isReady = false;
-    m_text->runAction(engine::Sequence::create(engine::FadeOut::create(TEXT_FADE_SECONDS),
-                                               engine::CallFunc::create([this, text] { m_text->setString(text); }),
-                                               engine::FadeIn::create(TEXT_FADE_SECONDS),
-                                               engine::CallFunc::create([this] {
-                                                   m_isReady = true;
-                                                   refreshTextAnimationNode();
-                                               })));
+    m_text->runAction(engine::Sequence::create(
+        engine::FadeOut::create(TEXT_FADE_SECONDS), engine::CallFunc::create([this, text] { m_text->setString(text); }),
+        engine::FadeIn::create(TEXT_FADE_SECONDS), engine::CallFunc::create([this] {
+            m_isReady = true;
+            refreshTextAnimationNode();
+        })));
 }
 
 engine::Node* GuideUI::getStencil() const

@@ -15,7 +15,7 @@ class Node;
 class Sprite;
 class Text;
 class Touch;
-}
+} // namespace engine
 
 // The tutorial overlay: darkens the whole screen but for a hole shaped like the layout's
 // "Mask" picture, with a pulsing light at the hole and a guide character whose bubble holds
@@ -35,8 +35,7 @@ public:
     // text is shown as given.
     // inHoleOnly: only a touch inside the mask's box counts. closeOnTouch: a counted touch
     // removes the overlay (before the notification goes out).
-    static GuideUI* create(const std::string& layoutFile, const std::string& text, bool inHoleOnly,
-                           bool closeOnTouch);
+    static GuideUI* create(const std::string& layoutFile, const std::string& text, bool inHoleOnly, bool closeOnTouch);
     ~GuideUI() override;
 
     bool init(const std::string& layoutFile, const std::string& text, bool inHoleOnly, bool closeOnTouch);

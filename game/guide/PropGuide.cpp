@@ -64,8 +64,8 @@ void PropGuide::noticeGuide(engine::Ref* /*object*/)
 }
 
 S3GuideUI::S3GuideUI()
-    : PropGuide("S3GuideUI", {"BasicruleText", "GUIDE_TEXT_HINTS_BASICRULE", "guide_prophints.csb",
-                              "GUIDE_TEXT_HINTS1", "GUIDE_TEXT_HINTS2"})
+    : PropGuide("S3GuideUI", {"BasicruleText", "GUIDE_TEXT_HINTS_BASICRULE", "guide_prophints.csb", "GUIDE_TEXT_HINTS1",
+                              "GUIDE_TEXT_HINTS2"})
 {
 }
 
@@ -79,8 +79,8 @@ void S3GuideUI::noticeFromHole()
 }
 
 S23GuideUI::S23GuideUI()
-    : PropGuide("S23GuideUI", {"StageGuideText", "GUIDE_TEXT_FILL1", "guide_propfill.csb", "GUIDE_TEXT_FILL2",
-                               "GUIDE_TEXT_FILL3"})
+    : PropGuide("S23GuideUI",
+                {"StageGuideText", "GUIDE_TEXT_FILL1", "guide_propfill.csb", "GUIDE_TEXT_FILL2", "GUIDE_TEXT_FILL3"})
 {
 }
 

@@ -58,7 +58,8 @@ void S17GuideUI::enterStep()
     case 2: {
         setTextVisible(false);
         setPanelVisible(false);
-        if (GuideUI* overlay = GuideUI::create("guide_propdyeing.csb", TextMgr::VALUE("GUIDE_TEXT_DYEING2"), true, true))
+        if (GuideUI* overlay =
+                GuideUI::create("guide_propdyeing.csb", TextMgr::VALUE("GUIDE_TEXT_DYEING2"), true, true))
             m_stage->addChild(overlay, OVERLAY_Z);
         break;
     }

@@ -1,8 +1,8 @@
 #include "game/guide/S1GuideUI.h"
 
+#include "engine/ui/Text.h"
 #include "game/guide/GuideUI.h"
 #include "game/resources/TextMgr.h"
-#include "engine/ui/Text.h"
 #include "game/stage/Stage1.h"
 #include "game/ui/UIHelper.h"
 

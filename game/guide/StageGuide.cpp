@@ -61,8 +61,8 @@ bool StageGuide::init(Stage1* stage)
     const engine::Size visible = engine::Director::getInstance().getVisibleSize();
     m_textAnimationNode = UIHelper::getChild(m_stage, "TextAnimationNode");
     if (m_textAnimationNode) {
-        m_textAnimationNode->setScale(std::max(visible.width / engine::Director::DESIGN_WIDTH,
-                                               visible.height / engine::Director::DESIGN_HEIGHT));
+        m_textAnimationNode->setScale(
+            std::max(visible.width / engine::Director::DESIGN_WIDTH, visible.height / engine::Director::DESIGN_HEIGHT));
         if (engine::Node* bubble = UIHelper::getChild(m_textAnimationNode, "TextBgImage"))
             m_textBgBaseHeight = bubble->getContentSize().height;
         if (engine::ActionTimeline* timeline = UIHelper::createActionTimeline(GIRL_TIMELINE, "", false)) {
@@ -73,7 +73,12 @@ bool StageGuide::init(Stage1* stage)
 
     doStratGuide();
 
-    m_touchListener = addTouchListener(this, {.began = &StageGuide::onTouchBegan, .moved = &StageGuide::onTouchMoved, .ended = &StageGuide::onTouchEnded, .cancelled = &StageGuide::onTouchCancelled}, true);
+    m_touchListener = addTouchListener(this,
+                                       {.began = &StageGuide::onTouchBegan,
+                                        .moved = &StageGuide::onTouchMoved,
+                                        .ended = &StageGuide::onTouchEnded,
+                                        .cancelled = &StageGuide::onTouchCancelled},
+                                       true);
     m_touchListener->retain();
 
     engine::NotificationCenter::getInstance().addObserver(
@@ -234,9 +239,8 @@ bool StageGuide::isTouchGuideObj(engine::Touch* touch)
         return false;
     std::vector<BlockObj*> region;
     m_stage->setObjSmameAdjasByColor(region, m_guideObj);
-    const bool hit = std::any_of(region.begin(), region.end(), [touch](BlockObj* block) {
-        return block->containsTouch(touch);
-    });
+    const bool hit =
+        std::any_of(region.begin(), region.end(), [touch](BlockObj* block) { return block->containsTouch(touch); });
     if (!hit) {
         setTouchObjPanel(false);
         return false;

@@ -13,7 +13,7 @@ class Node;
 class Ref;
 class Text;
 class Touch;
-}
+} // namespace engine
 class BlockObj;
 class Stage1;
 

@@ -162,16 +162,15 @@ void CollectScene::pictureFlop()
     const engine::Size parent = holder->getParent() ? holder->getParent()->getContentSize() : engine::Size();
     // The flipped card ends where the picture screen shows the picture.
     const float rise = PictureUI::pictureRise(m_zoom, card->getContentSize().height);
-    auto* turn = engine::Sequence::create(
-        engine::OrbitCamera::create(FIRST_TURN_SECONDS, ORBIT_RADIUS, 0, 0, 180, 0, 0),
-        engine::OrbitCamera::create(SECOND_TURN_SECONDS, ORBIT_RADIUS, 0, 180, 180, 0, 0));
+    auto* turn =
+        engine::Sequence::create(engine::OrbitCamera::create(FIRST_TURN_SECONDS, ORBIT_RADIUS, 0, 0, 180, 0, 0),
+                                 engine::OrbitCamera::create(SECOND_TURN_SECONDS, ORBIT_RADIUS, 0, 180, 180, 0, 0));
     auto* move = engine::EaseOut::create(
         engine::MoveTo::create(FLIP_SECONDS, engine::Vec2(parent.width / 2, parent.height / 2 + rise)), FLIP_EASE_RATE);
     auto* grow = engine::EaseOut::create(engine::ScaleTo::create(FLIP_SECONDS, m_zoom), FLIP_EASE_RATE);
-    holder->runAction(engine::Sequence::create(engine::Spawn::create(turn, move, grow),
-                                               engine::CallFunc::create([this, row, holder, scale] {
-                                                   doFlopAfter(row, holder, scale);
-                                               })));
+    holder->runAction(engine::Sequence::create(
+        engine::Spawn::create(turn, move, grow),
+        engine::CallFunc::create([this, row, holder, scale] { doFlopAfter(row, holder, scale); })));
     card->runAction(engine::Sequence::create(
         engine::DelayTime::create(BACK_SHOWS_AT), engine::CallFunc::create([card] { showFrame(card, CARD_BACK); }),
         engine::DelayTime::create(FACE_SHOWS_AFTER),

@@ -24,16 +24,14 @@ CollectMgr* CollectMgr::getInstance()
     return instance;
 }
 
-CollectMgr::CollectMgr() : m_rows(readRows())
-{
-}
+CollectMgr::CollectMgr() : m_rows(readRows()) {}
 
 std::vector<CollectCfg> CollectMgr::readRows()
 {
     std::vector<CollectCfg> rows;
-    const TableReader table = TableReader::load(
-        "Collection_01.csv", true, TableReader::OPTIONAL,
-        {"Chapt", "Nums", "Sid", "bgRes", "PictureRes", "ColourR", "ColourG", "ColourB"});
+    const TableReader table =
+        TableReader::load("Collection_01.csv", true, TableReader::OPTIONAL,
+                          {"Chapt", "Nums", "Sid", "bgRes", "PictureRes", "ColourR", "ColourG", "ColourB"});
     for (unsigned row = 1; row < table.size(); ++row) {
         CollectCfg cfg;
         cfg.Chapt = table.intCell(row, "Chapt");

@@ -56,12 +56,19 @@ bool CollectScene::init()
     addCsbNode();
     setCanTouch(true);
 
-    m_touchListener = addTouchListener(this, {.began = &CollectScene::onTouchBegan, .moved = &CollectScene::onTouchMoved, .ended = &CollectScene::onTouchEnded, .cancelled = &CollectScene::onTouchCancelled}, false, TOUCH_PRIORITY);
+    m_touchListener = addTouchListener(this,
+                                       {.began = &CollectScene::onTouchBegan,
+                                        .moved = &CollectScene::onTouchMoved,
+                                        .ended = &CollectScene::onTouchEnded,
+                                        .cancelled = &CollectScene::onTouchCancelled},
+                                       false, TOUCH_PRIORITY);
 
     addKeyReleasedListener([this](auto code, auto* event) { onKeyReleased(code, event); });
     engine::NotificationCenter& center = engine::NotificationCenter::getInstance();
-    center.addObserver(this, [this](engine::Ref* object) { pictureUIRemove(object); }, NOTIFACATION_PICTURE_UI_REMOVE);
-    center.addObserver(this, [this](engine::Ref* object) { timelineCallBack(object); }, NOTIFACATION_TIMELINE_ACTION);
+    center.addObserver(
+        this, [this](engine::Ref* object) { pictureUIRemove(object); }, NOTIFACATION_PICTURE_UI_REMOVE);
+    center.addObserver(
+        this, [this](engine::Ref* object) { timelineCallBack(object); }, NOTIFACATION_TIMELINE_ACTION);
     return true;
 }
 
@@ -224,13 +231,12 @@ void CollectScene::doBack()
     if (m_pageView)
         m_pageView->scrollToPage(0);
     engine::ActionTimeline* timeline = m_timeline;
-    runAction(engine::Sequence::create(
-        engine::DelayTime::create(OUT_DELAY), engine::CallFunc::create([timeline] {
-            if (timeline)
-                timeline->play("Out", false);
-        }),
-        engine::DelayTime::create(OUT_SECONDS), engine::CallFunc::create([] {
-            GameSound::getInstance()->playEffect("TID_SOUND_SCENE_CHANGE");
-            LoadingUI::fadeToMap();
-        })));
+    runAction(engine::Sequence::create(engine::DelayTime::create(OUT_DELAY), engine::CallFunc::create([timeline] {
+                                           if (timeline)
+                                               timeline->play("Out", false);
+                                       }),
+                                       engine::DelayTime::create(OUT_SECONDS), engine::CallFunc::create([] {
+                                           GameSound::getInstance()->playEffect("TID_SOUND_SCENE_CHANGE");
+                                           LoadingUI::fadeToMap();
+                                       })));
 }

@@ -14,7 +14,7 @@ class PageView;
 class Ref;
 class Scene;
 class Touch;
-}
+} // namespace engine
 
 // The collection book: a page per chapter in a page view, four cards a page, collected
 // pictures face up and the others locked. A tap on a locked card bumps it; a tap on a

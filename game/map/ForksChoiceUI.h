@@ -10,7 +10,7 @@ class ActionTimeline;
 class Event;
 class Node;
 class Ref;
-}
+} // namespace engine
 class SelectLayer;
 
 // The page over the map at a won fork: its first two branches, the hearts and Back. A branch

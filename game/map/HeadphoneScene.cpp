@@ -52,11 +52,12 @@ bool HeadphoneScene::init()
     if (particle)
         particle->setVisible(false);
 
-    runAction(engine::Sequence::create(engine::DelayTime::create(TOUCH_DELAY), engine::CallFunc::create([this, particle] {
-        if (particle)
-            particle->setVisible(true);
-        m_isCanTouch = true;
-    })));
+    runAction(
+        engine::Sequence::create(engine::DelayTime::create(TOUCH_DELAY), engine::CallFunc::create([this, particle] {
+                                     if (particle)
+                                         particle->setVisible(true);
+                                     m_isCanTouch = true;
+                                 })));
 
     addTouchListener(this, {.began = &HeadphoneScene::onTouchBegan}, true);
     return true;

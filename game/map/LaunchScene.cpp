@@ -37,6 +37,6 @@ bool LaunchScene::init()
 void LaunchScene::gotoMainScene()
 {
     runAction(engine::Sequence::create(engine::DelayTime::create(LOGO_SECONDS), engine::CallFunc::create([] {
-        engine::Director::getInstance().replaceScene(HeadphoneScene::createScene());
-    })));
+                                           engine::Director::getInstance().replaceScene(HeadphoneScene::createScene());
+                                       })));
 }

@@ -67,8 +67,8 @@ bool LoadingUI::init(int kind, int stageId, bool fromStart)
         return false;
     setName("LoadingUI");
     runAction(engine::Sequence::create(engine::DelayTime::create(LOAD_DELAY), engine::CallFunc::create([] {
-        GameSound::getInstance()->playEffect("TID_SOUND_LOADING");
-    })));
+                                           GameSound::getInstance()->playEffect("TID_SOUND_LOADING");
+                                       })));
     m_isMinTimePassed = false;
     m_isLoadingOver = false;
     m_kind = kind;

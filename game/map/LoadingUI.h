@@ -6,7 +6,7 @@
 namespace engine {
 class Ref;
 class Scene;
-}
+} // namespace engine
 
 // The scene between the big scenes: shows a background, a tip and a looping animation, drops
 // what the last scene cached, loads the texture groups of the next one (kind 1 collection

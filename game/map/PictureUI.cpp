@@ -66,7 +66,11 @@ bool PictureUI::init(engine::Node* /*opener*/, int sid)
     addCsbNode(row);
 
     // Ahead of the book's own listener, which sees the same touch after it.
-    m_touchListener = addTouchListener(this, {.began = &PictureUI::onTouchBegan, .ended = &PictureUI::onTouchEnded, .cancelled = &PictureUI::onTouchCancelled}, false, TOUCH_PRIORITY);
+    m_touchListener = addTouchListener(this,
+                                       {.began = &PictureUI::onTouchBegan,
+                                        .ended = &PictureUI::onTouchEnded,
+                                        .cancelled = &PictureUI::onTouchCancelled},
+                                       false, TOUCH_PRIORITY);
     return true;
 }
 

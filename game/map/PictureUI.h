@@ -11,7 +11,7 @@ class Event;
 class EventListenerTouchOneByOne;
 class Label;
 class Touch;
-}
+} // namespace engine
 
 // One collection picture full size, with its lines of text fading in one after another and
 // out again later. After 2 s a tap off the share button closes it and posts

@@ -48,7 +48,8 @@ void ScrollText::setTexts(const std::string& idPrefix, int fontSize, float maxLi
         const std::string text = TextMgr::VALUE(idPrefix + formatString("_%d", n));
         if (text.empty())
             break;
-        engine::Label* label = engine::Label::createWithTTF(text, UIHelper::getTextFont(), static_cast<float>(fontSize));
+        engine::Label* label =
+            engine::Label::createWithTTF(text, UIHelper::getTextFont(), static_cast<float>(fontSize));
         label->setAlignment(engine::TextHAlignment::LEFT, engine::TextVAlignment::BOTTOM);
         label->setAnchorPoint(engine::Vec2(0, 0));
         label->setTextColor(TEXT_COLOUR);

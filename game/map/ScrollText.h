@@ -9,7 +9,7 @@
 namespace engine {
 class Label;
 class ScrollView;
-}
+} // namespace engine
 
 // Lines of text that rise slowly through a window, fading in towards its middle and out
 // towards its edges. The player may drag them; on letting go they rise on from there.

@@ -57,9 +57,12 @@ bool SelectBTsUI::init(SelectLayer* map)
     PromotionActionUI::showPromotionActionUI(map, PROMOTION_Z, SCENE_KIND_MAP);
 
     engine::NotificationCenter& center = engine::NotificationCenter::getInstance();
-    center.addObserver(this, [this](engine::Ref* object) { promotionCallback(object); }, NOTIFICATION_VIDEO_COMPLETED);
-    center.addObserver(this, [this](engine::Ref* object) { interstitialClose(object); }, NOTIFICATION_INTERSTITIAL_CLOSE);
-    center.addObserver(this, [this](engine::Ref* object) { adsUIExit(object); }, NOTIFICATION_SHOW_ADSUI_EXIT);
+    center.addObserver(
+        this, [this](engine::Ref* object) { promotionCallback(object); }, NOTIFICATION_VIDEO_COMPLETED);
+    center.addObserver(
+        this, [this](engine::Ref* object) { interstitialClose(object); }, NOTIFICATION_INTERSTITIAL_CLOSE);
+    center.addObserver(
+        this, [this](engine::Ref* object) { adsUIExit(object); }, NOTIFICATION_SHOW_ADSUI_EXIT);
     return true;
 }
 

@@ -9,7 +9,7 @@ namespace engine {
 class ActionTimeline;
 class Node;
 class Ref;
-}
+} // namespace engine
 class SelectLayer;
 
 // The map's bottom bar: the collection book, the shop and (with the social switch on) the

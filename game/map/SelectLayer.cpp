@@ -54,9 +54,8 @@ std::string triple(const char* format, const StageCfg& cfg)
 // Characters, not bytes: a title may hold letters of any script.
 int codePoints(const std::string& text)
 {
-    return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
+    return static_cast<int>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 } // namespace
@@ -110,8 +109,10 @@ bool SelectLayer::init(bool fromTitle)
         KTPlayMgr::showInterstitialNotification();
 
     engine::NotificationCenter& center = engine::NotificationCenter::getInstance();
-    center.addObserver(this, [this](engine::Ref* object) { noticeGuide(object); }, NOTIFACATION_GUIDE);
-    center.addObserver(this, [this](engine::Ref* object) { timelineCallBack(object); }, NOTIFACATION_TIMELINE_ACTION);
+    center.addObserver(
+        this, [this](engine::Ref* object) { noticeGuide(object); }, NOTIFACATION_GUIDE);
+    center.addObserver(
+        this, [this](engine::Ref* object) { timelineCallBack(object); }, NOTIFACATION_TIMELINE_ACTION);
     return true;
 }
 
@@ -396,9 +397,8 @@ void SelectLayer::doStoryEndAction(int sid)
     engine::ActionTimeline* timeline = addBTNodeAction(sid, "choose_storyend_bt.csb");
     if (!timeline)
         return;
-    timeline->setFrameEventCallFunc([this, timeline](const std::string& event, engine::Node*) {
-        onStoryEndEvent(timeline, event);
-    });
+    timeline->setFrameEventCallFunc(
+        [this, timeline](const std::string& event, engine::Node*) { onStoryEndEvent(timeline, event); });
     if (sid != m_newComplete) {
         timeline->play("Run", true);
         return;

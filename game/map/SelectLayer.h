@@ -20,7 +20,7 @@ class ScrollView;
 class Sprite;
 class Text;
 class Touch;
-}
+} // namespace engine
 class SelectBTsUI;
 
 // The stage-selection map: the story's stages as buttons on a tall, winding picture that

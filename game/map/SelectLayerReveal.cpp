@@ -37,7 +37,8 @@ void SelectLayer::doLineAction(engine::Sprite* line)
 {
     if (!line || !line->getParent())
         return;
-    engine::ProgressTimer* timer = engine::ProgressTimer::create(engine::Sprite::createWithSpriteFrame(line->getSpriteFrame()));
+    engine::ProgressTimer* timer =
+        engine::ProgressTimer::create(engine::Sprite::createWithSpriteFrame(line->getSpriteFrame()));
     if (!timer)
         return;
     timer->setAnchorPoint(line->getAnchorPoint());
@@ -72,11 +73,10 @@ void SelectLayer::StageBTsAction(engine::Button* button, engine::Text* title)
     const int sid = button->getTag();
     engine::CallFunc* end = engine::CallFunc::create([this, button, sid] { endReveal(button, sid); });
     if (title) {
-        title->runAction(engine::Sequence::create(
-            engine::DelayTime::create(REVEAL_TURN_SECONDS),
-            engine::EaseBackOut::create(
-                engine::MoveBy::create(REVEAL_TITLE_SECONDS, engine::Vec2(getBTTextOffsetX(title), 0))),
-            end));
+        title->runAction(engine::Sequence::create(engine::DelayTime::create(REVEAL_TURN_SECONDS),
+                                                  engine::EaseBackOut::create(engine::MoveBy::create(
+                                                      REVEAL_TITLE_SECONDS, engine::Vec2(getBTTextOffsetX(title), 0))),
+                                                  end));
     } else {
         runAction(engine::Sequence::create(engine::DelayTime::create(REVEAL_TURN_SECONDS), end));
     }

@@ -134,7 +134,8 @@ void SelectLayer::onTouchesMoved(const std::vector<engine::Touch*>& touches, eng
         return;
     const float d1 = touches[0]->getPreviousLocation().distance(touches[1]->getPreviousLocation());
     const float d2 = touches[0]->getLocation().distance(touches[1]->getLocation());
-    ENGINE_LOG_DEBUG(TAG, "world map touches moved: size=%ld, d1=%f , d2=%f", static_cast<long>(touches.size()), d1, d2);
+    ENGINE_LOG_DEBUG(TAG, "world map touches moved: size=%ld, d1=%f , d2=%f", static_cast<long>(touches.size()), d1,
+                     d2);
     // Fingers that were at one point give no ratio to zoom by.
     if (!(d1 > 0))
         return;

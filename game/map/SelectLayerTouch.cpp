@@ -110,10 +110,11 @@ void SelectLayer::addStoryUI(int sid)
     addOtherUIsAction();
     sparkle(getBT(sid, false));
     DynamicData::getInstance()->setLastStageSid(sid);
-    runAction(engine::Sequence::create(engine::DelayTime::create(OPEN_SCREEN_DELAY), engine::CallFunc::create([this, sid] {
-                                           if (StoryUI* story = StoryUI::create(this, StageMgr::getInstance()->getCFG(sid)))
-                                               addChild(story, UIHelper::POPUP_Z);
-                                       })));
+    runAction(
+        engine::Sequence::create(engine::DelayTime::create(OPEN_SCREEN_DELAY), engine::CallFunc::create([this, sid] {
+                                     if (StoryUI* story = StoryUI::create(this, StageMgr::getInstance()->getCFG(sid)))
+                                         addChild(story, UIHelper::POPUP_Z);
+                                 })));
 }
 
 void SelectLayer::addForksChoiceUI(int sid)
@@ -121,11 +122,11 @@ void SelectLayer::addForksChoiceUI(int sid)
     doNormalBTSound();
     addOtherUIsAction();
     sparkle(getBT(sid, true));
-    runAction(engine::Sequence::create(engine::DelayTime::create(OPEN_SCREEN_DELAY), engine::CallFunc::create([this, sid] {
-                                           if (ForksChoiceUI* choice =
-                                                   ForksChoiceUI::create(this, StageMgr::getInstance()->getCFG(sid)))
-                                               addChild(choice, UIHelper::POPUP_Z);
-                                       })));
+    runAction(engine::Sequence::create(
+        engine::DelayTime::create(OPEN_SCREEN_DELAY), engine::CallFunc::create([this, sid] {
+            if (ForksChoiceUI* choice = ForksChoiceUI::create(this, StageMgr::getInstance()->getCFG(sid)))
+                addChild(choice, UIHelper::POPUP_Z);
+        })));
 }
 
 void SelectLayer::addStageContinueUI(int /*sid*/)

@@ -8,7 +8,7 @@ namespace engine {
 class ActionTimeline;
 class Ref;
 class Scene;
-}
+} // namespace engine
 
 // The opening animation: a layout timeline with its music and two particle bursts on cue. At
 // the animation's end, or on a touch once skipping is allowed, it fades to the loading screen

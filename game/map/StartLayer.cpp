@@ -106,11 +106,12 @@ void StartLayer::chgToSelect()
     const float t = d / screen;
     runAction(engine::MoveBy::create(t, engine::Vec2(0, SLIDE_OVERSHOOT - d)));
     SelectLayer* map = m_selectLayer;
-    runAction(engine::Sequence::create(
-        engine::DelayTime::create(t),
-        engine::Spawn::create(engine::CallFunc::create([map] { map->doStartToHere(); }),
-                              engine::MoveBy::create(LEAVE_SECONDS, engine::Vec2(0, -screen))),
-        engine::DelayTime::create(LEAVE_SECONDS), engine::CallFunc::create([this] { removeFromParentAndCleanup(true); })));
+    runAction(
+        engine::Sequence::create(engine::DelayTime::create(t),
+                                 engine::Spawn::create(engine::CallFunc::create([map] { map->doStartToHere(); }),
+                                                       engine::MoveBy::create(LEAVE_SECONDS, engine::Vec2(0, -screen))),
+                                 engine::DelayTime::create(LEAVE_SECONDS),
+                                 engine::CallFunc::create([this] { removeFromParentAndCleanup(true); })));
 }
 
 void StartLayer::onKeyReleased(engine::EventKeyboard::KeyCode code, engine::Event* event)
@@ -143,10 +144,11 @@ void StartLayer::showBackToast()
     }
     auto* rise = engine::EaseBackIn::create(engine::MoveBy::create(TOAST_MOVE_SECONDS, engine::Vec2(0, TOAST_RISE)));
     toast->runAction(engine::Sequence::create(rise, engine::DelayTime::create(TOAST_HOLD_SECONDS), rise->reverse()));
-    runAction(engine::Sequence::create(engine::DelayTime::create(BACK_AGAIN_SECONDS), engine::CallFunc::create([this, toast] {
-                                           toast->removeFromParentAndCleanup(true);
-                                           m_isBackPressed = false;
-                                       })));
+    runAction(
+        engine::Sequence::create(engine::DelayTime::create(BACK_AGAIN_SECONDS), engine::CallFunc::create([this, toast] {
+                                     toast->removeFromParentAndCleanup(true);
+                                     m_isBackPressed = false;
+                                 })));
 }
 
 void StartLayer::onExit()

@@ -6,7 +6,7 @@
 namespace engine {
 class Event;
 class Sprite;
-}
+} // namespace engine
 class SelectLayer;
 
 // The title over the map: the game's title on a background taller than the screen, with wind

@@ -4,7 +4,7 @@ namespace engine {
 class ActionTimeline;
 class LoadingBar;
 class Node;
-}
+} // namespace engine
 
 // The hearts panel that the story page and the fork choice share: "story_hp.csb" under their
 // node "HpDownNode", with the count, the maximum and the progress towards the next heart.

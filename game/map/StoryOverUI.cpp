@@ -32,7 +32,11 @@ bool StoryOverUI::init(Stage* stage)
     addCsbNode();
     addScrollText(stage->getCfg());
 
-    m_touchListener = addTouchListener(this, {.began = &StoryOverUI::onTouchBegan, .ended = &StoryOverUI::onTouchEnded, .cancelled = &StoryOverUI::onTouchCancelled}, false);
+    m_touchListener = addTouchListener(this,
+                                       {.began = &StoryOverUI::onTouchBegan,
+                                        .ended = &StoryOverUI::onTouchEnded,
+                                        .cancelled = &StoryOverUI::onTouchCancelled},
+                                       false);
     return true;
 }
 
@@ -61,8 +65,8 @@ void StoryOverUI::addScrollText(const StageCfg& row)
     addChild(text, TEXT_Z);
     const engine::Size visible = engine::Director::getInstance().getVisibleSize();
     const bool chinese = engine::Language::getInstance().current() == engine::LanguageType::Chinese;
-    text->setTexts(formatString("STORY_OVER_TEXT_%d", row.Sid), static_cast<int>(chinese ? FONT_SIZE_CHINESE : FONT_SIZE),
-                   TEXT_WIDTH * visible.width, LINE_FACTOR);
+    text->setTexts(formatString("STORY_OVER_TEXT_%d", row.Sid),
+                   static_cast<int>(chinese ? FONT_SIZE_CHINESE : FONT_SIZE), TEXT_WIDTH * visible.width, LINE_FACTOR);
     text->setScroll(engine::Vec2(visible.width / 2, visible.height * WINDOW_Y), VISIBLE_LINES);
 }
 

@@ -7,7 +7,7 @@ namespace engine {
 class Event;
 class EventListenerTouchOneByOne;
 class Touch;
-}
+} // namespace engine
 class Stage;
 
 // The end of a story: over the won ending, the ending music and the ending's text rising slowly

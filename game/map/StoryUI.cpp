@@ -91,7 +91,8 @@ void StoryUI::addStoryNode()
 
 float StoryUI::textTop(float titleY, float buttonsY, float titleHeight, float lineHeight, int lines)
 {
-    const float gap = std::max(titleY - buttonsY - lineHeight * static_cast<float>(lines), MIN_GAP_TITLES * titleHeight);
+    const float gap =
+        std::max(titleY - buttonsY - lineHeight * static_cast<float>(lines), MIN_GAP_TITLES * titleHeight);
     return titleY - gap / 2;
 }
 

@@ -14,7 +14,7 @@ class Event;
 class Label;
 class Node;
 class Ref;
-}
+} // namespace engine
 class SelectLayer;
 
 // The page over the map before every stage started from it: the stage's title, its story

@@ -10,9 +10,7 @@ GameSound* GameSound::getInstance()
     return instance;
 }
 
-GameSound::GameSound() : m_defs(readDefs())
-{
-}
+GameSound::GameSound() : m_defs(readDefs()) {}
 
 std::vector<std::unique_ptr<GameSound::GameSoundDef>> GameSound::readDefs()
 {

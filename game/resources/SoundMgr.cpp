@@ -49,7 +49,8 @@ SoundMgr::SoundMgr()
 std::map<std::string, SoundMgr::SoundDef> SoundMgr::readSounds()
 {
     std::map<std::string, SoundDef> sounds;
-    const TableReader table = TableReader::load("sound.csv", false, TableReader::OPTIONAL, {"ID", "IsMusic", "Interval"});
+    const TableReader table =
+        TableReader::load("sound.csv", false, TableReader::OPTIONAL, {"ID", "IsMusic", "Interval"});
     for (unsigned row = 1; row < table.size(); ++row) {
         SoundDef& def = sounds[table.cell(row, "ID")];
         def.file = table.cell(row, "ID");

@@ -19,8 +19,8 @@ public:
 
     struct SoundDef {
         std::string file;
-        bool isMusic = false; // kept with the entry; nothing reads it
-        float interval = 0;   // milliseconds between two starts as an effect
+        bool isMusic = false;      // kept with the entry; nothing reads it
+        float interval = 0;        // milliseconds between two starts as an effect
         int64_t lastStart = NEVER; // monotonic milliseconds
     };
 

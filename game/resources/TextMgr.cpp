@@ -12,11 +12,16 @@ namespace {
 const char* languageColumn(engine::LanguageType language)
 {
     switch (language) {
-    case engine::LanguageType::Chinese: return "CN";
-    case engine::LanguageType::English: return "EN";
-    case engine::LanguageType::Korean: return "KO";
-    case engine::LanguageType::Japanese: return "JP";
-    default: return nullptr;
+    case engine::LanguageType::Chinese:
+        return "CN";
+    case engine::LanguageType::English:
+        return "EN";
+    case engine::LanguageType::Korean:
+        return "KO";
+    case engine::LanguageType::Japanese:
+        return "JP";
+    default:
+        return nullptr;
     }
 }
 

@@ -22,9 +22,7 @@ TexturesMgr* TexturesMgr::getInstance()
     return instance;
 }
 
-TexturesMgr::TexturesMgr() : m_defs(readDefs())
-{
-}
+TexturesMgr::TexturesMgr() : m_defs(readDefs()) {}
 
 std::vector<TexturesMgr::TextureDef> TexturesMgr::readDefs()
 {

@@ -62,13 +62,13 @@ void AboutUI::addCsbNode()
         m_scrollView->setPositionY(-0.5f * m_scrollView->getContentSize().height);
     }
     setTouch(false);
-    runAction(engine::Sequence::create(engine::DelayTime::create(SLIDE_DELAY), engine::CallFunc::create([this] {
-                                           doScrollMove(SLIDE_SECONDS);
-                                           if (auto* root = dynamic_cast<engine::Widget*>(UIHelper::getChild(this, "RootPanel")))
-                                               root->addTouchEventListener([this](engine::Ref*, engine::Widget::TouchEventType type) {
-                                                   onRootTouch(type);
-                                               });
-                                       })));
+    runAction(engine::Sequence::create(
+        engine::DelayTime::create(SLIDE_DELAY), engine::CallFunc::create([this] {
+            doScrollMove(SLIDE_SECONDS);
+            if (auto* root = dynamic_cast<engine::Widget*>(UIHelper::getChild(this, "RootPanel")))
+                root->addTouchEventListener(
+                    [this](engine::Ref*, engine::Widget::TouchEventType type) { onRootTouch(type); });
+        })));
     setText();
     setBTEvents();
     if (!isChinese())
@@ -163,13 +163,15 @@ void AboutUI::doScrollMove(float seconds)
         return;
     const engine::Size size = m_scrollView->getContentSize();
     m_scrollView->runAction(engine::Sequence::create(
-        engine::MoveTo::create(seconds, engine::Vec2(size.width / 2, size.height / 2)), engine::CallFunc::create([this] {
+        engine::MoveTo::create(seconds, engine::Vec2(size.width / 2, size.height / 2)),
+        engine::CallFunc::create([this] {
             if (m_isRolling)
                 return;
             m_isRolling = true;
             setTouch(true);
             const float visibleHeight = engine::Director::getInstance().getVisibleSize().height;
-            m_scrollView->scrollToBottom(m_scrollView->getInnerContainerSize().height / (visibleHeight * ROLL_SPEED), false);
+            m_scrollView->scrollToBottom(m_scrollView->getInnerContainerSize().height / (visibleHeight * ROLL_SPEED),
+                                         false);
         })));
 }
 

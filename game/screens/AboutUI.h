@@ -9,7 +9,7 @@ namespace engine {
 class ActionTimeline;
 class Event;
 class ScrollView;
-}
+} // namespace engine
 class SelectLayer;
 
 // The credits over the map, with their own music: the credits slide up from below the screen

@@ -7,7 +7,7 @@
 namespace engine {
 class ActionTimeline;
 class Event;
-}
+} // namespace engine
 class SelectLayer;
 
 // Asks before the game hands over to the messaging app of its type; when that app cannot be

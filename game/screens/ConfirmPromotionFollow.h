@@ -8,7 +8,7 @@ class ActionTimeline;
 class Event;
 class Node;
 class Ref;
-}
+} // namespace engine
 
 // On a Chinese device, the confirmation before the follow prompt hands over to the messaging
 // app; when that app cannot be opened a short notice says so and the confirmation stays.

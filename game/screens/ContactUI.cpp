@@ -14,8 +14,10 @@
 
 namespace {
 
-const UIHelper::NamedText BUTTON_TITLES[] = {
-    {"BackBT", "CONTACT_BT_BACK"}, {"WeixinBT", "CONTACT_BT_WEIXIN"}, {"QQBT", "CONTACT_BT_QQ"}, {"WeiboBT", "CONTACT_BT_WEIBO"}};
+const UIHelper::NamedText BUTTON_TITLES[] = {{"BackBT", "CONTACT_BT_BACK"},
+                                             {"WeixinBT", "CONTACT_BT_WEIXIN"},
+                                             {"QQBT", "CONTACT_BT_QQ"},
+                                             {"WeiboBT", "CONTACT_BT_WEIBO"}};
 
 bool isChinese()
 {

@@ -9,7 +9,7 @@
 namespace engine {
 class ActionTimeline;
 class Event;
-}
+} // namespace engine
 class SelectLayer;
 
 // What a confirmation hands over to a messaging app.

@@ -15,8 +15,9 @@
 
 namespace {
 
-const UIHelper::NamedText TEXTS[] = {
-    {"AppdownTitleText", "TID_APPDOWN_TITLE"}, {"AppGiftbText", "TID_APPDOWN_NUM"}, {"AppDownText", "TID_APPDOWN_TEXT"}};
+const UIHelper::NamedText TEXTS[] = {{"AppdownTitleText", "TID_APPDOWN_TITLE"},
+                                     {"AppGiftbText", "TID_APPDOWN_NUM"},
+                                     {"AppDownText", "TID_APPDOWN_TEXT"}};
 const UIHelper::NamedText BUTTON_TITLES[] = {{"AppDownBT", "TID_APPDOWN_BT_YES"}, {"BackBT", "TID_APPDOWN_BT_NO"}};
 
 } // namespace

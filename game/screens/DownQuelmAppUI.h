@@ -7,7 +7,7 @@ namespace engine {
 class ActionTimeline;
 class Event;
 class Node;
-}
+} // namespace engine
 class SelectLayer;
 
 // Invites the player to download the maker's hub app for a gift, on every fifth map entry

@@ -6,7 +6,7 @@
 namespace engine {
 class ActionTimeline;
 class Event;
-}
+} // namespace engine
 
 // Asks the player to download the official version. Its download button opens the remote
 // update link; its back button or the back key goes on to the opening animation. A forced

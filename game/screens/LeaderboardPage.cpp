@@ -130,10 +130,11 @@ engine::TableCell* LeaderboardPage::cellAtIndex(engine::TableView* table, int in
     engine::TableCell* cell = engine::TableCell::create();
     cell->addChild(rowLabel(TextMgr::VALUE(board.nameTid), NAME_SIZE * size.height,
                             engine::Vec2(ROW_TEXT_X * size.width, 0.5f * size.height)));
-    const std::string rank = board.myRank < 0
-                                 ? TextMgr::VALUE("TID_KTPLAY_NO_RANK")
-                                 : formatTableText(TextMgr::VALUE("TID_KTPLAY_MY_RANK"), static_cast<int>(board.myRank));
-    cell->addChild(rowLabel(rank, RANK_SIZE * size.height, engine::Vec2(ROW_TEXT_X * size.width, RANK_Y * size.height)));
+    const std::string rank =
+        board.myRank < 0 ? TextMgr::VALUE("TID_KTPLAY_NO_RANK")
+                         : formatTableText(TextMgr::VALUE("TID_KTPLAY_MY_RANK"), static_cast<int>(board.myRank));
+    cell->addChild(
+        rowLabel(rank, RANK_SIZE * size.height, engine::Vec2(ROW_TEXT_X * size.width, RANK_Y * size.height)));
     return cell;
 }
 

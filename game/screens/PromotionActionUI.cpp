@@ -24,9 +24,7 @@ PromotionActionUI::~PromotionActionUI()
     engine::NotificationCenter::getInstance().removeAllObservers(this);
 }
 
-void PromotionActionUI::showPromotionActionUI(engine::Node* /*parent*/, int /*zOrder*/, int /*kind*/)
-{
-}
+void PromotionActionUI::showPromotionActionUI(engine::Node* /*parent*/, int /*zOrder*/, int /*kind*/) {}
 
 bool PromotionActionUI::init(engine::Node* opener, int kind)
 {

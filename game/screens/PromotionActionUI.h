@@ -9,7 +9,7 @@ class Event;
 class EventListenerTouchOneByOne;
 class Node;
 class Touch;
-}
+} // namespace engine
 
 // A floating gift pack over a stage or the map for 15 s; a tap breaks it open and may offer an
 // interstitial ad (ShowAdsUI). Its entry builds nothing in this game; built directly it floats,

@@ -8,7 +8,7 @@ class ActionTimeline;
 class Event;
 class Node;
 class Ref;
-}
+} // namespace engine
 
 // After repeated losses, the invitation to follow the maker's account for a gift: at most once
 // a day, never again once the gift was received. Following only records that the player left

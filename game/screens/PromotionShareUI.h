@@ -11,7 +11,7 @@ class ActionTimeline;
 class Event;
 class Node;
 class Ref;
-}
+} // namespace engine
 
 // A pop-up that invites the player to share the game for a gift, over a stage or the map. Its
 // entry declines in this game, so it is never shown; built directly it shares the gift

@@ -90,7 +90,8 @@ bool RankPage::init(LBUI* panel)
     addOwnRank();
 
     engine::NotificationCenter::getInstance().addObserver(
-        this, [this](engine::Ref* object) { retrieveGlobalCallback(object); }, NOTIFICATION_RETRIEVE_GLOBAL_LB_CALLBACK);
+        this, [this](engine::Ref* object) { retrieveGlobalCallback(object); },
+        NOTIFICATION_RETRIEVE_GLOBAL_LB_CALLBACK);
     return true;
 }
 
@@ -106,7 +107,8 @@ void RankPage::addOwnRank()
                                      ? TextMgr::VALUE("TID_KTPLAY_NO_RANK")
                                      : formatTableText(TextMgr::VALUE("TID_KTPLAY_MY_BEST"),
                                                        static_cast<int>(board->myRank), board->myScoreText.c_str());
-        engine::Label* own = label(text, OWN_SIZE * ROW_HEIGHT * size.height, engine::Color4B::WHITE, engine::Vec2(0, 0.5f));
+        engine::Label* own =
+            label(text, OWN_SIZE * ROW_HEIGHT * size.height, engine::Color4B::WHITE, engine::Vec2(0, 0.5f));
         own->setPosition(OWN_X * size.width, OWN_Y * size.height);
         addChild(own);
         return;
@@ -148,7 +150,8 @@ void RankPage::reload(long position)
 void RankPage::back()
 {
     setVisible(false);
-    runAction(engine::MoveTo::create(SLIDE_SECONDS, engine::Vec2(engine::Director::getInstance().getVisibleSize().width, 0)));
+    runAction(
+        engine::MoveTo::create(SLIDE_SECONDS, engine::Vec2(engine::Director::getInstance().getVisibleSize().width, 0)));
     LeaderboardPage* list = m_lbui->getLeaderboardPage();
     list->setVisible(true);
     list->setEnable(true);
@@ -198,8 +201,9 @@ engine::TableCell* RankPage::separatorCell(const LBMgr::Leaderboard& board) cons
         line->setPosition(0.5f * size.width, 0.5f * size.height);
         cell->addChild(line);
     }
-    engine::Label* total = label(formatTableText(TextMgr::VALUE("TID_KTPLAY_ALL_PLAYERS"), static_cast<int>(board.playerTotal)),
-                                 SEPARATOR_SIZE, TEAL, engine::Vec2(0, 0.5f));
+    engine::Label* total =
+        label(formatTableText(TextMgr::VALUE("TID_KTPLAY_ALL_PLAYERS"), static_cast<int>(board.playerTotal)),
+              SEPARATOR_SIZE, TEAL, engine::Vec2(0, 0.5f));
     total->setPosition(SEPARATOR_X * size.width, SEPARATOR_Y * size.height);
     cell->addChild(total);
     return cell;
@@ -212,7 +216,8 @@ engine::TableCell* RankPage::playerCell(const LBMgr::Player& player) const
     const engine::Vec2 rankAt(RANK_X * size.width, RANK_Y * size.height);
     engine::Node* rank = nullptr;
     if (player.rank >= 1 && player.rank <= PICTURED_RANKS)
-        rank = engine::Sprite::createWithSpriteFrameName(formatString("ui_lb_num_%d.png", static_cast<int>(player.rank)));
+        rank =
+            engine::Sprite::createWithSpriteFrameName(formatString("ui_lb_num_%d.png", static_cast<int>(player.rank)));
     if (!rank)
         rank = label(std::to_string(player.rank), RANK_SIZE, TEAL, engine::Vec2(1, 0.5f));
     rank->setAnchorPoint(engine::Vec2(1, 0.5f));

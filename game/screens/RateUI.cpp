@@ -133,7 +133,8 @@ void RateUI::initRateNode()
             moreGame();
         },
         TextMgr::VALUE("TID_RATE_CHG_PLAY"), 0);
-    createButton(m_rateNode, [this] { back(); }, TextMgr::VALUE("TID_RATE_LATER"), 1);
+    createButton(
+        m_rateNode, [this] { back(); }, TextMgr::VALUE("TID_RATE_LATER"), 1);
     createButton(
         m_rateNode,
         [this] {
@@ -159,7 +160,8 @@ void RateUI::initFeedbackNode()
             moreGame();
         },
         TextMgr::VALUE("TID_RATE_CHG_PLAY"), 0);
-    createButton(m_feedbackNode, [this] { back(); }, TextMgr::VALUE("TID_RATE_NO_THANKS"), 1);
+    createButton(
+        m_feedbackNode, [this] { back(); }, TextMgr::VALUE("TID_RATE_NO_THANKS"), 1);
     createButton(
         m_feedbackNode,
         [this] {
@@ -172,10 +174,10 @@ void RateUI::initFeedbackNode()
 void RateUI::createLabel(engine::Node* page, const std::string& text)
 {
     const engine::Size size = page->getContentSize();
-    engine::Label* label = engine::Label::createWithTTF(
-        text, UIHelper::getTextFont(), LABEL_FONT_SIZE,
-        engine::Size(LABEL_BOX_WIDTH * size.width, LABEL_BOX_HEIGHT * size.height), engine::TextHAlignment::CENTER,
-        engine::TextVAlignment::CENTER);
+    engine::Label* label =
+        engine::Label::createWithTTF(text, UIHelper::getTextFont(), LABEL_FONT_SIZE,
+                                     engine::Size(LABEL_BOX_WIDTH * size.width, LABEL_BOX_HEIGHT * size.height),
+                                     engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
     label->setLineHeight(LINE_HEIGHT * label->getLineHeight());
     label->setTextColor(engine::Color4B::WHITE);
     label->setPosition(0.5f * size.width, LABEL_Y * size.height);

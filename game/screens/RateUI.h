@@ -8,7 +8,7 @@
 namespace engine {
 class Node;
 class Sprite;
-}
+} // namespace engine
 
 // Asks, at most once every two days and only until the player agrees to rate this version,
 // whether they like the game, then offers the store's page (or feedback, which opens it too)

@@ -7,13 +7,13 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Text.h"
-#include "game/screens/OverlayOpener.h"
 #include "game/map/SelectLayer.h"
 #include "game/resources/GameSound.h"
 #include "game/resources/SoundMgr.h"
 #include "game/resources/TextMgr.h"
 #include "game/screens/AboutUI.h"
 #include "game/screens/ContactUI.h"
+#include "game/screens/OverlayOpener.h"
 #include "game/services/ChannelMgr.h"
 #include "game/services/KTPlayMgr.h"
 #include "game/services/MakerLinks.h"
@@ -31,8 +31,8 @@ constexpr const char* SHARE_FILE = "screenshoot_vnk2.png";
 constexpr int SHARE_WORDS = 5;
 
 const std::pair<const char*, const char*> TEXTS[] = {
-    {"MusicText", "SET_TEXT_MUSIC"}, {"SoundText", "SET_TEXT_SOUND"}, {"ShareText", "SET_TEXT_SHARE"},
-    {"AboutText", "SET_TEXT_ABOUT"}, {"KTText", "SET_TEXT_KT"},       {"RateText", "SET_TEXT_RATE"},
+    {"MusicText", "SET_TEXT_MUSIC"}, {"SoundText", "SET_TEXT_SOUND"},  {"ShareText", "SET_TEXT_SHARE"},
+    {"AboutText", "SET_TEXT_ABOUT"}, {"KTText", "SET_TEXT_KT"},        {"RateText", "SET_TEXT_RATE"},
     {"MoreText", "SET_TEXT_MORE"},   {"ContactText", "SET_TEXT_WEIBO"}};
 const char* const BUTTONS[] = {"BackBT", "MusicBT", "SoundBT", "ShareBT", "AboutBT", "RateBT", "MoreBT", "ContactBT"};
 
@@ -145,7 +145,8 @@ void SetUI::onButtonTouch(engine::Ref* sender, engine::Widget::TouchEventType ty
     else if (name == "AboutBT")
         chgToAboutUI();
     else if (name == "KTBT")
-        runAction(engine::Sequence::create(engine::DelayTime::create(SOCIAL_DELAY), engine::CallFunc::create(openSocial)));
+        runAction(
+            engine::Sequence::create(engine::DelayTime::create(SOCIAL_DELAY), engine::CallFunc::create(openSocial)));
     else if (name == "RateBT")
         openUrlLocked(m_isCanTouch, MakerLinks::storePage(), LINK_LOCK_SECONDS, LINK_DELAY);
     else if (name == "MoreBT")
@@ -159,10 +160,11 @@ void SetUI::doSwitch(engine::ActionTimeline* timeline, bool on, void (*flip)())
     m_isCanTouch = false;
     if (timeline)
         timeline->play(on ? "Close" : "Open", false);
-    runAction(engine::Sequence::create(engine::DelayTime::create(SWITCH_SECONDS), engine::CallFunc::create([this, flip] {
-                                           m_isCanTouch = true;
-                                           flip();
-                                       })));
+    runAction(
+        engine::Sequence::create(engine::DelayTime::create(SWITCH_SECONDS), engine::CallFunc::create([this, flip] {
+                                     m_isCanTouch = true;
+                                     flip();
+                                 })));
 }
 
 void SetUI::doMusic()

@@ -8,7 +8,7 @@
 namespace engine {
 class ActionTimeline;
 class Event;
-}
+} // namespace engine
 class SelectLayer;
 
 // The settings panel over the map: music and sound switches, share, credits, contact, the

@@ -110,7 +110,12 @@ void ShopUI::initShop()
     schedule([this](float dt) { refreshPagePoint(dt); }, "refreshPagePoint", PAGE_POINT_INTERVAL);
     schedule([this](float dt) { refreshAdsBT(dt); }, "refreshAdsBT", ADS_BT_INTERVAL);
 
-    m_touchListener = addTouchListener(this, {.began = &ShopUI::onTouchBegan, .moved = &ShopUI::onTouchMoved, .ended = &ShopUI::onTouchEnded, .cancelled = &ShopUI::onTouchCancelled}, false, TOUCH_PRIORITY);
+    m_touchListener = addTouchListener(this,
+                                       {.began = &ShopUI::onTouchBegan,
+                                        .moved = &ShopUI::onTouchMoved,
+                                        .ended = &ShopUI::onTouchEnded,
+                                        .cancelled = &ShopUI::onTouchCancelled},
+                                       false, TOUCH_PRIORITY);
     addKeyReleasedListener([this](auto code, auto* event) { onKeyReleased(code, event); });
     engine::NotificationCenter::getInstance().addObserver(
         this, [this](engine::Ref* object) { shareGiftCallback(object); }, NOTIFICATION_SHARE_SUCCESSFUL);

@@ -12,7 +12,7 @@ class Node;
 class PageView;
 class Ref;
 class Touch;
-}
+} // namespace engine
 class SelectLayer;
 class Stage;
 

@@ -9,7 +9,7 @@ class ActionTimeline;
 class Event;
 class Node;
 class Ref;
-}
+} // namespace engine
 
 // The ad offer of a broken gift pack: a panel over a stage or the map that offers an
 // interstitial ad. Unlike other overlays it dims its opener (its parent) itself when it enters;

@@ -1,8 +1,8 @@
 #include "game/screens/StageContinueUI.h"
 
 #include "engine/action/Actions.h"
-#include "game/screens/OverlayOpener.h"
 #include "game/map/SelectLayer.h"
+#include "game/screens/OverlayOpener.h"
 #include "game/services/MakerLinks.h"
 #include "game/stage/StageScreen.h"
 #include "game/ui/UIHelper.h"

@@ -8,7 +8,7 @@
 namespace engine {
 class ActionTimeline;
 class Event;
-}
+} // namespace engine
 class SelectLayer;
 
 // The pop-up over the map after the last stage the story has so far: the store's page to rate

@@ -2,20 +2,23 @@
 
 #include "game/services/JavaCall.h"
 
-void AdsBridge::showBanner(bool show, const std::string& network) {
+void AdsBridge::showBanner(bool show, const std::string& network)
+{
     JavaCall::callVoid(JavaClass::ADS_MGR, "showBanner", "(ZLjava/lang/String;)V", {show, network});
 }
 
-void AdsBridge::hideBanner(const std::string& network) {
+void AdsBridge::hideBanner(const std::string& network)
+{
     JavaCall::callVoid(JavaClass::ADS_MGR, "hideBanner", "(Ljava/lang/String;)V", {network});
 }
 
-bool AdsBridge::interstitialReady(const std::string& network) {
-    return JavaCall::callBool(JavaClass::ADS_MGR, "interstitialReady", "(Ljava/lang/String;)Z", {network},
-                              false);
+bool AdsBridge::interstitialReady(const std::string& network)
+{
+    return JavaCall::callBool(JavaClass::ADS_MGR, "interstitialReady", "(Ljava/lang/String;)Z", {network}, false);
 }
 
-void AdsBridge::showInterstitial(const std::string& network) {
+void AdsBridge::showInterstitial(const std::string& network)
+{
     JavaCall::callVoid(JavaClass::ADS_MGR, "showInterstitial", "(Ljava/lang/String;)V", {network});
 }
 
@@ -25,4 +28,7 @@ void AdsBridge::initVideo() {}
 
 void AdsBridge::playVideo(VideoType) {}
 
-bool AdsBridge::isVideoReady(VideoType) { return false; }
+bool AdsBridge::isVideoReady(VideoType)
+{
+    return false;
+}

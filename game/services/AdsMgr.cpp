@@ -13,23 +13,27 @@ namespace {
 constexpr const char* TAG = "AdsMgr";
 
 // A member that is not an integer counts as absent.
-int intMember(const Json::Value& object, const char* key) {
+int intMember(const Json::Value& object, const char* key)
+{
     const Json::Value& value = object[key];
     return value.isInt() ? value.asInt() : 0;
 }
 
 } // namespace
 
-AdsMgr* AdsMgr::getInstance() {
+AdsMgr* AdsMgr::getInstance()
+{
     static AdsMgr* instance = new AdsMgr();
     return instance;
 }
 
-AdsMgr::AdsMgr() {
+AdsMgr::AdsMgr()
+{
     const std::string remote = __Umeng::getConfigParam("UM_CFG_AD");
     Json::Value config;
     if (!remote.empty()) {
-        if (!EncryptUtil::parseJson(remote, config)) config = Json::Value();
+        if (!EncryptUtil::parseJson(remote, config))
+            config = Json::Value();
     } else {
         config = EncryptUtil::loadJson("ads.json", true, false);
     }
@@ -38,7 +42,8 @@ AdsMgr::AdsMgr() {
               [](const ADConfig& a, const ADConfig& b) { return a.priority < b.priority; });
 }
 
-void AdsMgr::load(const Json::Value& config) {
+void AdsMgr::load(const Json::Value& config)
+{
     m_interstitialIndex = 0;
     m_bannerIndex = 0;
     m_primary.clear();
@@ -46,12 +51,15 @@ void AdsMgr::load(const Json::Value& config) {
     m_all.clear();
     // Any level of the wrong shape reads as absent.
     const std::string parameter = ChannelMgr::getInstance()->getAdParameter(ChannelMgr::CUR_CHANNEL_ID);
-    if (!config.isObject() || !config.isMember(parameter)) return;
+    if (!config.isObject() || !config.isMember(parameter))
+        return;
     const Json::Value& networks = config[parameter];
-    if (!networks.isObject()) return;
+    if (!networks.isObject())
+        return;
     for (const std::string& name : networks.getMemberNames()) {
         const Json::Value& entry = networks[name];
-        if (!entry.isObject()) continue;
+        if (!entry.isObject())
+            continue;
         ADConfig network{name, intMember(entry, "priority"), intMember(entry, "state")};
         if (network.state == 1) {
             m_primary.push_back(network);
@@ -65,15 +73,21 @@ void AdsMgr::load(const Json::Value& config) {
     init();
 }
 
-void AdsMgr::init() {
-    for (const ADConfig& network : m_all) AdsBridge::init(network.name);
+void AdsMgr::init()
+{
+    for (const ADConfig& network : m_all)
+        AdsBridge::init(network.name);
 }
 
-std::string AdsMgr::getShowType(std::vector<ADConfig>& list, int& index, bool firstOnly) {
-    if (list.empty()) return "";
+std::string AdsMgr::getShowType(std::vector<ADConfig>& list, int& index, bool firstOnly)
+{
+    if (list.empty())
+        return "";
     const int size = static_cast<int>(list.size());
-    if (index < 0 || index >= size) index = 0;
-    if (firstOnly) return list[static_cast<size_t>(index)].name;
+    if (index < 0 || index >= size)
+        index = 0;
+    if (firstOnly)
+        return list[static_cast<size_t>(index)].name;
     for (int step = 0; step < size; ++step) {
         const int position = (index + step) % size;
         const std::string& name = list[static_cast<size_t>(position)].name;
@@ -87,7 +101,8 @@ std::string AdsMgr::getShowType(std::vector<ADConfig>& list, int& index, bool fi
     return "";
 }
 
-std::string AdsMgr::readyInterstitial() {
+std::string AdsMgr::readyInterstitial()
+{
     std::string name = getShowType(m_primary, m_interstitialIndex, false);
     if (name.empty()) {
         int fallbackIndex = 0;
@@ -101,46 +116,70 @@ std::string AdsMgr::readyInterstitial() {
     return name;
 }
 
-bool AdsMgr::isInterstitialReady() { return !readyInterstitial().empty(); }
+bool AdsMgr::isInterstitialReady()
+{
+    return !readyInterstitial().empty();
+}
 
-void AdsMgr::showInterstitial() {
+void AdsMgr::showInterstitial()
+{
     const std::string name = readyInterstitial();
-    if (name.empty()) return;
+    if (name.empty())
+        return;
     AdsBridge::showInterstitial(name);
     ++m_interstitialIndex;
 }
 
-void AdsMgr::showBannner(int flag) {
-    if (m_primary.empty()) return;
-    if (m_bannerIndex < 0 || m_bannerIndex >= static_cast<int>(m_primary.size())) m_bannerIndex = 0;
+void AdsMgr::showBannner(int flag)
+{
+    if (m_primary.empty())
+        return;
+    if (m_bannerIndex < 0 || m_bannerIndex >= static_cast<int>(m_primary.size()))
+        m_bannerIndex = 0;
     AdsBridge::showBanner(flag != 0, m_primary[static_cast<size_t>(m_bannerIndex)].name);
     ++m_bannerIndex;
 }
 
-void AdsMgr::hiddenBanner() {
-    for (const ADConfig& network : m_all) AdsBridge::hideBanner(network.name);
+void AdsMgr::hiddenBanner()
+{
+    for (const ADConfig& network : m_all)
+        AdsBridge::hideBanner(network.name);
 }
 
 void AdsMgr::initVedio() {}
 
 void AdsMgr::playVedioGetGifts() {}
 
-bool AdsMgr::isVedioPlatform() { return false; }
+bool AdsMgr::isVedioPlatform()
+{
+    return false;
+}
 
-bool AdsMgr::isVedioReady() { return false; }
+bool AdsMgr::isVedioReady()
+{
+    return false;
+}
 
-bool AdsMgr::isCanPlayVideo() { return false; }
+bool AdsMgr::isCanPlayVideo()
+{
+    return false;
+}
 
-bool AdsMgr::isRandVideo() {
+bool AdsMgr::isRandVideo()
+{
     return static_cast<double>(engine::Random::getInstance().rand()) / 2147483648.0 < 0.5;
 }
 
-void AdsMgr::addCurVedioIndex() {
+void AdsMgr::addCurVedioIndex()
+{
     ++m_videoIndex;
-    if (m_videoIndex >= static_cast<int>(m_videoTypes.size())) m_videoIndex = 0;
+    if (m_videoIndex >= static_cast<int>(m_videoTypes.size()))
+        m_videoIndex = 0;
 }
 
-void AdsMgr::setCurTypeIndex(VideoType type) {
+void AdsMgr::setCurTypeIndex(VideoType type)
+{
     const auto it = std::find(m_videoTypes.begin(), m_videoTypes.end(), type);
-    if (it != m_videoTypes.end()) m_videoIndex = static_cast<int>(it - m_videoTypes.begin());
+    if (it != m_videoTypes.end())
+        m_videoIndex = static_cast<int>(it - m_videoTypes.begin());
 }

@@ -14,7 +14,7 @@ public:
     struct ADConfig {
         std::string name; // handed to the Java side unchanged
         int priority = 0;
-        int state = 0;    // 1 primary, 2 fallback
+        int state = 0; // 1 primary, 2 fallback
     };
 
     static AdsMgr* getInstance();

@@ -11,10 +11,10 @@ class JavaCall {
 public:
     static void callVoid(const char* classPath, const char* method, const char* signature,
                          const engine::JavaArgs& args);
-    static bool callBool(const char* classPath, const char* method, const char* signature,
-                         const engine::JavaArgs& args, bool missing);
-    static int callInt(const char* classPath, const char* method, const char* signature,
-                       const engine::JavaArgs& args, int missing);
+    static bool callBool(const char* classPath, const char* method, const char* signature, const engine::JavaArgs& args,
+                         bool missing);
+    static int callInt(const char* classPath, const char* method, const char* signature, const engine::JavaArgs& args,
+                       int missing);
     static std::string callString(const char* classPath, const char* method, const char* signature,
                                   const engine::JavaArgs& args, const std::string& missing);
 };

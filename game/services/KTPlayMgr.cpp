@@ -12,35 +12,47 @@ constexpr const char* INTERSTITIAL_INDEX_KEY = "KEY_KT_INTERSTITIAL_IDX";
 constexpr int FIRST_UNSUPPORTED_API_LEVEL = 24;
 } // namespace
 
-KTPlayMgr* KTPlayMgr::getInstance() {
+KTPlayMgr* KTPlayMgr::getInstance()
+{
     static KTPlayMgr* instance = new KTPlayMgr();
     return instance;
 }
 
-KTPlayMgr::KTPlayMgr() {
-    if (isCanUseKT()) load();
+KTPlayMgr::KTPlayMgr()
+{
+    if (isCanUseKT())
+        load();
 }
 
-bool KTPlayMgr::isCanUseKT() { return __Platform::getUserApiLevel() < FIRST_UNSUPPORTED_API_LEVEL; }
+bool KTPlayMgr::isCanUseKT()
+{
+    return __Platform::getUserApiLevel() < FIRST_UNSUPPORTED_API_LEVEL;
+}
 
-void KTPlayMgr::load() {
+void KTPlayMgr::load()
+{
     const std::string text = __Umeng::getConfigParam("KT_INTERSTITIAL_LIST");
-    if (text.empty()) return;
+    if (text.empty())
+        return;
     Json::Value list;
     // Anything but an array of texts gives no ids (elements that are not texts are skipped).
-    if (!EncryptUtil::parseJson(text, list) || !list.isArray()) return;
+    if (!EncryptUtil::parseJson(text, list) || !list.isArray())
+        return;
     for (const Json::Value& id : list) {
-        if (id.isString()) m_interstitialIds.push_back(id.asString());
+        if (id.isString())
+            m_interstitialIds.push_back(id.asString());
     }
 }
 
-int KTPlayMgr::getCurInterstitialIndex() const {
+int KTPlayMgr::getCurInterstitialIndex() const
+{
     const int count = static_cast<int>(m_interstitialIds.size());
     const int stored = engine::KeyValueStore::getInstance().getInt(INTERSTITIAL_INDEX_KEY, 0);
     return std::max(std::min(stored, count - 1), 0);
 }
 
-void KTPlayMgr::nextInterstitial() {
+void KTPlayMgr::nextInterstitial()
+{
     const int count = static_cast<int>(m_interstitialIds.size());
     const int current = getCurInterstitialIndex();
     auto& store = engine::KeyValueStore::getInstance();
@@ -48,8 +60,10 @@ void KTPlayMgr::nextInterstitial() {
     store.flush();
 }
 
-std::string KTPlayMgr::getCurInterstitialID() const {
-    if (m_interstitialIds.empty()) return "";
+std::string KTPlayMgr::getCurInterstitialID() const
+{
+    if (m_interstitialIds.empty())
+        return "";
     return m_interstitialIds[static_cast<size_t>(getCurInterstitialIndex())];
 }
 
@@ -63,7 +77,10 @@ void KTPlayMgr::setActivityStatusChangedCallback() {}
 
 void KTPlayMgr::loginKTPlay() {}
 
-bool KTPlayMgr::isLoggedInKTPlay() { return false; }
+bool KTPlayMgr::isLoggedInKTPlay()
+{
+    return false;
+}
 
 void KTPlayMgr::showKTPlay() {}
 

@@ -6,21 +6,26 @@
 
 namespace {
 
-std::string rankKey(const std::string& id) { return "KEY_LAST_MY_RANK" + id; }
+std::string rankKey(const std::string& id)
+{
+    return "KEY_LAST_MY_RANK" + id;
+}
 
 } // namespace
 
-LBMgr* LBMgr::getInstance() {
+LBMgr* LBMgr::getInstance()
+{
     static LBMgr* instance = new LBMgr();
     return instance;
 }
 
 LBMgr::LBMgr() : m_leaderboards(readLeaderboards()) {}
 
-std::vector<LBMgr::Leaderboard> LBMgr::readLeaderboards() {
+std::vector<LBMgr::Leaderboard> LBMgr::readLeaderboards()
+{
     std::vector<Leaderboard> leaderboards;
-    const TableReader table = TableReader::load("leaderboard.csv", false, TableReader::OPTIONAL,
-                                                  {"ID", "PlatformID", "NameTID"});
+    const TableReader table =
+        TableReader::load("leaderboard.csv", false, TableReader::OPTIONAL, {"ID", "PlatformID", "NameTID"});
     for (unsigned row = 1; row < table.size(); ++row) {
         Leaderboard leaderboard;
         leaderboard.id = table.cell(row, "ID");
@@ -31,52 +36,68 @@ std::vector<LBMgr::Leaderboard> LBMgr::readLeaderboards() {
     return leaderboards;
 }
 
-LBMgr::Leaderboard* LBMgr::getLB(const std::string& id) {
+LBMgr::Leaderboard* LBMgr::getLB(const std::string& id)
+{
     for (Leaderboard& leaderboard : m_leaderboards) {
-        if (leaderboard.id == id) return &leaderboard;
+        if (leaderboard.id == id)
+            return &leaderboard;
     }
     return nullptr;
 }
 
-LBMgr::Leaderboard* LBMgr::getLBWithPid(const std::string& platformId) {
+LBMgr::Leaderboard* LBMgr::getLBWithPid(const std::string& platformId)
+{
     for (Leaderboard& leaderboard : m_leaderboards) {
-        if (leaderboard.platformId == platformId) return &leaderboard;
+        if (leaderboard.platformId == platformId)
+            return &leaderboard;
     }
     return nullptr;
 }
 
-void LBMgr::reportScore(long long score, const std::string& id) {
-    if (const Leaderboard* leaderboard = getLB(id)) KTPlayMgr::reportScore(score, leaderboard->platformId);
+void LBMgr::reportScore(long long score, const std::string& id)
+{
+    if (const Leaderboard* leaderboard = getLB(id))
+        KTPlayMgr::reportScore(score, leaderboard->platformId);
 }
 
-void LBMgr::retrieveGlobalLeaderboard(const std::string& id) {
-    if (const Leaderboard* leaderboard = getLB(id)) KTPlayMgr::retrieveGlobalLeaderboard(leaderboard->platformId);
+void LBMgr::retrieveGlobalLeaderboard(const std::string& id)
+{
+    if (const Leaderboard* leaderboard = getLB(id))
+        KTPlayMgr::retrieveGlobalLeaderboard(leaderboard->platformId);
 }
 
-void LBMgr::retrieveMyRank(const std::string& id) {
-    if (const Leaderboard* leaderboard = getLB(id)) KTPlayMgr::retrieveMyRank(leaderboard->platformId);
+void LBMgr::retrieveMyRank(const std::string& id)
+{
+    if (const Leaderboard* leaderboard = getLB(id))
+        KTPlayMgr::retrieveMyRank(leaderboard->platformId);
 }
 
-void LBMgr::retrieveBehindMeRank(const std::string& id) {
+void LBMgr::retrieveBehindMeRank(const std::string& id)
+{
     if (const Leaderboard* leaderboard = getLB(id)) {
         KTPlayMgr::retrieveBehindMeRank(leaderboard->platformId, leaderboard->myRank + 1);
     }
 }
 
-void LBMgr::retrieveAllGlobalLeaderboard() {
-    for (const Leaderboard& leaderboard : m_leaderboards) retrieveGlobalLeaderboard(leaderboard.id);
+void LBMgr::retrieveAllGlobalLeaderboard()
+{
+    for (const Leaderboard& leaderboard : m_leaderboards)
+        retrieveGlobalLeaderboard(leaderboard.id);
 }
 
-bool LBMgr::isRankUp(const std::string& id) {
+bool LBMgr::isRankUp(const std::string& id)
+{
     const Leaderboard* leaderboard = getLB(id);
-    if (!leaderboard || leaderboard->myRank <= 0) return false;
-    const long long last = engine::KeyValueStore::getInstance().getInt(
-        rankKey(id), static_cast<int>(leaderboard->playerTotal));
+    if (!leaderboard || leaderboard->myRank <= 0)
+        return false;
+    const long long last =
+        engine::KeyValueStore::getInstance().getInt(rankKey(id), static_cast<int>(leaderboard->playerTotal));
     setMyRank(id, leaderboard->myRank);
     return leaderboard->myRank < last;
 }
 
-void LBMgr::setMyRank(const std::string& id, long long rank) {
+void LBMgr::setMyRank(const std::string& id, long long rank)
+{
     auto& store = engine::KeyValueStore::getInstance();
     store.setInt(rankKey(id), static_cast<int>(rank));
     store.flush();

@@ -20,7 +20,7 @@ public:
         std::string name;
         std::string myScoreText; // shown with the own best rank
         std::string iconUrl;
-        long long myRank = 0;    // 0 until the service reports one
+        long long myRank = 0; // 0 until the service reports one
         std::string myName;
         std::string myUserId;
         long long myScore = 0;

@@ -19,21 +19,26 @@ constexpr float ICON_WIDTH = 224;
 constexpr float LINE_HEIGHT = 35;
 constexpr float MIN_BAND_HEIGHT = 320;
 
-size_t utf8Characters(const std::string& text) {
-    return static_cast<size_t>(std::count_if(text.begin(), text.end(),
-                                             [](char c) { return (static_cast<unsigned char>(c) & 0xc0) != 0x80; }));
+size_t utf8Characters(const std::string& text)
+{
+    return static_cast<size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xc0) != 0x80; }));
 }
 
 } // namespace
 
-QuelmAdsUI* QuelmAdsUI::create(engine::Node* extra, const QuelmAdsMgr::AppInfo& app) {
+QuelmAdsUI* QuelmAdsUI::create(engine::Node* extra, const QuelmAdsMgr::AppInfo& app)
+{
     return initialised(new QuelmAdsUI(), extra, app);
 }
 
-bool QuelmAdsUI::init(engine::Node* extra, const QuelmAdsMgr::AppInfo& app) {
-    if (!BaseLayer::init()) return false;
+bool QuelmAdsUI::init(engine::Node* extra, const QuelmAdsMgr::AppInfo& app)
+{
+    if (!BaseLayer::init())
+        return false;
     engine::Sprite* icon = engine::Sprite::create(QuelmAdsMgr::iconFileOf(app));
-    if (!icon || icon->getContentSize().width <= 0) return false;
+    if (!icon || icon->getContentSize().width <= 0)
+        return false;
     m_app = app;
     if (extra) {
         extra->setAnchorPoint(engine::Vec2(0, 0));
@@ -52,9 +57,11 @@ bool QuelmAdsUI::init(engine::Node* extra, const QuelmAdsMgr::AppInfo& app) {
     const std::string message = QuelmAdsMgr::randomMessage(app);
     const float textWidth = visible.width - 1.1f * iconWidth;
     const float textHeight =
-        (static_cast<float>(static_cast<int>(static_cast<float>(utf8Characters(message)) * LINE_HEIGHT / textWidth)) + 1) *
+        (static_cast<float>(static_cast<int>(static_cast<float>(utf8Characters(message)) * LINE_HEIGHT / textWidth)) +
+         1) *
         LINE_HEIGHT;
-    engine::Label* label = engine::Label::createWithSystemFont(message, FONT_ARIAL, 32, engine::Size(textWidth, textHeight));
+    engine::Label* label =
+        engine::Label::createWithSystemFont(message, FONT_ARIAL, 32, engine::Size(textWidth, textHeight));
     label->setAnchorPoint(engine::Vec2(0, 0.5f));
 
     const float bandHeight = std::max(MIN_BAND_HEIGHT, textHeight) + 20;
@@ -75,9 +82,9 @@ bool QuelmAdsUI::onTouchBegan(engine::Touch* touch, engine::Event*)
     if (at.x >= 0 && at.y >= 0 && at.x <= size.width && at.y <= size.height) {
         setVisible(false);
         runAction(engine::Sequence::create(engine::DelayTime::create(0.2f), engine::CallFunc::create([this] {
-            QuelmAdsMgr::openStore(m_app);
-            removeFromParent();
-        })));
+                                               QuelmAdsMgr::openStore(m_app);
+                                               removeFromParent();
+                                           })));
     }
     return true;
 }

@@ -2,7 +2,8 @@
 
 // Every value is a compile definition from the build (game/CMakeLists.txt), "" by default.
 
-Json::Value ServiceKeys::javaSdkConfig() {
+Json::Value ServiceKeys::javaSdkConfig()
+{
     Json::Value config(Json::objectValue);
     config["ADGDT_APP_ID"] = ADGDT_APP_ID;
     config["ADGDT_BANNER_ID"] = ADGDT_BANNER_ID;
@@ -22,4 +23,7 @@ Json::Value ServiceKeys::javaSdkConfig() {
     return config;
 }
 
-const char* ServiceKeys::analyticsAppKey() { return UMENG_APP_KEY; }
+const char* ServiceKeys::analyticsAppKey()
+{
+    return UMENG_APP_KEY;
+}

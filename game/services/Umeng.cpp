@@ -16,15 +16,21 @@ void __Umeng::finishLevel(const char*) {}
 
 void __Umeng::failLevel(const char*) {}
 
-std::string __Umeng::getConfigParam(const char* key) {
+std::string __Umeng::getConfigParam(const char* key)
+{
     const ParamSource& params = source();
-    if (!params || !key) return "";
+    if (!params || !key)
+        return "";
     return params(key);
 }
 
-void __Umeng::setConfigParamSource(ParamSource params) { source() = std::move(params); }
+void __Umeng::setConfigParamSource(ParamSource params)
+{
+    source() = std::move(params);
+}
 
-__Umeng::ParamSource& __Umeng::source() {
+__Umeng::ParamSource& __Umeng::source()
+{
     static ParamSource params;
     return params;
 }

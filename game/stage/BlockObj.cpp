@@ -179,9 +179,9 @@ void BlockObj::move(bool up, bool raise)
     m_shadow->runAction(by->clone());
     auto self = retainShared(this);
     m_obj.node->runAction(engine::Sequence::create(by, engine::CallFunc::create([self, up, raise] {
-        if (!up && raise && !TipsMgr::getInstance()->isTiping())
-            self->setLocalZ(0);
-    })));
+                                                       if (!up && raise && !TipsMgr::getInstance()->isTiping())
+                                                           self->setLocalZ(0);
+                                                   })));
     m_shadow->runAction(engine::FadeTo::create(0.3f, up ? 80 : 0));
 }
 

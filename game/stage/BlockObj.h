@@ -10,7 +10,7 @@ namespace engine {
 class RenderTexture;
 class Sprite;
 class Touch;
-}
+} // namespace engine
 
 // One block of a stage picture: one row of the stage's object table, driving one sprite of the
 // stage layout (tint, drop shadow, lift and lower, idle animations, dye) with a pixel-exact hit

@@ -6,7 +6,7 @@
 namespace engine {
 class ActionTimeline;
 class Event;
-}
+} // namespace engine
 class Stage;
 
 // The colour panel over a stage: the layout "color_ui.csb" until its back button or the back

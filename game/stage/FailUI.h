@@ -5,7 +5,7 @@
 namespace engine {
 class ActionTimeline;
 class Text;
-}
+} // namespace engine
 class Stage;
 
 // The screen over a lost stage: its title, the hearts with the progress towards the next one,

@@ -25,9 +25,7 @@ GameColorMgr* GameColorMgr::getInstance()
     return instance;
 }
 
-GameColorMgr::GameColorMgr() : m_colors(readColors())
-{
-}
+GameColorMgr::GameColorMgr() : m_colors(readColors()) {}
 
 std::vector<ColorCfg> GameColorMgr::readColors()
 {

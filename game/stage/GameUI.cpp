@@ -113,12 +113,14 @@ bool GameUI::init(Stage* stage)
     doBTs();
 
     engine::NotificationCenter& center = engine::NotificationCenter::getInstance();
-    center.addObserver(this, [this](engine::Ref* object) { refreshPropText(object); }, NOTIFACATION_PROP_CHGED);
-    center.addObserver(this, [this](engine::Ref* object) { promotionCallback(object); },
-                       NOTIFICATION_VIDEO_COMPLETED);
-    center.addObserver(this, [this](engine::Ref* object) { interstitialClose(object); },
-                       NOTIFICATION_INTERSTITIAL_CLOSE);
-    center.addObserver(this, [this](engine::Ref* object) { adsUIExit(object); }, NOTIFICATION_SHOW_ADSUI_EXIT);
+    center.addObserver(
+        this, [this](engine::Ref* object) { refreshPropText(object); }, NOTIFACATION_PROP_CHGED);
+    center.addObserver(
+        this, [this](engine::Ref* object) { promotionCallback(object); }, NOTIFICATION_VIDEO_COMPLETED);
+    center.addObserver(
+        this, [this](engine::Ref* object) { interstitialClose(object); }, NOTIFICATION_INTERSTITIAL_CLOSE);
+    center.addObserver(
+        this, [this](engine::Ref* object) { adsUIExit(object); }, NOTIFICATION_SHOW_ADSUI_EXIT);
     return true;
 }
 
@@ -160,14 +162,14 @@ void GameUI::refreshStepText(bool burst, bool fillBurst)
 void GameUI::refreshPropText(engine::Ref* /*object*/)
 {
     runAction(engine::Sequence::create(engine::DelayTime::create(PROP_TEXT_DELAY), engine::CallFunc::create([this] {
-        DataMgr* inventory = DataMgr::getInstance();
-        if (m_fillText)
-            m_fillText->setString(intText(inventory->getProp(FILL_STEP_PROP_KEY)));
-        if (m_dyeText)
-            m_dyeText->setString(intText(inventory->getProp(DYE_PROP_KEY)));
-        if (m_hintsText)
-            m_hintsText->setString(intText(inventory->getProp(HINTS_PROP_KEY)));
-    })));
+                                           DataMgr* inventory = DataMgr::getInstance();
+                                           if (m_fillText)
+                                               m_fillText->setString(intText(inventory->getProp(FILL_STEP_PROP_KEY)));
+                                           if (m_dyeText)
+                                               m_dyeText->setString(intText(inventory->getProp(DYE_PROP_KEY)));
+                                           if (m_hintsText)
+                                               m_hintsText->setString(intText(inventory->getProp(HINTS_PROP_KEY)));
+                                       })));
 }
 
 void GameUI::doBTs()
@@ -336,15 +338,15 @@ void GameUI::doRestart(engine::Ref* /*button*/)
     m_stage->setIsCanTouch(false);
     Stage* stage = m_stage;
     if (hearts == 0) {
-        UIHelper::addNoGiftUI(stage, TextMgr::VALUE("TID_NO_HP_TIPS"), engine::CallFunc::create([this, stage] {
-                                  stage->setIsCanTouch(false);
-                                  runAction(engine::Sequence::create(
-                                      engine::DelayTime::create(1.0f),
-                                      engine::CallFunc::create([stage] { stage->setIsCanTouch(true); })));
-                                  ShopUI* shop = ShopUI::create();
-                                  if (shop)
-                                      stage->addChild(shop, OVERLAY_Z);
-                              }));
+        UIHelper::addNoGiftUI(
+            stage, TextMgr::VALUE("TID_NO_HP_TIPS"), engine::CallFunc::create([this, stage] {
+                stage->setIsCanTouch(false);
+                runAction(engine::Sequence::create(engine::DelayTime::create(1.0f),
+                                                   engine::CallFunc::create([stage] { stage->setIsCanTouch(true); })));
+                ShopUI* shop = ShopUI::create();
+                if (shop)
+                    stage->addChild(shop, OVERLAY_Z);
+            }));
         return;
     }
 
@@ -391,7 +393,8 @@ void GameUI::refreshHp(float /*dt*/)
     DataMgr* inventory = DataMgr::getInstance();
     inventory->restoreHeart();
     if (auto* text = dynamic_cast<engine::Text*>(UIHelper::getChild(m_csbNode, "HPText")))
-        text->setString(formatTableText(TextMgr::VALUE("STORY_HP_TEXT"), inventory->getHeart(), inventory->getMaxHeart()));
+        text->setString(
+            formatTableText(TextMgr::VALUE("STORY_HP_TEXT"), inventory->getHeart(), inventory->getMaxHeart()));
     auto* bar = dynamic_cast<engine::LoadingBar*>(UIHelper::getChild(m_csbNode, "HPBar"));
     if (bar)
         HeartBar::follow(this, bar, REFRESH_HP_KEY, [this] { scheduleRefreshHp(); });
@@ -428,12 +431,12 @@ void GameUI::promotionCallback(engine::Ref* /*object*/)
     }
     Stage* stage = m_stage;
     runAction(engine::Sequence::create(engine::DelayTime::create(0.2f), engine::CallFunc::create([stage, gift] {
-        engine::Node* popup = UIHelper::createCsbNode("gift_ui.csb", "", false);
-        if (!popup)
-            return;
-        stage->addChild(popup, OVERLAY_Z);
-        UIHelper::setGiftUI(popup, gift, 1);
-    })));
+                                           engine::Node* popup = UIHelper::createCsbNode("gift_ui.csb", "", false);
+                                           if (!popup)
+                                               return;
+                                           stage->addChild(popup, OVERLAY_Z);
+                                           UIHelper::setGiftUI(popup, gift, 1);
+                                       })));
 }
 
 void GameUI::interstitialClose(engine::Ref* /*object*/)

@@ -9,7 +9,7 @@ class ActionTimeline;
 class Node;
 class Ref;
 class Text;
-}
+} // namespace engine
 class Stage;
 
 // The heads-up display of a stage: steps left, the three prop buttons with their counts, the

@@ -6,7 +6,7 @@
 namespace engine {
 class LoadingBar;
 class Node;
-}
+} // namespace engine
 
 // The bar of progress towards the next heart, on the display and the fail screen.
 class HeartBar {

@@ -3,7 +3,7 @@
 namespace engine {
 class Node;
 class Sprite;
-}
+} // namespace engine
 
 // The promoted app's icon of the pause and fail screens, clipped by the layout's mask shape.
 class PromotionIcon {

@@ -55,8 +55,8 @@ bool Stage::init(StageCfg cfg)
 
     SoundMgr::getInstance()->stopMusic();
     runAction(engine::Sequence::create(engine::DelayTime::create(0.5f), engine::CallFunc::create([] {
-        GameSound::getInstance()->playMusic("TID_SOUND_GAME_BGM", true);
-    })));
+                                           GameSound::getInstance()->playMusic("TID_SOUND_GAME_BGM", true);
+                                       })));
 
     m_cfg = cfg;
     m_gameUI = initialised(new GameUI(), this);
@@ -73,9 +73,10 @@ bool Stage::init(StageCfg cfg)
     __Umeng::startLevel(levelName(m_cfg.Sid).c_str());
 
     engine::NotificationCenter& center = engine::NotificationCenter::getInstance();
-    center.addObserver(this, [this](engine::Ref* obj) { timelineCallBack(obj); }, NOTIFACATION_TIMELINE_ACTION);
-    center.addObserver(this, [this](engine::Ref* obj) { applicationWillEnterForeground(obj); },
-                       NOTIFICATION_DIDENTER_BACKGROUND);
+    center.addObserver(
+        this, [this](engine::Ref* obj) { timelineCallBack(obj); }, NOTIFACATION_TIMELINE_ACTION);
+    center.addObserver(
+        this, [this](engine::Ref* obj) { applicationWillEnterForeground(obj); }, NOTIFICATION_DIDENTER_BACKGROUND);
     return true;
 }
 
@@ -126,9 +127,9 @@ void Stage::refreshBlocks()
     loadObjs();
     resetObjsSize();
     runAction(engine::Sequence::create(engine::DelayTime::create(0.5f), engine::CallFunc::create([this] {
-        if (!TipsMgr::getInstance()->isTiping())
-            m_isCanTouch = true;
-    })));
+                                           if (!TipsMgr::getInstance()->isTiping())
+                                               m_isCanTouch = true;
+                                       })));
 }
 
 void Stage::resetObjsSize()
@@ -194,9 +195,9 @@ void Stage::addColorUI()
     m_gameUI->doAction("FillOut");
     m_isCanTouch = false;
     runAction(engine::Sequence::create(engine::DelayTime::create(0.3f), engine::CallFunc::create([this] {
-        if (auto* panel = initialised(new ColorUI(), this))
-            addChild(panel, OVERLAY_Z);
-    })));
+                                           if (auto* panel = initialised(new ColorUI(), this))
+                                               addChild(panel, OVERLAY_Z);
+                                       })));
 }
 
 BlockObj* Stage::getBlockObj(const std::string& id) const

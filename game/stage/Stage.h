@@ -15,7 +15,7 @@ class LayerColor;
 class Node;
 class Ref;
 class Widget;
-}
+} // namespace engine
 class ChildIndex;
 class GameUI;
 class TableReader;

@@ -103,14 +103,19 @@ void Stage1::onEnter()
         return;
     }
     if (TipsMgr::getInstance()->isTiping()) {
-        runAction(engine::Sequence::create(engine::DelayTime::create(m_isPuzzleComplete ? 0.0f : 0.75f),
-                                           engine::CallFunc::create([this] {
-                                               if (!m_isPuzzleComplete)
-                                                   doPuzzleComplete();
-                                           }),
-                                           engine::DelayTime::create(0), engine::CallFunc::create([this] { refreshTips(); })));
+        runAction(engine::Sequence::create(
+            engine::DelayTime::create(m_isPuzzleComplete ? 0.0f : 0.75f), engine::CallFunc::create([this] {
+                if (!m_isPuzzleComplete)
+                    doPuzzleComplete();
+            }),
+            engine::DelayTime::create(0), engine::CallFunc::create([this] { refreshTips(); })));
     }
-    addTouchListener(this, {.began = &Stage1::onTouchBegan, .moved = &Stage1::onTouchMoved, .ended = &Stage1::onTouchEnded, .cancelled = &Stage1::onTouchCancelled}, true);
+    addTouchListener(this,
+                     {.began = &Stage1::onTouchBegan,
+                      .moved = &Stage1::onTouchMoved,
+                      .ended = &Stage1::onTouchEnded,
+                      .cancelled = &Stage1::onTouchCancelled},
+                     true);
     addGuide();
 }
 
@@ -215,9 +220,9 @@ void Stage1::doDyeTouch(engine::Touch* touch)
         }
         if (!m_selectedObj) {
             const std::string dyedID = parts.dyedID;
-            runAction(engine::Sequence::create(engine::DelayTime::create(0.35f), engine::CallFunc::create([this, dyedID] {
-                                                   tipsObjDoMove(getBlockObj(dyedID));
-                                               })));
+            runAction(engine::Sequence::create(
+                engine::DelayTime::create(0.35f),
+                engine::CallFunc::create([this, dyedID] { tipsObjDoMove(getBlockObj(dyedID)); })));
         }
         doTouchBlock(block);
         return;

@@ -5,7 +5,7 @@
 namespace engine {
 class Event;
 class Touch;
-}
+} // namespace engine
 
 // The stage that is built: loading its blocks, touch handling, the moves' rules, the jigsaw
 // and the tutorial choice.

@@ -90,11 +90,11 @@ void Stage1::doPuzzleComplete()
     m_gameUI->doPropBTParticle("PuzzleBT", "vnk_puzzle.plist");
     for (BlockObj* block : m_objs) {
         auto held = retainShared(block);
-        block->getObj().node->runAction(engine::Sequence::create(
-            engine::MoveTo::create(0.5f, block->getObj().pos), engine::CallFunc::create([this, held] {
-                held->doObjActions(false);
-                m_isCanTouch = true;
-            })));
+        block->getObj().node->runAction(engine::Sequence::create(engine::MoveTo::create(0.5f, block->getObj().pos),
+                                                                 engine::CallFunc::create([this, held] {
+                                                                     held->doObjActions(false);
+                                                                     m_isCanTouch = true;
+                                                                 })));
     }
     m_isPuzzleComplete = true;
 }

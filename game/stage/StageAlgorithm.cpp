@@ -221,7 +221,8 @@ void StageAlgorithm::getdyeObjs(const Board& board, const State& state, int lift
     const bool accepted = playMove(board, played, dyer, dyed);
     if (m_isParts && !haveColor(played, m_partsColorIndex))
         return;
-    const bool changed = played.colours[static_cast<std::size_t>(dyer)] != state.colours[static_cast<std::size_t>(lifter)];
+    const bool changed =
+        played.colours[static_cast<std::size_t>(dyer)] != state.colours[static_cast<std::size_t>(lifter)];
     switch (refreshBetterSteps(createBetterStep(board, played, dyer, dyed, changed))) {
     case Kept::Dropped:
         return;
@@ -325,7 +326,8 @@ void StageAlgorithm::dyeRegion(const Board& board, State& state, const std::vect
 void StageAlgorithm::dyeAfter(const Board& board, State& state, int block) const
 {
     const std::vector<int> joined = region(board, state, block);
-    if (std::none_of(joined.begin(), joined.end(), [&](int b) { return state.marks[static_cast<std::size_t>(b)] != 0; }))
+    if (std::none_of(joined.begin(), joined.end(),
+                     [&](int b) { return state.marks[static_cast<std::size_t>(b)] != 0; }))
         return;
     for (int b : joined)
         state.marks[static_cast<std::size_t>(b)] = 1;
@@ -360,8 +362,8 @@ bool StageAlgorithm::isLostByParts(const Board& board, const State& state) const
 
 // --- the ranking -----------------------------------------------------------------------------
 
-StageAlgorithm::BetterStep StageAlgorithm::createBetterStep(const Board& board, const State& state, int dyer,
-                                                            int dyed, bool changed) const
+StageAlgorithm::BetterStep StageAlgorithm::createBetterStep(const Board& board, const State& state, int dyer, int dyed,
+                                                            bool changed) const
 {
     BetterStep step;
     step.dyerID = board.ids[static_cast<std::size_t>(dyer)];
@@ -477,9 +479,8 @@ bool StageAlgorithm::haveSelectSameDyer(const State& state, const std::vector<in
 int StageAlgorithm::getDyedAdjHaveDyerSameAdjs(const State& state, const std::vector<int>& list, int block)
 {
     const int colour = state.colours[static_cast<std::size_t>(block)];
-    return static_cast<int>(std::count_if(list.begin(), list.end(), [&](int b) {
-        return state.colours[static_cast<std::size_t>(b)] == colour;
-    }));
+    return static_cast<int>(std::count_if(list.begin(), list.end(),
+                                          [&](int b) { return state.colours[static_cast<std::size_t>(b)] == colour; }));
 }
 
 // --- colours of the multi-part search --------------------------------------------------------
@@ -603,6 +604,7 @@ StageAlgorithm::BetterStep StageAlgorithm::rate(const std::string& dyerID, const
         return BetterStep();
     State state{m_whole.colours, m_whole.marks};
     playMove(m_whole, state, lifter, target);
-    const bool changed = state.colours[static_cast<std::size_t>(lifter)] != m_whole.colours[static_cast<std::size_t>(lifter)];
+    const bool changed =
+        state.colours[static_cast<std::size_t>(lifter)] != m_whole.colours[static_cast<std::size_t>(lifter)];
     return createBetterStep(m_whole, state, lifter, target, changed);
 }

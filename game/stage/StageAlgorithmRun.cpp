@@ -20,6 +20,7 @@ void Stage::initStepAlgorithm()
     if (next.Next.empty() && !next.IsStoryEnd)
         return;
     runAction(engine::Sequence::create(engine::DelayTime::create(2), engine::CallFunc::create([] {
-        engine::Director::getInstance().replaceScene(StageMgr::createScene(StageMgr::getInstance()->getCFG(51)));
-    })));
+                                           engine::Director::getInstance().replaceScene(
+                                               StageMgr::createScene(StageMgr::getInstance()->getCFG(51)));
+                                       })));
 }

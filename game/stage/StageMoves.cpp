@@ -142,11 +142,11 @@ void Stage::doObjMove(BlockObj* block, bool up)
     }
     m_isCanTouch = false;
     runAction(engine::Sequence::create(engine::DelayTime::create(kMoveSettle), engine::CallFunc::create([this, up] {
-        if (up)
-            m_isCanTouch = true;
-        else
-            checkGameOver();
-    })));
+                                           if (up)
+                                               m_isCanTouch = true;
+                                           else
+                                               checkGameOver();
+                                       })));
 }
 
 void Stage::dyeObj(std::vector<BlockObj*>& region, const std::string& colour)
@@ -185,31 +185,30 @@ void Stage::dyeObj(std::vector<BlockObj*>& region, const std::string& colour)
     auto covers = std::make_shared<std::vector<std::pair<std::shared_ptr<BlockObj>, engine::Node*>>>();
     for (const auto& block : blocks)
         covers->emplace_back(block, copiesByID.at(block->getObj().ID));
-    runAction(engine::Sequence::create(engine::DelayTime::create(kDyeDelay),
-                                       engine::CallFunc::create([this, blocks, colour, raw] {
-                                           dyeBlocks(blocks, colour, raw);
-                                       })));
+    runAction(engine::Sequence::create(
+        engine::DelayTime::create(kDyeDelay),
+        engine::CallFunc::create([this, blocks, colour, raw] { dyeBlocks(blocks, colour, raw); })));
     // The copies are the inner panel's children: they live as long as it does.
     auto outer = retainShared(inner->getParent());
     auto heldInner = retainShared(inner);
     for (int i = 0; i <= kRevealSteps; ++i) {
-        runAction(engine::Sequence::create(
-            engine::DelayTime::create(static_cast<float>(i) * kRevealStepSeconds),
-            engine::CallFunc::create([outer, heldInner, covers, side, i] {
-                if (i == kRevealSteps) {
-                    outer->removeFromParent();
-                    return;
-                }
-                const float s = side / kRevealSteps * static_cast<float>(i + 1);
-                outer->setContentSize(engine::Size(s, s));
-                heldInner->setContentSize(engine::Size(s, s));
-                heldInner->setPosition(engine::Vec2(s / 2, s / 2));
-                for (const auto& [block, copy] : *covers) {
-                    engine::Sprite* sprite = block->getObj().node;
-                    const engine::Vec2 world = sprite->getParent()->convertToWorldSpace(sprite->getPosition());
-                    copy->setPosition(heldInner->convertToNodeSpace(world));
-                }
-            })));
+        runAction(engine::Sequence::create(engine::DelayTime::create(static_cast<float>(i) * kRevealStepSeconds),
+                                           engine::CallFunc::create([outer, heldInner, covers, side, i] {
+                                               if (i == kRevealSteps) {
+                                                   outer->removeFromParent();
+                                                   return;
+                                               }
+                                               const float s = side / kRevealSteps * static_cast<float>(i + 1);
+                                               outer->setContentSize(engine::Size(s, s));
+                                               heldInner->setContentSize(engine::Size(s, s));
+                                               heldInner->setPosition(engine::Vec2(s / 2, s / 2));
+                                               for (const auto& [block, copy] : *covers) {
+                                                   engine::Sprite* sprite = block->getObj().node;
+                                                   const engine::Vec2 world =
+                                                       sprite->getParent()->convertToWorldSpace(sprite->getPosition());
+                                                   copy->setPosition(heldInner->convertToNodeSpace(world));
+                                               }
+                                           })));
     }
 }
 

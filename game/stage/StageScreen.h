@@ -8,7 +8,7 @@ class BaseLayer;
 namespace engine {
 class ActionTimeline;
 class Node;
-}
+} // namespace engine
 
 // The layout that the pause, fail and map overlay screens share, and the pause and fail
 // screens' way back to the map.

@@ -20,11 +20,11 @@ void StageShot::share(BaseLayer* screen, bool& touchFlag, Stage* stage, int mess
     const std::string title = TextMgr::VALUE("TID_APP_NAME");
     const std::string message = TextMgr::VALUE("SHARE_OTHER_TEXT" + std::to_string(messageNumber));
     auto heldScreen = retainShared(screen);
-    BaseUI::saveToFile(stage, FILE_NAME, [heldScreen, picture, title, message](engine::RenderTexture*,
-                                                                                 const std::string&) {
-        heldScreen->setVisible(true);
-        if (picture)
-            picture->setOpacity(0);
-        __Share::systemShare(title, message, MakerLinks::shareLink(), FILE_NAME);
-    });
+    BaseUI::saveToFile(stage, FILE_NAME,
+                       [heldScreen, picture, title, message](engine::RenderTexture*, const std::string&) {
+                           heldScreen->setVisible(true);
+                           if (picture)
+                               picture->setOpacity(0);
+                           __Share::systemShare(title, message, MakerLinks::shareLink(), FILE_NAME);
+                       });
 }

@@ -16,7 +16,8 @@ engine::LayerColor* Stage::getTipsLayer()
     engine::LayerColor* veil = engine::LayerColor::create(engine::Color4B(0, 0, 0, 0), visible.width, visible.height);
     veil->setName(TIPS_LAYER_COLOR_NAME);
     // A stage without blocks keeps its veil on itself.
-    engine::Node* parent = m_objs.empty() ? static_cast<engine::Node*>(this) : m_objs.front()->getObj().node->getParent();
+    engine::Node* parent =
+        m_objs.empty() ? static_cast<engine::Node*>(this) : m_objs.front()->getObj().node->getParent();
     parent->addChild(veil, 10);
     // Over the visible screen wherever the picture's panel sits, and however it is scaled.
     const engine::Vec2 origin((engine::Director::DESIGN_WIDTH - visible.width) / 2,

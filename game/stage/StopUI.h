@@ -6,7 +6,7 @@
 namespace engine {
 class ActionTimeline;
 class Event;
-}
+} // namespace engine
 class Stage;
 
 // The pause screen of a stage, on its display: the stage's title, back to the stage, to the

@@ -155,9 +155,10 @@ void RGameScene::showPlainCsv()
                                                       engine::TextHAlignment::LEFT, engine::TextVAlignment::TOP);
     m_textLabel->setPosition(visible.width / 2, visible.height / 2);
     black->addChild(m_textLabel);
-    black->runAction(engine::Sequence::create(engine::DelayTime::create(TEXT_SECONDS), engine::CallFunc::create([this, black] {
-                                                  black->removeFromParentAndCleanup(true);
-                                                  m_blackLayer = nullptr;
-                                                  m_textLabel = nullptr;
-                                              })));
+    black->runAction(
+        engine::Sequence::create(engine::DelayTime::create(TEXT_SECONDS), engine::CallFunc::create([this, black] {
+                                     black->removeFromParentAndCleanup(true);
+                                     m_blackLayer = nullptr;
+                                     m_textLabel = nullptr;
+                                 })));
 }

@@ -12,7 +12,7 @@ class Button;
 class Label;
 class LayerColor;
 class Scene;
-}
+} // namespace engine
 
 // Developer scene: a scrolling list of buttons, each running one test of a service wrapper or
 // a file operation (ads, sharing, the social service, the rating prompt, JSON and CSV files).

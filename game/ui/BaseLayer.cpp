@@ -86,7 +86,7 @@ engine::Widget::TouchCallback BaseLayer::namedButtonHandler(const bool& canTouch
                                                             std::function<void(const std::string& name)> onEnded)
 {
     return [this, flag = &canTouch, tint, onEnded = std::move(onEnded)](engine::Ref* sender,
-                                                                         engine::Widget::TouchEventType type) {
+                                                                        engine::Widget::TouchEventType type) {
         if (!*flag)
             return;
         doBTEffect(sender, type, tint, BT_SOUND_CLICK);

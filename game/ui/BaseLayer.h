@@ -16,7 +16,7 @@ class Event;
 class FiniteTimeAction;
 class ActionTimeline;
 class Touch;
-}
+} // namespace engine
 
 // The sound of a button press: 0 plays the click, any other value plays none.
 enum BTSoundType { BT_SOUND_CLICK = 0, BT_SOUND_NONE = 1 };
@@ -72,7 +72,7 @@ public:
     // is given (a fixed listener stays until removeTouchListener).
     template <class Screen>
     engine::EventListenerTouchOneByOne* addTouchListener(Screen* screen, const TouchHandlers<Screen>& handlers,
-                                                        bool swallow, std::optional<int> fixedPriority = std::nullopt)
+                                                         bool swallow, std::optional<int> fixedPriority = std::nullopt)
     {
         auto* listener = engine::EventListenerTouchOneByOne::create();
         listener->setSwallowTouches(swallow);
@@ -95,7 +95,7 @@ protected:
 private:
     template <class Screen>
     static std::function<void(engine::Touch*, engine::Event*)> forward(Screen* screen,
-                                                                        typename TouchHandlers<Screen>::Other handler)
+                                                                       typename TouchHandlers<Screen>::Other handler)
     {
         if (!handler)
             return nullptr;

@@ -38,8 +38,8 @@ engine::LayerColor* createCurtain()
 void drawAndSave(engine::Node* node, const std::string& fileName, const BaseUI::SaveCallback& callback)
 {
     const engine::Size size = node->getContentSize();
-    engine::RenderTexture* target = engine::RenderTexture::create(static_cast<int>(size.width),
-                                                                  static_cast<int>(size.height));
+    engine::RenderTexture* target =
+        engine::RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
     if (!target)
         return;
     const engine::Vec2 anchor = node->getAnchorPoint();
@@ -60,12 +60,12 @@ public:
         ShotClock* clock = new ShotClock(); // our reference, given up when the step has run
         clock->init();
         clock->onEnter();
-        clock->runAction(engine::Sequence::create(engine::DelayTime::create(delay),
-                                                  engine::CallFunc::create([clock, step] {
-                                                      step();
-                                                      clock->onExit();
-                                                      clock->autorelease();
-                                                  })));
+        clock->runAction(
+            engine::Sequence::create(engine::DelayTime::create(delay), engine::CallFunc::create([clock, step] {
+                                         step();
+                                         clock->onExit();
+                                         clock->autorelease();
+                                     })));
     }
 };
 

@@ -6,7 +6,7 @@
 namespace engine {
 class Node;
 class RenderTexture;
-}
+} // namespace engine
 
 // The mixin every screen carries: no data, no virtual operations; the screenshot of the share
 // buttons.

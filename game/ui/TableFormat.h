@@ -2,9 +2,9 @@
 
 #include "game/data/StringUtil.h"
 
-#include <vector>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 // Texts of the text table that callers use as printf formats. The table is content, so a text
 // reaches printf only when its conversions are exactly the arguments the caller passes.

@@ -100,7 +100,8 @@ void UIHelper::setGiftUI(engine::Node* popup, int giftCode, int count)
     }
     if (auto* text = dynamic_cast<engine::Text*>(getChild(popup, "GiftText")))
         text->setString(formatTableText(TextMgr::VALUE("GIFT_TEXT"), count));
-    popup->runAction(engine::Sequence::create(engine::DelayTime::create(GIFT_UI_SECONDS), engine::RemoveSelf::create()));
+    popup->runAction(
+        engine::Sequence::create(engine::DelayTime::create(GIFT_UI_SECONDS), engine::RemoveSelf::create()));
 }
 
 void UIHelper::addNoGiftUI(engine::Node* parent, const std::string& text, engine::FiniteTimeAction* action)
@@ -114,8 +115,9 @@ void UIHelper::addNoGiftUI(engine::Node* parent, const std::string& text, engine
     if (auto* label = dynamic_cast<engine::Text*>(getChild(toast, "GiftText")))
         label->setString(text);
     auto heldToast = retainShared(toast);
-    parent->runAction(engine::Sequence::create(engine::DelayTime::create(GIFT_UI_SECONDS), action,
-                                               engine::CallFunc::create([heldToast] { heldToast->removeFromParent(); })));
+    parent->runAction(
+        engine::Sequence::create(engine::DelayTime::create(GIFT_UI_SECONDS), action,
+                                 engine::CallFunc::create([heldToast] { heldToast->removeFromParent(); })));
 }
 
 bool UIHelper::isCanDownVornakel1()

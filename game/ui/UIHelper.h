@@ -14,7 +14,7 @@ class ActionTimeline;
 class FiniteTimeAction;
 class Node;
 class Sprite;
-}
+} // namespace engine
 
 // Static helpers shared by every screen: layout nodes by name, layouts with their timelines,
 // fonts by language, gifts and their pop-ups, the prop unlock rule, and the process-wide

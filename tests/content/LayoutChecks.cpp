@@ -17,16 +17,26 @@
 bool isKind(engine::Node* node, NodeKind kind)
 {
     switch (kind) {
-    case NodeKind::Any: return true;
-    case NodeKind::Sprite: return dynamic_cast<engine::Sprite*>(node) != nullptr;
-    case NodeKind::ImageView: return dynamic_cast<engine::ImageView*>(node) != nullptr;
-    case NodeKind::Text: return dynamic_cast<engine::Text*>(node) != nullptr;
-    case NodeKind::Button: return dynamic_cast<engine::Button*>(node) != nullptr;
-    case NodeKind::Panel: return dynamic_cast<engine::Layout*>(node) != nullptr;
-    case NodeKind::ScrollView: return dynamic_cast<engine::ScrollView*>(node) != nullptr;
-    case NodeKind::PageView: return dynamic_cast<engine::PageView*>(node) != nullptr;
-    case NodeKind::LoadingBar: return dynamic_cast<engine::LoadingBar*>(node) != nullptr;
-    case NodeKind::Particle: return dynamic_cast<engine::ParticleSystem*>(node) != nullptr;
+    case NodeKind::Any:
+        return true;
+    case NodeKind::Sprite:
+        return dynamic_cast<engine::Sprite*>(node) != nullptr;
+    case NodeKind::ImageView:
+        return dynamic_cast<engine::ImageView*>(node) != nullptr;
+    case NodeKind::Text:
+        return dynamic_cast<engine::Text*>(node) != nullptr;
+    case NodeKind::Button:
+        return dynamic_cast<engine::Button*>(node) != nullptr;
+    case NodeKind::Panel:
+        return dynamic_cast<engine::Layout*>(node) != nullptr;
+    case NodeKind::ScrollView:
+        return dynamic_cast<engine::ScrollView*>(node) != nullptr;
+    case NodeKind::PageView:
+        return dynamic_cast<engine::PageView*>(node) != nullptr;
+    case NodeKind::LoadingBar:
+        return dynamic_cast<engine::LoadingBar*>(node) != nullptr;
+    case NodeKind::Particle:
+        return dynamic_cast<engine::ParticleSystem*>(node) != nullptr;
     }
     return false;
 }

@@ -9,7 +9,7 @@
 namespace engine {
 class ActionTimeline;
 class Node;
-}
+} // namespace engine
 
 // What a screen takes a layout node for.
 enum class NodeKind { Any, Sprite, ImageView, Text, Button, Panel, ScrollView, PageView, LoadingBar, Particle };

@@ -172,9 +172,7 @@ std::vector<engine::Color4B> renderFrame()
 
 engine::Color3B blend(const engine::Color3B& over, double alpha, const engine::Color4B& under)
 {
-    auto mix = [alpha](uint8_t a, uint8_t b) {
-        return static_cast<uint8_t>(std::lround(alpha * a + (1 - alpha) * b));
-    };
+    auto mix = [alpha](uint8_t a, uint8_t b) { return static_cast<uint8_t>(std::lround(alpha * a + (1 - alpha) * b)); };
     return {mix(over.r, under.r), mix(over.g, under.g), mix(over.b, under.b)};
 }
 
@@ -299,9 +297,9 @@ std::vector<TextContrast> measureTexts(engine::Node* screen)
             }
         const engine::Color4B& own = label->getTextColor();
         const engine::Color3B& tint = label->getDisplayedColor();
-        text.textColour = engine::Color3B(static_cast<uint8_t>(own.r * tint.r / 255),
-                                          static_cast<uint8_t>(own.g * tint.g / 255),
-                                          static_cast<uint8_t>(own.b * tint.b / 255));
+        text.textColour =
+            engine::Color3B(static_cast<uint8_t>(own.r * tint.r / 255), static_cast<uint8_t>(own.g * tint.g / 255),
+                            static_cast<uint8_t>(own.b * tint.b / 255));
         if (most == 0) {
             text.ratio = 0; // drawn nowhere: covered or clipped away, so not read at all
             measured.push_back(text);

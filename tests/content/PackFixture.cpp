@@ -11,8 +11,7 @@
 
 void PackTest::SetUp()
 {
-    engine::FileSystem::getInstance().setSearchPaths(
-        resourceSearchPaths());
+    engine::FileSystem::getInstance().setSearchPaths(resourceSearchPaths());
 }
 
 TableReader PackTest::table(const std::string& name)
@@ -51,8 +50,8 @@ std::vector<PieceRow> PackTest::pieces(const StageCfg& cfg)
     const TableReader t = table("StageObj_" + stageKey(cfg) + ".csv");
     std::vector<PieceRow> rows;
     for (unsigned r = 1; r < t.size(); ++r)
-        rows.push_back({t.cell(r, "ID"), t.cell(r, "ColorID"), t.numberedRun(r, "Adjacent%d"),
-                        t.flagCell(r, "IsExchg"), t.intCell(r, "InPart")});
+        rows.push_back({t.cell(r, "ID"), t.cell(r, "ColorID"), t.numberedRun(r, "Adjacent%d"), t.flagCell(r, "IsExchg"),
+                        t.intCell(r, "InPart")});
     return rows;
 }
 

@@ -180,8 +180,8 @@ void TutorialWorld::playStageTutorial(int sid, const Seen& seen)
         engine::Text* text = overlay ? overlayText(overlay) : guide->getCurText();
         if (fullyShown(text) && std::tuple<const void*, std::string>(text, text->getString()) != lastShown) {
             lastShown = {text, text->getString()};
-            engine::Node* group = overlay ? UIHelper::getChild(overlay, "TextAnimationNode")
-                                          : guide->getTextAnimationNode();
+            engine::Node* group =
+                overlay ? UIHelper::getChild(overlay, "TextAnimationNode") : guide->getTextAnimationNode();
             seen({describe(screen, text), text, group, overlay ? static_cast<engine::Node*>(overlay) : stage});
         }
         if (overlay) {

@@ -44,8 +44,8 @@ std::string cardName(const char* kind, int chapt, int nums)
 
 bool near(const engine::Color4B& pixel, const engine::Color3B& colour)
 {
-    return std::abs(pixel.r - colour.r) <= 1 && std::abs(pixel.g - colour.g) <= 1 && std::abs(pixel.b - colour.b) <= 1 &&
-           pixel.a == 255;
+    return std::abs(pixel.r - colour.r) <= 1 && std::abs(pixel.g - colour.g) <= 1 &&
+           std::abs(pixel.b - colour.b) <= 1 && pixel.a == 255;
 }
 
 // Pixels of the frame in each display colour of the colour table, by colour id.
@@ -141,7 +141,8 @@ TEST_F(PackTest, CollectionBookLayoutHoldsWhatTheBookLooksUp)
     EXPECT_NE(dynamic_cast<engine::Sprite*>(UIHelper::getChild(book, "CollectBg")), nullptr);
     EXPECT_NE(dynamic_cast<engine::Button*>(UIHelper::getChild(book, "BackBT")), nullptr);
     for (int chapt = 1; chapt <= CHAPTERS; ++chapt) {
-        EXPECT_NE(dynamic_cast<engine::Sprite*>(UIHelper::getChild(book, "PagePoint_" + std::to_string(chapt))), nullptr);
+        EXPECT_NE(dynamic_cast<engine::Sprite*>(UIHelper::getChild(book, "PagePoint_" + std::to_string(chapt))),
+                  nullptr);
         engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheetOf(chapt));
         for (int nums = 1; nums <= PICTURES_PER_CHAPTER; ++nums) {
             SCOPED_TRACE(cardName("Picture", chapt, nums));
@@ -154,8 +155,8 @@ TEST_F(PackTest, CollectionBookLayoutHoldsWhatTheBookLooksUp)
             ASSERT_NE(shadow, nullptr);
             EXPECT_EQ(shadow->getParent(), holder);
             EXPECT_LT(shadow->getLocalZOrder(), card->getLocalZOrder() + 1);
-            EXPECT_EQ(card->getPosition(), engine::Vec2(holder->getContentSize().width / 2,
-                                                        holder->getContentSize().height / 2));
+            EXPECT_EQ(card->getPosition(),
+                      engine::Vec2(holder->getContentSize().width / 2, holder->getContentSize().height / 2));
             const CollectCfg row = CollectMgr::getInstance()->getCollectCfg(chapt, nums);
             const engine::SpriteFrame* picture =
                 engine::SpriteFrameCache::getInstance().getSpriteFrameByName(row.PictureRes);

@@ -1,5 +1,5 @@
-#include "tests/content/PackFixture.h"
 #include "tests/content/Languages.h"
+#include "tests/content/PackFixture.h"
 
 #include "engine/platform/FileSystem.h"
 #include "engine/render/Font.h"

@@ -1,5 +1,5 @@
-#include "tests/content/PackFixture.h"
 #include "tests/content/LayoutChecks.h"
+#include "tests/content/PackFixture.h"
 
 #include "engine/layout/ActionTimeline.h"
 #include "engine/layout/LayoutLoader.h"

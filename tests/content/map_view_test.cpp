@@ -62,7 +62,8 @@ protected:
                 engine::Button* bt = map()->getBT(sid, fork);
                 if (!bt || !visibleUp(bt))
                     continue;
-                shown.push_back({"stage " + std::to_string(sid) + (fork ? "'s fork button" : ""), legibility::boxOf(bt)});
+                shown.push_back(
+                    {"stage " + std::to_string(sid) + (fork ? "'s fork button" : ""), legibility::boxOf(bt)});
                 if (fork)
                     continue;
                 engine::Text* title = map()->getBTText(bt, sid);
@@ -106,7 +107,8 @@ protected:
     static void shot(const std::string& name)
     {
         if (const char* folder = std::getenv("MAP_SHOTS"))
-            engine::Renderer::getInstance().getFrameBuffer().saveToPNG(std::string(folder) + "/" + name + ".png", false);
+            engine::Renderer::getInstance().getFrameBuffer().saveToPNG(std::string(folder) + "/" + name + ".png",
+                                                                       false);
     }
 };
 

@@ -1,5 +1,5 @@
-#include "tests/content/PackFixture.h"
 #include "tests/content/LayoutChecks.h"
+#include "tests/content/PackFixture.h"
 
 #include "engine/audio/WavDuration.h"
 #include "engine/layout/ActionTimeline.h"
@@ -36,20 +36,21 @@ std::vector<Screen> screens()
 {
     using K = NodeKind;
     std::vector<NamedNode> credits = {
-        {"AbouBg", K::Sprite}, {"RootPanel", K::Panel}, {"AboutScrollView", K::ScrollView}, {"AboutText", K::Text},
-        {"QQText", K::Text}, {"WeixinText", K::Text}, {"BackBT", K::Button}, {"WebBT", K::Button},
-        {"FacebookBT", K::Button}, {"WeiboBT", K::Button}, {"TwitterBT", K::Button}};
+        {"AbouBg", K::Sprite},  {"RootPanel", K::Panel}, {"AboutScrollView", K::ScrollView},
+        {"AboutText", K::Text}, {"QQText", K::Text},     {"WeixinText", K::Text},
+        {"BackBT", K::Button},  {"WebBT", K::Button},    {"FacebookBT", K::Button},
+        {"WeiboBT", K::Button}, {"TwitterBT", K::Button}};
     for (int i = 1; i <= 4; ++i) {
         credits.emplace_back("PositionText" + std::to_string(i), K::Text);
         credits.emplace_back("NameText" + std::to_string(i), K::Text);
     }
     return {
         {"set_ui.csb",
-         {{"SetBg", K::Sprite}, {"MusicNode", K::Any}, {"SoundNode", K::Any}, {"BackBT", K::Button},
+         {{"SetBg", K::Sprite},   {"MusicNode", K::Any},  {"SoundNode", K::Any},  {"BackBT", K::Button},
           {"MusicBT", K::Button}, {"SoundBT", K::Button}, {"ShareBT", K::Button}, {"AboutBT", K::Button},
-          {"KTBT", K::Button}, {"RateBT", K::Button}, {"MoreBT", K::Button}, {"ContactBT", K::Button},
+          {"KTBT", K::Button},    {"RateBT", K::Button},  {"MoreBT", K::Button},  {"ContactBT", K::Button},
           {"MusicText", K::Text}, {"SoundText", K::Text}, {"ShareText", K::Text}, {"AboutText", K::Text},
-          {"KTText", K::Text}, {"RateText", K::Text}, {"MoreText", K::Text}, {"ContactText", K::Text}},
+          {"KTText", K::Text},    {"RateText", K::Text},  {"MoreText", K::Text},  {"ContactText", K::Text}},
          {"In", "Out"},
          // Touch comes at 25/60 s; credits come at 40/60 s, contact at 36/60 s.
          {{"In", 25}, {"Out", 36}}},
@@ -57,19 +58,31 @@ std::vector<Screen> screens()
         {"node_sound.csb", {}, {"Close", "Open", "Closed"}, {{"Close", 30}, {"Open", 30}}},
         {"about_ui.csb", credits, {"In", "Out"}, {{"In", 60}, {"Out", 60}}},
         {"contact_ui.csb",
-         {{"ContactText", K::Text}, {"BackBT", K::Button}, {"WeixinBT", K::Button}, {"QQBT", K::Button},
+         {{"ContactText", K::Text},
+          {"BackBT", K::Button},
+          {"WeixinBT", K::Button},
+          {"QQBT", K::Button},
           {"WeiboBT", K::Button}},
          {"In", "Out"},
          {{"Out", 60}}},
-        {"weixin.csb", {{"GoWeixinText", K::Text}, {"BackBT", K::Button}, {"GoWeixinBT", K::Button}}, {"In", "Out"}, {{"Out", 60}}},
+        {"weixin.csb",
+         {{"GoWeixinText", K::Text}, {"BackBT", K::Button}, {"GoWeixinBT", K::Button}},
+         {"In", "Out"},
+         {{"Out", 60}}},
         {"noweixin.csb", {{"NoweixinText", K::Text}}, {"Run"}, {}},
         {"continue_ui.csb",
-         {{"ContinueText", K::Text}, {"BackBT", K::Button}, {"RateBT", K::Button}, {"MoreBT", K::Button},
+         {{"ContinueText", K::Text},
+          {"BackBT", K::Button},
+          {"RateBT", K::Button},
+          {"MoreBT", K::Button},
           {"OpinionBT", K::Button}},
          {"In", "Out"},
          {{"Out", 60}}},
         {"appdown.csb",
-         {{"AppdownTitleText", K::Text}, {"AppGiftbText", K::Text}, {"AppDownText", K::Text}, {"AppDownBT", K::Button},
+         {{"AppdownTitleText", K::Text},
+          {"AppGiftbText", K::Text},
+          {"AppDownText", K::Text},
+          {"AppDownBT", K::Button},
           {"BackBT", K::Button}},
          {"In", "Out"},
          {{"Out", 60}}},
@@ -130,9 +143,9 @@ TEST_F(PackTest, SettingsScreensDrawFromTheMapsSheets)
     frames.removeSpriteFrames();
     for (const std::string& sheet : kMapSheets)
         frames.addSpriteFramesWithFile(sheet);
-    std::vector<std::string> used = {"evaluate_frame.png", "common_route.png", "rate_close.png", "rate_bt.png",
-                                     "square.png", "ui_lb_line.png", "ui_lb_bt_back_00.png", "ui_lb_num_1.png",
-                                     "ui_lb_num_2.png", "ui_lb_num_3.png"};
+    std::vector<std::string> used = {
+        "evaluate_frame.png", "common_route.png",     "rate_close.png",  "rate_bt.png",     "square.png",
+        "ui_lb_line.png",     "ui_lb_bt_back_00.png", "ui_lb_num_1.png", "ui_lb_num_2.png", "ui_lb_num_3.png"};
     for (const Screen& screen : screens())
         collectPictures(layoutJson(screen.file), used);
     for (const std::string& picture : used)
@@ -146,17 +159,55 @@ TEST_F(PackTest, SettingsScreensDrawFromTheMapsSheets)
 // by file name.
 TEST_F(PackTest, SettingsScreensTextsAndSounds)
 {
-    std::vector<std::string> ids = {
-        "SET_TEXT_MUSIC", "SET_TEXT_SOUND", "SET_TEXT_SHARE", "SET_TEXT_ABOUT", "SET_TEXT_KT", "SET_TEXT_RATE",
-        "SET_TEXT_MORE", "SET_TEXT_WEIBO", "ABOUT_TEXT_ABOUT", "ABOUT_TEXT_QQ", "ABOUT_TEXT_WEIXIN",
-        "CONTACT_TEXT_TITLE", "CONTACT_BT_BACK", "CONTACT_BT_WEIXIN", "CONTACT_BT_QQ", "CONTACT_BT_WEIBO",
-        "JUMP_WEIXIN_TEXT", "JUMP_QQ_TEXT", "JUMP_WEIXIN_BT", "JUMP_QQ_BT", "NOWEIXIN_TEXT", "NOQQ_TEXT",
-        "TID_RATE_ARE_YOU_HAPPY", "TID_RATE_UNHAPPY", "TID_RATE_HAPPY", "TID_RATE_RATE_TITLE", "TID_RATE_CHG_PLAY",
-        "TID_RATE_LATER", "TID_RATE_RATE", "TID_RATE_FEEDBACK_TITLE", "TID_RATE_NO_THANKS", "TID_RATE_FEEDBACK",
-        "CONTINUE_TEXT", "CONTINUE_RATE_BT", "CONTINUE_MORE_BT", "CONTINUE_OPINION_BT", "TID_APPDOWN_TITLE",
-        "TID_APPDOWN_NUM", "TID_APPDOWN_TEXT", "TID_APPDOWN_BT_YES", "TID_APPDOWN_BT_NO", "TID_APP_NAME",
-        "TID_KTPLAY_RATE", "TID_KTPLAY_LB_NUM", "TID_KTPLAY_NO_RANK", "TID_KTPLAY_MY_RANK", "TID_KTPLAY_MY_BEST",
-        "TID_KTPLAY_LOGIN", "TID_KTPLAY_ALL_PLAYERS"};
+    std::vector<std::string> ids = {"SET_TEXT_MUSIC",
+                                    "SET_TEXT_SOUND",
+                                    "SET_TEXT_SHARE",
+                                    "SET_TEXT_ABOUT",
+                                    "SET_TEXT_KT",
+                                    "SET_TEXT_RATE",
+                                    "SET_TEXT_MORE",
+                                    "SET_TEXT_WEIBO",
+                                    "ABOUT_TEXT_ABOUT",
+                                    "ABOUT_TEXT_QQ",
+                                    "ABOUT_TEXT_WEIXIN",
+                                    "CONTACT_TEXT_TITLE",
+                                    "CONTACT_BT_BACK",
+                                    "CONTACT_BT_WEIXIN",
+                                    "CONTACT_BT_QQ",
+                                    "CONTACT_BT_WEIBO",
+                                    "JUMP_WEIXIN_TEXT",
+                                    "JUMP_QQ_TEXT",
+                                    "JUMP_WEIXIN_BT",
+                                    "JUMP_QQ_BT",
+                                    "NOWEIXIN_TEXT",
+                                    "NOQQ_TEXT",
+                                    "TID_RATE_ARE_YOU_HAPPY",
+                                    "TID_RATE_UNHAPPY",
+                                    "TID_RATE_HAPPY",
+                                    "TID_RATE_RATE_TITLE",
+                                    "TID_RATE_CHG_PLAY",
+                                    "TID_RATE_LATER",
+                                    "TID_RATE_RATE",
+                                    "TID_RATE_FEEDBACK_TITLE",
+                                    "TID_RATE_NO_THANKS",
+                                    "TID_RATE_FEEDBACK",
+                                    "CONTINUE_TEXT",
+                                    "CONTINUE_RATE_BT",
+                                    "CONTINUE_MORE_BT",
+                                    "CONTINUE_OPINION_BT",
+                                    "TID_APPDOWN_TITLE",
+                                    "TID_APPDOWN_NUM",
+                                    "TID_APPDOWN_TEXT",
+                                    "TID_APPDOWN_BT_YES",
+                                    "TID_APPDOWN_BT_NO",
+                                    "TID_APP_NAME",
+                                    "TID_KTPLAY_RATE",
+                                    "TID_KTPLAY_LB_NUM",
+                                    "TID_KTPLAY_NO_RANK",
+                                    "TID_KTPLAY_MY_RANK",
+                                    "TID_KTPLAY_MY_BEST",
+                                    "TID_KTPLAY_LOGIN",
+                                    "TID_KTPLAY_ALL_PLAYERS"};
     for (int i = 1; i <= 4; ++i) {
         ids.push_back("ABOUT_TEXT_POSITION" + std::to_string(i));
         ids.push_back("ABOUT_TEXT_NAME" + std::to_string(i));

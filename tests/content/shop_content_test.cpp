@@ -1,5 +1,5 @@
-#include "tests/content/PackFixture.h"
 #include "tests/content/LayoutChecks.h"
+#include "tests/content/PackFixture.h"
 
 #include "engine/layout/ActionTimeline.h"
 #include "engine/layout/LayoutLoader.h"
@@ -33,17 +33,27 @@ const std::vector<Screen>& screens()
     using K = NodeKind;
     static const std::vector<Screen> list = {
         {"purchase.csb",
-         {{"Purchase_bg", K::Any}, {"ShopPageView", K::PageView}, {"PagePoint_0", K::Any}, {"PagePoint_1", K::Any},
-          {"VideoBT", K::Button}, {"BackBT", K::Button}},
+         {{"Purchase_bg", K::Any},
+          {"ShopPageView", K::PageView},
+          {"PagePoint_0", K::Any},
+          {"PagePoint_1", K::Any},
+          {"VideoBT", K::Button},
+          {"BackBT", K::Button}},
          {"In", "Out"},
          {}},
         {"promotion_follow.csb",
          {{"FollowTitleText", K::Text}, {"FollowText", K::Text}, {"FollowBT", K::Button}, {"BackBT", K::Button}},
          {"In", "Out"},
          {}},
-        {"weixin.csb", {{"GoWeixinText", K::Text}, {"BackBT", K::Button}, {"GoWeixinBT", K::Button}}, {"In", "Out"}, {}},
+        {"weixin.csb",
+         {{"GoWeixinText", K::Text}, {"BackBT", K::Button}, {"GoWeixinBT", K::Button}},
+         {"In", "Out"},
+         {}},
         {"noweixin.csb", {{"NoweixinText", K::Text}}, {"Run"}, {"NoFollowRunEndCallBack"}},
-        {"promotion_share.csb", {{"ShareText", K::Text}, {"ShareBT", K::Button}, {"BackBT", K::Button}}, {"In", "Out"}, {}},
+        {"promotion_share.csb",
+         {{"ShareText", K::Text}, {"ShareBT", K::Button}, {"BackBT", K::Button}},
+         {"In", "Out"},
+         {}},
         {"promotion_animation.csb", {{"PromotionPack", K::Sprite}}, {"In", "Run", "Out"}, {"InEndCallBack"}},
         {"promotion_animation_ui.csb",
          {{"ShowBT", K::Button}, {"BackBT", K::Button}, {"WatchText", K::Text}},
@@ -97,7 +107,8 @@ TEST_F(PackTest, ShopAndPromotionLayoutsHoldWhatTheirScreensLookUp)
 }
 
 // Their pictures are frames of the purchase sheet, which both the stage and the map load, of a
-// sheet the layout names, or files of the pack; the shop's event frames play sounds; the texts and sounds they name exist.
+// sheet the layout names, or files of the pack; the shop's event frames play sounds; the texts and sounds they name
+// exist.
 TEST_F(PackTest, ShopAndPromotionPicturesTextsAndSoundsResolve)
 {
     engine::SpriteFrameCache& frames = engine::SpriteFrameCache::getInstance();

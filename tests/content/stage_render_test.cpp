@@ -53,7 +53,8 @@ TEST_F(PackTest, StagePicturesDrawInTheirColours)
         scene->addChild(root);
         const TableReader t = table("StageObj_" + key + ".csv");
         for (unsigned r = 1; r < t.size(); ++r)
-            UIHelper::getChild(root, t.cell(r, "NameInCsb"))->setColor(GameColorMgr::getInstance()->getRGB(t.cell(r, "ColorID")));
+            UIHelper::getChild(root, t.cell(r, "NameInCsb"))
+                ->setColor(GameColorMgr::getInstance()->getRGB(t.cell(r, "ColorID")));
         renderer.drawScene(scene);
         const std::vector<uint8_t> frame = renderer.getFrameBuffer().readRGBA();
         const int width = renderer.getFrameBuffer().getWidth(), height = renderer.getFrameBuffer().getHeight();

@@ -1,6 +1,6 @@
-#include "tests/content/PackFixture.h"
 #include "tests/content/Languages.h"
 #include "tests/content/LayoutChecks.h"
+#include "tests/content/PackFixture.h"
 
 #include "engine/layout/ActionTimeline.h"
 #include "engine/layout/LayoutLoader.h"
@@ -53,12 +53,23 @@ TEST_F(PackTest, StoryScreensHoldWhatTheyLookUp)
          {{"CollectBT", K::Button}, {"ShopBT", K::Button}, {"SetBT", K::Button}},
          {"In", "Out", "StroyIn", "StroyOut", "CollectOut", "ShopOut", "SetOut"}},
         {"story_ui.csb",
-         {{"TitleText", K::Text}, {"bgSprite", K::Any}, {"BtNode", K::Any}, {"EnterBT", K::Button},
-          {"BackBT", K::Button}, {"HpDownNode", K::Any}, {"HPBar", K::LoadingBar}, {"HPText", K::Text}},
+         {{"TitleText", K::Text},
+          {"bgSprite", K::Any},
+          {"BtNode", K::Any},
+          {"EnterBT", K::Button},
+          {"BackBT", K::Button},
+          {"HpDownNode", K::Any},
+          {"HPBar", K::LoadingBar},
+          {"HPText", K::Text}},
          {"In", "Out"}},
         {"story_fork_ui.csb",
-         {{"TitleText", K::Text}, {"ChoiceBT_1", K::Button}, {"ChoiceBT_2", K::Button}, {"BackBT", K::Button},
-          {"HpDownNode", K::Any}, {"HPBar", K::LoadingBar}, {"HPText", K::Text}},
+         {{"TitleText", K::Text},
+          {"ChoiceBT_1", K::Button},
+          {"ChoiceBT_2", K::Button},
+          {"BackBT", K::Button},
+          {"HpDownNode", K::Any},
+          {"HPBar", K::LoadingBar},
+          {"HPText", K::Text}},
          {"In", "Out"}},
         {"story_hp.csb", {{"HPBar", K::LoadingBar}, {"HPText", K::Text}}, {"Run", "HpDown"}},
         {"game_storyover_ui.csb", {{"GameOverParticle", K::Particle}}, {}},
@@ -105,7 +116,8 @@ TEST_F(PackTest, TheBarsAnimationsMoveItOutAndIn)
             engine::Node* button = UIHelper::getChild(root, name);
             const engine::Rect box = button->getBoundingBox();
             const engine::Vec2 low = button->getParent()->convertToWorldSpace(box.origin);
-            const engine::Vec2 high = button->getParent()->convertToWorldSpace(box.origin + engine::Vec2(box.size.width, box.size.height));
+            const engine::Vec2 high =
+                button->getParent()->convertToWorldSpace(box.origin + engine::Vec2(box.size.width, box.size.height));
             const bool shown = low.y >= 0 && high.y <= 1136 && low.x >= 0 && high.x <= 640;
             const bool gone = high.y < 0;
             any = any || !gone;

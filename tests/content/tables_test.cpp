@@ -108,9 +108,9 @@ TEST_F(PackTest, ColourTableMixesItsPrimaries)
 TEST_F(PackTest, FormatTextsTakeWhatTheirCallersPass)
 {
     const std::vector<std::pair<std::string, std::string>> formats = {
-        {"GIFT_TEXT", "%d"},          {"STORY_HP_TEXT", "%d%d"},       {"TID_RATE_ARE_YOU_HAPPY", "%s"},
-        {"TID_RATE_RATE_TITLE", "%s"}, {"TID_KTPLAY_LB_NUM", "%d"},
-        {"TID_KTPLAY_ALL_PLAYERS", "%d"}, {"TID_KTPLAY_MY_RANK", "%d"}, {"TID_KTPLAY_MY_BEST", "%d%s"},
+        {"GIFT_TEXT", "%d"},           {"STORY_HP_TEXT", "%d%d"},      {"TID_RATE_ARE_YOU_HAPPY", "%s"},
+        {"TID_RATE_RATE_TITLE", "%s"}, {"TID_KTPLAY_LB_NUM", "%d"},    {"TID_KTPLAY_ALL_PLAYERS", "%d"},
+        {"TID_KTPLAY_MY_RANK", "%d"},  {"TID_KTPLAY_MY_BEST", "%d%s"},
     };
     const TableReader t = table("Texts.csv");
     std::set<std::string> checked;
@@ -132,19 +132,45 @@ TEST_F(PackTest, FormatTextsTakeWhatTheirCallersPass)
 // missing number, so each must start at 1 and run without a gap.
 TEST_F(PackTest, TextTableHoldsWhatTheGameLooksUp)
 {
-    std::vector<std::string> ids = {
-        "TID_APP_NAME", "GIFT_TEXT", "EARPHONE_TEXT", "STORY_HP_TEXT", "TID_NO_HP_TIPS", "TID_GAME_FAILED_TITLE",
-        "GUIDE_TEXT_STAGE1STEP1", "GUIDE_TEXT_STAGE1STEP2", "GUIDE_TEXT_STAGE1STEP3", "GUIDE_TEXT_BASICRULE47_1",
-        "GUIDE_TEXT_BASICRULE47_2", "GUIDE_TEXT_TIPS_1", "GUIDE_TEXT_HINTS_BASICRULE", "GUIDE_TEXT_HINTS1",
-        "GUIDE_TEXT_HINTS2", "GUIDE_TEXT_PRIMARY2", "GUIDE_TEXT_PRIMARY3", "GUIDE_TEXT_PRIMARY4", "GUIDE_TEXT_PRIMARY5",
-        "GUIDE_TEXT_STAGE1", "GUIDE_TEXT_COLLECTION", "GUIDE_TEXT_STORYEND", "GUIDE_TEXT_CHOOSE", "TID_UI_TOVNK1",
-        "CONTINUE_TEXT", "STORY_BT", "STORY_BT_FORK_TITLE", "STORY_BT_FORK_1", "STORY_BT_FORK_2",
-        "OFFICIAL_BT_ADS", "OFFICIAL_BT_BACK", "OFFICIAL_TEXT_ADS_TITLE"};
+    std::vector<std::string> ids = {"TID_APP_NAME",
+                                    "GIFT_TEXT",
+                                    "EARPHONE_TEXT",
+                                    "STORY_HP_TEXT",
+                                    "TID_NO_HP_TIPS",
+                                    "TID_GAME_FAILED_TITLE",
+                                    "GUIDE_TEXT_STAGE1STEP1",
+                                    "GUIDE_TEXT_STAGE1STEP2",
+                                    "GUIDE_TEXT_STAGE1STEP3",
+                                    "GUIDE_TEXT_BASICRULE47_1",
+                                    "GUIDE_TEXT_BASICRULE47_2",
+                                    "GUIDE_TEXT_TIPS_1",
+                                    "GUIDE_TEXT_HINTS_BASICRULE",
+                                    "GUIDE_TEXT_HINTS1",
+                                    "GUIDE_TEXT_HINTS2",
+                                    "GUIDE_TEXT_PRIMARY2",
+                                    "GUIDE_TEXT_PRIMARY3",
+                                    "GUIDE_TEXT_PRIMARY4",
+                                    "GUIDE_TEXT_PRIMARY5",
+                                    "GUIDE_TEXT_STAGE1",
+                                    "GUIDE_TEXT_COLLECTION",
+                                    "GUIDE_TEXT_STORYEND",
+                                    "GUIDE_TEXT_CHOOSE",
+                                    "TID_UI_TOVNK1",
+                                    "CONTINUE_TEXT",
+                                    "STORY_BT",
+                                    "STORY_BT_FORK_TITLE",
+                                    "STORY_BT_FORK_1",
+                                    "STORY_BT_FORK_2",
+                                    "OFFICIAL_BT_ADS",
+                                    "OFFICIAL_BT_BACK",
+                                    "OFFICIAL_TEXT_ADS_TITLE"};
     const std::vector<std::pair<std::string, int>> series = {
-        {"TID_UI_NOTICE_WORDS%d", 5}, {"SHARE_OTHER_TEXT%d", 5},    {"TID_UI_SHARE_WORDS%d", 5},
-        {"FAIL_TIPS_%d", 7},          {"GUIDE_TEXT_BASICRULE%d", 1}, {"GUIDE_TEXT_BASICRULE2_%d", 1},
-        {"GUIDE_TEXT_PRIMARY1_%d", 1}, {"GUIDE_TEXT_TWO%d", 1},      {"GUIDE_TEXT_DYEING%d", 6},
-        {"GUIDE_TEXT_PUZZLEGAME%d", 5}, {"GUIDE_TEXT_FILL%d", 4}};
+        {"TID_UI_NOTICE_WORDS%d", 5},  {"SHARE_OTHER_TEXT%d", 5},
+        {"TID_UI_SHARE_WORDS%d", 5},   {"FAIL_TIPS_%d", 7},
+        {"GUIDE_TEXT_BASICRULE%d", 1}, {"GUIDE_TEXT_BASICRULE2_%d", 1},
+        {"GUIDE_TEXT_PRIMARY1_%d", 1}, {"GUIDE_TEXT_TWO%d", 1},
+        {"GUIDE_TEXT_DYEING%d", 6},    {"GUIDE_TEXT_PUZZLEGAME%d", 5},
+        {"GUIDE_TEXT_FILL%d", 4}};
     char id[64];
     for (const StageCfg& cfg : stages()) {
         std::snprintf(id, sizeof id, "TITLE_TEXT_%d", cfg.Sid);
@@ -186,11 +212,11 @@ TEST_F(PackTest, TextTableHoldsWhatTheGameLooksUp)
 TEST_F(PackTest, SoundIdsNameShortWavFiles)
 {
     const std::vector<std::string> ids = {
-        "TID_SOUND_CLICK", "TID_SOUND_SCENE_CHANGE", "TID_SOUND_FLIP1", "TID_SOUND_FLIP2", "TID_SOUND_FLIP3",
-        "TID_SOUND_FLIP4", "TID_SOUND_GAME_BGM", "TID_SOUND_BLOCK_DOWN", "TID_SOUND_BLOCK_INVALID",
-        "TID_SOUND_COLOR_DYE", "TID_SOUND_GAME_PROP", "TID_SOUND_GAME_SUCCESS", "TID_SOUND_GAME_FAIL",
-        "TID_SOUND_LOADING", "TID_SOUND_START_WIND", "TID_SOUND_START_BGM", "TID_SOUND_CHOOSE_BGM",
-        "TID_SOUND_GAME_UNLOCK1", "TID_SOUND_GAME_UNLOCK2", "TID_SOUND_STARTACTION_BGM"};
+        "TID_SOUND_CLICK",         "TID_SOUND_SCENE_CHANGE", "TID_SOUND_FLIP1",        "TID_SOUND_FLIP2",
+        "TID_SOUND_FLIP3",         "TID_SOUND_FLIP4",        "TID_SOUND_GAME_BGM",     "TID_SOUND_BLOCK_DOWN",
+        "TID_SOUND_BLOCK_INVALID", "TID_SOUND_COLOR_DYE",    "TID_SOUND_GAME_PROP",    "TID_SOUND_GAME_SUCCESS",
+        "TID_SOUND_GAME_FAIL",     "TID_SOUND_LOADING",      "TID_SOUND_START_WIND",   "TID_SOUND_START_BGM",
+        "TID_SOUND_CHOOSE_BGM",    "TID_SOUND_GAME_UNLOCK1", "TID_SOUND_GAME_UNLOCK2", "TID_SOUND_STARTACTION_BGM"};
     for (const std::string& id : ids)
         EXPECT_NE(GameSound::getInstance()->getDef(id), nullptr) << id;
 

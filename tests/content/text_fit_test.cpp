@@ -3,9 +3,9 @@
 
 #include "engine/layout/LayoutLoader.h"
 #include "engine/render/Label.h"
-#include "engine/ui/Button.h"
 #include "engine/texture/SpriteFrame.h"
 #include "engine/texture/SpriteFrameCache.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/map/CollectMgr.h"
 #include "game/resources/TextMgr.h"
@@ -81,11 +81,13 @@ TEST_P(TextFitTest, PictureTextsEndAboveThePicture)
         char list[32];
         std::snprintf(list, sizeof list, "picture_%02d.plist", row.Chapt);
         engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(list);
-        const engine::SpriteFrame* picture = engine::SpriteFrameCache::getInstance().getSpriteFrameByName(row.PictureRes);
+        const engine::SpriteFrame* picture =
+            engine::SpriteFrameCache::getInstance().getSpriteFrameByName(row.PictureRes);
         ASSERT_NE(picture, nullptr) << row.PictureRes;
         int lines = 0;
         for (int n = 0;; ++n) {
-            const std::string text = TextMgr::VALUE("PICTURE_TEXT_GAME_" + std::to_string(row.Sid) + "_" + std::to_string(n));
+            const std::string text =
+                TextMgr::VALUE("PICTURE_TEXT_GAME_" + std::to_string(row.Sid) + "_" + std::to_string(n));
             if (text.empty())
                 break;
             engine::Label* label = engine::Label::createWithTTF(text, UIHelper::getTextFont(), size);

@@ -80,7 +80,8 @@ TEST_F(PackTest, TutorialStagesShowWhatTheyExplain)
 {
     const ColourRules rules = colours();
     auto picture = [&](int sid) {
-        const auto cfg = std::find_if(stages().begin(), stages().end(), [&](const StageCfg& c) { return c.Sid == sid; });
+        const auto cfg =
+            std::find_if(stages().begin(), stages().end(), [&](const StageCfg& c) { return c.Sid == sid; });
         return Picture(pieces(*cfg), cfg->Parts, rules);
     };
     const Picture primaries = picture(13);

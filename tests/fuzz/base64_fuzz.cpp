@@ -18,9 +18,9 @@ void checkRoundTrip(const uint8_t* bytes, std::size_t size)
     const std::size_t padding = size % 3 == 0 ? 0 : 3 - size % 3;
     fuzz::check(std::all_of(text.begin(), text.end() - static_cast<std::ptrdiff_t>(padding), inAlphabet),
                 "encoded text is in the alphabet");
-    fuzz::check(std::all_of(text.end() - static_cast<std::ptrdiff_t>(padding), text.end(),
-                            [](char c) { return c == '='; }),
-                "padding");
+    fuzz::check(
+        std::all_of(text.end() - static_cast<std::ptrdiff_t>(padding), text.end(), [](char c) { return c == '='; }),
+        "padding");
     const std::vector<uint8_t> back = engine::base64Decode(text);
     fuzz::check(back.size() == size && std::equal(back.begin(), back.end(), bytes), "round trip");
 }

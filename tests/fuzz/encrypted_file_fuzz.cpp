@@ -24,9 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } else {
         fuzz::check(back.getSize() == (size + 15) / 16 * 16, "padded length");
         fuzz::check(std::equal(data, data + size, back.getBytes()), "bytes read back");
-        fuzz::check(std::all_of(back.getBytes() + size, back.getBytes() + back.getSize(),
-                                [](uint8_t b) { return b == 0; }),
-                    "zero padding");
+        fuzz::check(
+            std::all_of(back.getBytes() + size, back.getBytes() + back.getSize(), [](uint8_t b) { return b == 0; }),
+            "zero padding");
     }
     return 0;
 }

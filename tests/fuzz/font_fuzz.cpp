@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const char32_t codepoint : {U'A', U'g', U' ', U'\u4e2d', U'\U0001f600', U'\0'}) {
         const engine::Glyph& glyph = font->getGlyph(codepoint);
         fuzz::check(glyph.width >= 0 && glyph.height >= 0, "a glyph has a size");
-        fuzz::check(glyph.coverage.size() == static_cast<std::size_t>(glyph.width) * static_cast<std::size_t>(glyph.height),
+        fuzz::check(glyph.coverage.size() ==
+                        static_cast<std::size_t>(glyph.width) * static_cast<std::size_t>(glyph.height),
                     "a glyph's coverage fills its box");
     }
     return 0;

@@ -28,8 +28,7 @@ void setUp(const fuzz::Workspace& workspace)
     QuelmAdsMgr::getInstance();
     __Umeng::setConfigParamSource([](const std::string& key) {
         // One promoted-app record: the list ends at the first missing number.
-        return key.rfind("UM_CFG_DOWNLOAD_QUELM_ADS_", 0) == 0 && key != "UM_CFG_DOWNLOAD_QUELM_ADS_1" ? ""
-                                                                                                      : g_param;
+        return key.rfind("UM_CFG_DOWNLOAD_QUELM_ADS_", 0) == 0 && key != "UM_CFG_DOWNLOAD_QUELM_ADS_1" ? "" : g_param;
     });
 }
 

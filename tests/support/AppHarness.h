@@ -17,8 +17,8 @@ namespace test {
 
 // Puts the engine in a test's hands: a manual clock at a fixed epoch, a fresh writable path
 // (removed afterwards), a resource root, English and a fixed random seed, a headless view on
-// the director, and the sound and Java call logs recording. Time moves only through tick() and advance(). The autorelease pool is
-// drained when the harness goes.
+// the director, and the sound and Java call logs recording. Time moves only through tick() and advance(). The
+// autorelease pool is drained when the harness goes.
 class AppHarness {
 public:
     static constexpr double EPOCH = 1.7e9;

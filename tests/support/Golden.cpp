@@ -68,8 +68,8 @@ bool readPNG(const std::string& path, std::vector<uint8_t>& rgba, int& width, in
     }
     if (gw != width || gh != height) {
         writePNG(failures / (name + "-actual.png"), rgba, width, height);
-        return ::testing::AssertionFailure() << "size " << width << "x" << height << " differs from the golden's "
-                                             << gw << "x" << gh;
+        return ::testing::AssertionFailure()
+               << "size " << width << "x" << height << " differs from the golden's " << gw << "x" << gh;
     }
     std::size_t bad = 0;
     int worst = 0;

@@ -268,10 +268,12 @@ inline bool winByHints(Stage1* stage)
     const auto ready = [stage] { return waitFor([stage] { return stage->isCanTouch(); }, 3); };
     for (const Json::Value& move : moves) {
         if (!ready() || !tapBlock(stage, move["dyerID"].asString()))
-            return fault("the lift of " + move["dyerID"].asString() + " in stage " + std::to_string(stage->getCfg().Sid));
+            return fault("the lift of " + move["dyerID"].asString() + " in stage " +
+                         std::to_string(stage->getCfg().Sid));
         wait(0.4);
         if (!ready() || !tapBlock(stage, move["dyedID"].asString()))
-            return fault("the drop on " + move["dyedID"].asString() + " in stage " + std::to_string(stage->getCfg().Sid));
+            return fault("the drop on " + move["dyedID"].asString() + " in stage " +
+                         std::to_string(stage->getCfg().Sid));
         wait(0.5);
     }
     if (!stage->isWin())

@@ -22,8 +22,8 @@ TempDir::~TempDir()
 {
     std::error_code error;
     // Restore permissions a test may have taken away so that everything can be removed.
-    for (auto it = fs::recursive_directory_iterator(m_path, error);
-         !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+    for (auto it = fs::recursive_directory_iterator(m_path, error); !error && it != fs::recursive_directory_iterator();
+         it.increment(error)) {
         fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
     }
     fs::remove_all(m_path, error);

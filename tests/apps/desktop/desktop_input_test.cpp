@@ -84,7 +84,9 @@ protected:
         touches->onTouchCancelled = [this](engine::Touch* touch, engine::Event*) { note("cancelled", touch); };
         auto* keys = engine::EventListenerKeyboard::create();
         keys->onKeyPressed = [this](engine::EventKeyboard::KeyCode code, engine::Event*) { noteKey("pressed", code); };
-        keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event*) { noteKey("released", code); };
+        keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event*) {
+            noteKey("released", code);
+        };
         engine::EventDispatcher::getInstance().addEventListenerWithFixedPriority(touches, -1);
         engine::EventDispatcher::getInstance().addEventListenerWithFixedPriority(keys, -1);
     }
@@ -185,7 +187,8 @@ TEST_F(DesktopInputTest, TheWheelPinchesAboutThePointer)
     pinch->onTouchesMoved = [this](const std::vector<engine::Touch*>& touches, engine::Event*) {
         ASSERT_EQ(touches.size(), 2u);
         char line[80];
-        std::snprintf(line, sizeof line, "pinch %.1f -> %.1f", touches[0]->getPreviousLocation().distance(touches[1]->getPreviousLocation()),
+        std::snprintf(line, sizeof line, "pinch %.1f -> %.1f",
+                      touches[0]->getPreviousLocation().distance(touches[1]->getPreviousLocation()),
                       touches[0]->getLocation().distance(touches[1]->getLocation()));
         seen.push_back(line);
     };

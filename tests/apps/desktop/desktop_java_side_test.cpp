@@ -1,7 +1,7 @@
-#include "engine/platform/BackgroundFileWriter.h"
 #include "apps/desktop/DesktopJavaSide.h"
 #include "apps/desktop/DesktopNotice.h"
 #include "apps/desktop/SharedPictures.h"
+#include "engine/platform/BackgroundFileWriter.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/Log.h"
@@ -202,8 +202,8 @@ TEST_F(DesktopJavaSideTest, AShareWithNowhereToKeepItIsNoSuccess)
     plainScreen();
     int heard = 0;
     engine::Scene* observer = engine::Scene::create();
-    engine::NotificationCenter::getInstance().addObserver(observer, [&heard](engine::Ref*) { ++heard; },
-                                                         NOTIFICATION_SHARE_SUCCESSFUL);
+    engine::NotificationCenter::getInstance().addObserver(
+        observer, [&heard](engine::Ref*) { ++heard; }, NOTIFICATION_SHARE_SUCCESSFUL);
     engine::FileSystem::getInstance().writeStringAtomically(sharedPicture(), "picture");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -15,9 +15,8 @@ TEST(WindowSize, LargestPortraitAtTheDesignAspectIn90PercentOfTheDisplay)
         int height;
         WindowSize expected;
     } cases[] = {
-        {1920, 1200, {608, 1080}}, {1920, 1080, {547, 972}}, {3840, 2160, {1095, 1944}},
-        {1366, 700, {354, 630}},   {400, 1200, {360, 639}},  {0, 0, {320, 568}},
-        {-1, 900, {320, 568}},
+        {1920, 1200, {608, 1080}}, {1920, 1080, {547, 972}}, {3840, 2160, {1095, 1944}}, {1366, 700, {354, 630}},
+        {400, 1200, {360, 639}},   {0, 0, {320, 568}},       {-1, 900, {320, 568}},
     };
     for (const auto& c : cases) {
         const WindowSize size = desktop::windowSizeFor(c.width, c.height);

@@ -21,12 +21,8 @@ TEST(ScriptTest, TapKeyAndAppEventsExpandInFrameOrder)
                                     "30 background\n");
     ASSERT_EQ(script.error, "");
     const std::vector<ScriptEvent> expected = {
-        {30, Kind::TOUCH_BEGAN, {320, 568.5f}},
-        {30, Kind::TOUCH_ENDED, {320, 568.5f}},
-        {30, Kind::BACKGROUND, {}},
-        {50, Kind::BACK_PRESSED, {}},
-        {50, Kind::BACK_RELEASED, {}},
-        {90, Kind::FOREGROUND, {}},
+        {30, Kind::TOUCH_BEGAN, {320, 568.5f}}, {30, Kind::TOUCH_ENDED, {320, 568.5f}}, {30, Kind::BACKGROUND, {}},
+        {50, Kind::BACK_PRESSED, {}},           {50, Kind::BACK_RELEASED, {}},          {90, Kind::FOREGROUND, {}},
     };
     EXPECT_EQ(script.events, expected);
 }
@@ -36,9 +32,8 @@ TEST(ScriptTest, DragMovesOneStepPerFrameAndEndsOnItsLastPoint)
     const auto script = parseScript("40 drag 100 200 300 600 4");
     ASSERT_EQ(script.error, "");
     const std::vector<ScriptEvent> expected = {
-        {40, Kind::TOUCH_BEGAN, {100, 200}}, {41, Kind::TOUCH_MOVED, {150, 300}},
-        {42, Kind::TOUCH_MOVED, {200, 400}}, {43, Kind::TOUCH_MOVED, {250, 500}},
-        {44, Kind::TOUCH_MOVED, {300, 600}}, {44, Kind::TOUCH_ENDED, {300, 600}},
+        {40, Kind::TOUCH_BEGAN, {100, 200}}, {41, Kind::TOUCH_MOVED, {150, 300}}, {42, Kind::TOUCH_MOVED, {200, 400}},
+        {43, Kind::TOUCH_MOVED, {250, 500}}, {44, Kind::TOUCH_MOVED, {300, 600}}, {44, Kind::TOUCH_ENDED, {300, 600}},
     };
     EXPECT_EQ(script.events, expected);
 }

@@ -12,17 +12,32 @@ TEST_F(ActionTest, AbsoluteActionsHaveNoReverseNorDoContainersHoldingThem)
         const char* name;
         std::function<Action*()> make;
     } cases[] = {
-        {"MoveTo", [] { return MoveTo::create(1, {1, 1}); }},
+        {"MoveTo",
+         [] {
+             return MoveTo::create(1, {1, 1});
+         }},
         {"ScaleTo", [] { return ScaleTo::create(1, 2); }},
         {"RotateTo", [] { return RotateTo::create(1, 90); }},
         {"FadeTo", [] { return FadeTo::create(1, 10); }},
         {"TintTo", [] { return TintTo::create(1, Color3B::BLACK); }},
-        {"Place", [] { return Place::create({1, 1}); }},
-        {"Sequence", [] { return Sequence::create(MoveBy::create(1, {1, 0}), MoveTo::create(1, {1, 1})); }},
-        {"Spawn", [] { return Spawn::create(MoveBy::create(1, {1, 0}), ScaleTo::create(1, 2)); }},
+        {"Place",
+         [] {
+             return Place::create({1, 1});
+         }},
+        {"Sequence",
+         [] {
+             return Sequence::create(MoveBy::create(1, {1, 0}), MoveTo::create(1, {1, 1}));
+         }},
+        {"Spawn",
+         [] {
+             return Spawn::create(MoveBy::create(1, {1, 0}), ScaleTo::create(1, 2));
+         }},
         {"Repeat", [] { return Repeat::create(FadeTo::create(1, 10), 2); }},
         {"RepeatForever", [] { return RepeatForever::create(RotateTo::create(1, 90)); }},
-        {"Ease", [] { return EaseInOut::create(MoveTo::create(1, {1, 1}), 2); }},
+        {"Ease",
+         [] {
+             return EaseInOut::create(MoveTo::create(1, {1, 1}), 2);
+         }},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.make()->reverse(), nullptr) << c.name;

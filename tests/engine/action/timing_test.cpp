@@ -52,8 +52,10 @@ TEST_F(SequenceTiming, EndsOnTheFirstTickThatReachesTheSummedDuration)
         std::vector<float> parts;
         int tick;
     } cases[] = {
-        {{0.3f, 0.35f}, 39},  {{0.28f}, 17},          {{0.41666666f}, 25}, {{1 / 60.0f}, 1},
-        {{0.1f, 0.1f, 0.1f}, 18}, {{0.6666667f, 1.0f}, 100}, {{0.0f, 0.2f, 0.0f}, 12},
+        {{0.3f, 0.35f}, 39},      {{0.28f}, 17},
+        {{0.41666666f}, 25},      {{1 / 60.0f}, 1},
+        {{0.1f, 0.1f, 0.1f}, 18}, {{0.6666667f, 1.0f}, 100},
+        {{0.0f, 0.2f, 0.0f}, 12},
     };
     for (const Case& c : cases) {
         std::vector<FiniteTimeAction*> parts;
@@ -108,9 +110,8 @@ TEST_F(ActionTest, ZeroDelayCompletesOnTheNextTickAlsoInsideASequence)
 
     // Run from inside a frame: still the tick after, never the same frame.
     int nested = 0;
-    node->runAction(CallFunc::create([&] {
-        node->runAction(Sequence::create(DelayTime::create(0), CallFunc::create([&] { ++nested; })));
-    }));
+    node->runAction(CallFunc::create(
+        [&] { node->runAction(Sequence::create(DelayTime::create(0), CallFunc::create([&] { ++nested; }))); }));
     tick();
     EXPECT_EQ(nested, 0);
     tick();
@@ -123,7 +124,8 @@ TEST_F(ActionTest, ActionThatRemovesItsOwnTargetAtTheEndOfASequence)
         const char* name;
         std::function<FiniteTimeAction*(Node*)> last;
     } cases[] = {
-        {"CallFunc", [](Node* target) { return CallFunc::create([target] { target->removeFromParentAndCleanup(true); }); }},
+        {"CallFunc",
+         [](Node* target) { return CallFunc::create([target] { target->removeFromParentAndCleanup(true); }); }},
         {"RemoveSelf", [](Node*) { return RemoveSelf::create(); }},
     };
     for (const Case& c : cases) {
@@ -153,7 +155,9 @@ TEST_F(ActionTest, NothingFollowsOnTheTickAnActionRemovesItsTarget)
         {"Sequence", [&] { return Sequence::create(RemoveSelf::create(), count()); }, 1 / 60.0f, 0},
         {"Repeat", [&] { return Repeat::create(Sequence::create(count(), RemoveSelf::create()), 3); }, 1 / 60.0f, 1},
         {"RepeatForever",
-         [&] { return RepeatForever::create(Sequence::create(DelayTime::create(0.1f), count(), RemoveSelf::create())); },
+         [&] {
+             return RepeatForever::create(Sequence::create(DelayTime::create(0.1f), count(), RemoveSelf::create()));
+         },
          0.35f, 1},
     };
     for (const Case& c : cases) {
@@ -208,7 +212,8 @@ TEST_F(ActionTest, RepeatRunsItsActionTheGivenNumberOfTimes)
 TEST_F(ActionTest, RepeatForeverHandsLeftoverTimeToTheNextPass)
 {
     int calls = 0;
-    auto* forever = RepeatForever::create(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { ++calls; })));
+    auto* forever =
+        RepeatForever::create(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { ++calls; })));
     node->runAction(forever);
     advance(1.0);
     EXPECT_EQ(calls, 10);
@@ -248,8 +253,8 @@ TEST_F(ActionTest, BobUpAndBackForeverReturnsToItsStartEveryCycle)
 TEST_F(ActionTest, SpawnRunsTogetherAndEndsWithItsLongestAction)
 {
     int calls = 0;
-    node->runAction(Spawn::create(MoveBy::create(1, {100, 0}), FadeTo::create(0.5f, 0),
-                                  CallFunc::create([&] { ++calls; })));
+    node->runAction(
+        Spawn::create(MoveBy::create(1, {100, 0}), FadeTo::create(0.5f, 0), CallFunc::create([&] { ++calls; })));
     tick();
     EXPECT_EQ(calls, 1);
     ticks(29);

@@ -55,8 +55,8 @@ TEST(WavDuration, DataSizeOverByteRate)
         // A data size larger than the file counts only the bytes present.
         {riff(fmtChunk(1000) + "data" + le32(0xFFFFFFFFu) + std::string(250, '\0')), 0.25},
         {riff("data" + le32(100) + std::string(100, '\0') + fmtChunk(100)), 0.0}, // data before format
-        {riff("fmt " + le32(4) + "abcd"), 0.0},                                  // short format chunk
-        {riff(fmtChunk(0) + "data" + le32(4) + "abcd"), 0.0},                    // zero byte rate
+        {riff("fmt " + le32(4) + "abcd"), 0.0},                                   // short format chunk
+        {riff(fmtChunk(0) + "data" + le32(4) + "abcd"), 0.0},                     // zero byte rate
         {"ID3\x03 not a wave at all", 0.0},
         {"RIFF", 0.0},
         {"", 0.0},
@@ -83,10 +83,7 @@ public:
     {
         log.push_back("volume " + std::to_string(id) + " " + std::to_string(volume));
     }
-    void setLoop(int id, bool loop) override
-    {
-        log.push_back("loop " + std::to_string(id) + (loop ? " on" : " off"));
-    }
+    void setLoop(int id, bool loop) override { log.push_back("loop " + std::to_string(id) + (loop ? " on" : " off")); }
     std::vector<std::string> log;
 };
 
@@ -213,7 +210,7 @@ TEST_F(AudioEngineTest, PauseResumeAndStopAll)
     audio.stop(a);
     EXPECT_EQ(audio.getState(a), AudioState::Stopped);
     EXPECT_EQ(audio.getState(b), AudioState::Playing);
-    audio.stop(a);  // twice, and ids that never played, are harmless
+    audio.stop(a); // twice, and ids that never played, are harmless
     audio.stop(-1);
     audio.pause(42);
     audio.stopAll();

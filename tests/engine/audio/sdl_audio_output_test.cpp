@@ -46,8 +46,8 @@ TEST(SdlWavTest, DeviceLayoutPassesThroughUnchanged)
     for (int16_t v : {100, -100, 2000, -2000, 32767, -32768}) {
         data += le(uint16_t(v), 2);
     }
-    const auto samples = engine::loadWavSamples(dir.write("s.wav", wav(2, SdlAudioOutput::RATE, 16, data)),
-                                                SdlAudioOutput::RATE);
+    const auto samples =
+        engine::loadWavSamples(dir.write("s.wav", wav(2, SdlAudioOutput::RATE, 16, data)), SdlAudioOutput::RATE);
     ASSERT_TRUE(samples);
     EXPECT_EQ(*samples, (std::vector<int16_t>{100, -100, 2000, -2000, 32767, -32768}));
 }
@@ -56,9 +56,8 @@ TEST(SdlWavTest, OtherLayoutsBecomeStereoAtTheDeviceRate)
 {
     test::TempDir dir;
     // 0.1 s of 8-bit mono at half the rate, a constant level of 0xC0 (half way up).
-    const auto samples = engine::loadWavSamples(dir.write("m.wav", wav(1, SdlAudioOutput::RATE / 2, 8,
-                                                                       std::string(2205, '\xC0'))),
-                                                SdlAudioOutput::RATE);
+    const auto samples = engine::loadWavSamples(
+        dir.write("m.wav", wav(1, SdlAudioOutput::RATE / 2, 8, std::string(2205, '\xC0'))), SdlAudioOutput::RATE);
     ASSERT_TRUE(samples);
     const std::size_t frames = samples->size() / 2;
     EXPECT_NEAR(double(frames), 4410, 64);

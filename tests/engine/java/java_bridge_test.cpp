@@ -18,9 +18,8 @@ TEST(JavaBridge, MissingHandlerIsNotFoundAndLeavesNothingPending)
     EXPECT_FALSE(bridge.has(kClass, "showVideo", "()V"));
     EXPECT_FALSE(bridge.callStatic(kClass, "showVideo", "()V", {}).has_value());
 
-    bridge.install(kClass, "isReady", "(I)Z", [](const JavaArgs& args) {
-        return JavaValue(std::get<int>(args.at(0)) > 1);
-    });
+    bridge.install(kClass, "isReady", "(I)Z",
+                   [](const JavaArgs& args) { return JavaValue(std::get<int>(args.at(0)) > 1); });
     // A handler matches class, method and signature together.
     EXPECT_FALSE(bridge.callStatic(kClass, "isReady", "(J)Z", {JavaValue(2LL)}).has_value());
     const auto ready = bridge.callStatic(kClass, "isReady", "(I)Z", {JavaValue(2)});

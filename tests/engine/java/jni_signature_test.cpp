@@ -20,7 +20,8 @@ TEST(JniSignature, ReadsTheTypesTheBridgeConverts)
         {"(ZLjava/lang/String;)V", {JavaType::BOOLEAN, JavaType::STRING}, JavaType::VOID},
         {"(Ljava/lang/String;J)V", {JavaType::STRING, JavaType::LONG}, JavaType::VOID},
         {"(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
-         {JavaType::STRING, JavaType::STRING, JavaType::STRING, JavaType::STRING}, JavaType::VOID},
+         {JavaType::STRING, JavaType::STRING, JavaType::STRING, JavaType::STRING},
+         JavaType::VOID},
         {"()Ljava/lang/String;", {}, JavaType::STRING},
         {"(D)I", {JavaType::DOUBLE}, JavaType::INT},
         {"(I)Z", {JavaType::INT}, JavaType::BOOLEAN},
@@ -37,8 +38,8 @@ TEST(JniSignature, ReadsTheTypesTheBridgeConverts)
 
 TEST(JniSignature, RefusesMalformedAndUnconvertedSignatures)
 {
-    for (const char* text : {"", "V", "(", "()", "(V)V", "(Z", "()VV", "(Ljava/lang/Object;)V",
-                             "()Ljava/util/HashMap;", "([I)V", "(F)V", "(Ljava/lang/String)V"}) {
+    for (const char* text : {"", "V", "(", "()", "(V)V", "(Z", "()VV", "(Ljava/lang/Object;)V", "()Ljava/util/HashMap;",
+                             "([I)V", "(F)V", "(Ljava/lang/String)V"}) {
         EXPECT_FALSE(parseSignature(text).has_value()) << text;
     }
 }

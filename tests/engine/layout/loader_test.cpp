@@ -412,10 +412,8 @@ TEST_F(LayoutTest, TextsByLanguageTakeTheDevicesLanguage)
         const char* title;
     };
     const Case cases[] = {
-        {engine::LanguageType::English, "Shop", "Play"},
-        {engine::LanguageType::Chinese, "商店", "Play"},
-        {engine::LanguageType::Korean, "Shop", "시작"},
-        {engine::LanguageType::Japanese, "ショップ", "Play"},
+        {engine::LanguageType::English, "Shop", "Play"}, {engine::LanguageType::Chinese, "商店", "Play"},
+        {engine::LanguageType::Korean, "Shop", "시작"},  {engine::LanguageType::Japanese, "ショップ", "Play"},
         {engine::LanguageType::Other, "Shop", "Play"},
     };
     for (const Case& c : cases) {

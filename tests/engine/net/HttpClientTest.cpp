@@ -20,7 +20,8 @@ using testing_support::waitForQueuedWork;
 
 namespace {
 
-HttpRequest get(const std::string& url, double timeout = 5, std::size_t limit = 1 << 20) {
+HttpRequest get(const std::string& url, double timeout = 5, std::size_t limit = 1 << 20)
+{
     HttpRequest request;
     request.url = url;
     request.timeoutSeconds = timeout;
@@ -28,11 +29,15 @@ HttpRequest get(const std::string& url, double timeout = 5, std::size_t limit = 
     return request;
 }
 
-std::string text(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string text(const std::vector<uint8_t>& bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
 
 } // namespace
 
-TEST(HttpClient, BodyArrivesOnTheMainThreadOnlyWhenTheQueueRuns) {
+TEST(HttpClient, BodyArrivesOnTheMainThreadOnlyWhenTheQueueRuns)
+{
     LocalHttpServer server;
     server.setRoute("/hello", {200, "hello body", false});
     std::optional<HttpResponse> got;
@@ -60,7 +65,8 @@ TEST(HttpClient, BodyArrivesOnTheMainThreadOnlyWhenTheQueueRuns) {
     EXPECT_EQ(HttpClient::getInstance().pendingCount(), 0u);
 }
 
-TEST(HttpClient, NotFoundIsAFailureWithItsStatus) {
+TEST(HttpClient, NotFoundIsAFailureWithItsStatus)
+{
     LocalHttpServer server;
     std::optional<HttpResponse> got;
     HttpClient::getInstance().request(get(server.url("/missing")),
@@ -71,7 +77,8 @@ TEST(HttpClient, NotFoundIsAFailureWithItsStatus) {
     EXPECT_NE(got->errorText.find("404"), std::string::npos);
 }
 
-TEST(HttpClient, StalledServerTimesOut) {
+TEST(HttpClient, StalledServerTimesOut)
+{
     LocalHttpServer server;
     server.setRoute("/stall", {200, "", true});
     std::optional<HttpResponse> got;
@@ -84,7 +91,8 @@ TEST(HttpClient, StalledServerTimesOut) {
     EXPECT_EQ(server.requestCount("/stall"), 1);
 }
 
-TEST(HttpClient, SizeLimitIsInclusive) {
+TEST(HttpClient, SizeLimitIsInclusive)
+{
     struct Case {
         std::size_t limit;
         bool accepted;
@@ -108,7 +116,8 @@ TEST(HttpClient, SizeLimitIsInclusive) {
     }
 }
 
-TEST(HttpClient, ResponsesArriveInCompletionOrder) {
+TEST(HttpClient, ResponsesArriveInCompletionOrder)
+{
     LocalHttpServer server;
     server.setRoute("/slow", {200, "", true});
     server.setRoute("/fast", {200, "fast", false});
@@ -124,7 +133,8 @@ TEST(HttpClient, ResponsesArriveInCompletionOrder) {
     EXPECT_EQ(order, (std::vector<std::string>{"fast", "slow"}));
 }
 
-TEST(HttpClient, PostSendsItsBody) {
+TEST(HttpClient, PostSendsItsBody)
+{
     LocalHttpServer server;
     server.setRoute("/submit", {200, "ok", false});
     HttpRequest request = get(server.url("/submit"));
@@ -142,7 +152,8 @@ TEST(HttpClient, PostSendsItsBody) {
     EXPECT_EQ(received[0].body, "a=1&b=2");
 }
 
-TEST(HttpClient, OnlyWebUrlsAreFetched) {
+TEST(HttpClient, OnlyWebUrlsAreFetched)
+{
     for (const char* url : {"file:///etc/hostname", "ftp://127.0.0.1/x", "gopher://127.0.0.1/"}) {
         SCOPED_TRACE(url);
         std::optional<HttpResponse> got;
@@ -153,7 +164,8 @@ TEST(HttpClient, OnlyWebUrlsAreFetched) {
     }
 }
 
-TEST(HttpClient, CancelledCallbacksNeverRun) {
+TEST(HttpClient, CancelledCallbacksNeverRun)
+{
     LocalHttpServer server;
     server.setRoute("/a", {200, "a", false});
     server.setRoute("/stall", {200, "", true});
@@ -182,7 +194,8 @@ TEST(HttpClient, CancelledCallbacksNeverRun) {
     EXPECT_EQ(client.pendingCount(), 0u);
 }
 
-TEST(HttpClient, ShutdownDropsPendingWorkAndALaterRequestWorks) {
+TEST(HttpClient, ShutdownDropsPendingWorkAndALaterRequestWorks)
+{
     LocalHttpServer server;
     server.setRoute("/stall", {200, "", true});
     server.setRoute("/ok", {200, "ok", false});

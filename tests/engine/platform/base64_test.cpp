@@ -18,8 +18,13 @@ std::string encodeText(const std::string& text)
 TEST(Base64, Rfc4648VectorsBothWays)
 {
     const std::pair<std::string, std::string> vectors[] = {
-        {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
     };
     for (const auto& [plain, encoded] : vectors) {
         EXPECT_EQ(encodeText(plain), encoded) << plain;
@@ -30,12 +35,10 @@ TEST(Base64, Rfc4648VectorsBothWays)
 TEST(Base64, DecoderSkipsForeignBytesAndStopsAtFirstPad)
 {
     const std::pair<std::string, std::string> cases[] = {
-        {"Zm9v\r\nYmFy", "foobar"},  // line breaks are skipped
-        {"Zm 9v*Ym\tFy!", "foobar"}, // as is anything outside the alphabet
-        {"Zg==Zm9v", "f"},           // nothing after the first "=" counts
-        {"Zm8=Zm9v", "fo"},
-        {"=Zm9v", ""},
-        {"Zm9vY", "foo"},            // a lone trailing sextet makes no byte
+        {"Zm9v\r\nYmFy", "foobar"},                                   // line breaks are skipped
+        {"Zm 9v*Ym\tFy!", "foobar"},                                  // as is anything outside the alphabet
+        {"Zg==Zm9v", "f"},                                            // nothing after the first "=" counts
+        {"Zm8=Zm9v", "fo"},          {"=Zm9v", ""}, {"Zm9vY", "foo"}, // a lone trailing sextet makes no byte
     };
     for (const auto& [encoded, plain] : cases) {
         EXPECT_EQ(decodeText(encoded), plain) << encoded;

@@ -55,9 +55,9 @@ TEST_F(FileSystemTest, SearchPathsAreTriedInOrder)
         {"icon", ""},                                   // and is never completed to icon.png
         {"folder.txt", ""},                             // a folder is not a file
         {"missing.txt", ""},
-        {"top.txt", ""},                                // the root is not searched once paths are set
+        {"top.txt", ""}, // the root is not searched once paths are set
         {"", ""},
-        {res + "top.txt", res + "top.txt"},             // absolute names are checked as they are
+        {res + "top.txt", res + "top.txt"}, // absolute names are checked as they are
         {res + "nothing.txt", ""},
     };
     for (const auto& [name, expected] : cases) {

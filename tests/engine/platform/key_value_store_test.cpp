@@ -171,7 +171,7 @@ TEST_F(KeyValueStoreTest, AFailedFlushIsReportedAndKeepsTheChangesForTheNext)
     std::vector<std::string> reasons;
     store.setFlushFailedHandler([&reasons](const std::string& reason) { reasons.push_back(reason); });
     std::filesystem::create_directories(settingsPath()); // a folder in the way of the file
-    store.setInt("count", 4); // written in the background, and failing
+    store.setInt("count", 4);                            // written in the background, and failing
     store.flush();
     store.flush();
     EXPECT_EQ(reasons, (std::vector<std::string>(3, "Is a directory"))) << "the set's write, then each flush";

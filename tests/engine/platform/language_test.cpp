@@ -60,8 +60,7 @@ TEST(Language, OfSystemLocaleReadsTheVariablesAsDesktopProgramsDo)
             }
         }
         EXPECT_EQ(Language::ofSystemLocale(), c.expected)
-            << "LANGUAGE=" << c.language << " LC_ALL=" << c.all << " LC_MESSAGES=" << c.messages
-            << " LANG=" << c.lang;
+            << "LANGUAGE=" << c.language << " LC_ALL=" << c.all << " LC_MESSAGES=" << c.messages << " LANG=" << c.lang;
     }
 }
 

@@ -39,10 +39,14 @@ protected:
 
 TEST_F(NotificationCenterTest, DeliversInRegistrationOrderToMatchingNamesOnly)
 {
-    center.addObserver(&b, [this](Ref*) { log.push_back("b"); }, "N");
-    center.addObserver(&a, [this](Ref*) { log.push_back("a"); }, "N");
-    center.addObserver(&c, [this](Ref*) { log.push_back("c-other"); }, "OTHER");
-    center.addObserver(&a, [this](Ref*) { log.push_back("a2"); }, "N");
+    center.addObserver(
+        &b, [this](Ref*) { log.push_back("b"); }, "N");
+    center.addObserver(
+        &a, [this](Ref*) { log.push_back("a"); }, "N");
+    center.addObserver(
+        &c, [this](Ref*) { log.push_back("c-other"); }, "OTHER");
+    center.addObserver(
+        &a, [this](Ref*) { log.push_back("a2"); }, "N");
     center.post("N");
     EXPECT_EQ(log, (std::vector<std::string>{"b", "a", "a2"}));
     EXPECT_EQ(center.observerCount("N"), 3u);
@@ -59,14 +63,20 @@ TEST_F(NotificationCenterTest, PostWorksOverTheSnapshotTakenWhenItStarts)
 {
     // a removes b (later in the list) and itself, and adds c: b is skipped, c waits for the
     // next post, and the observers after a's own entry still get this post.
-    center.addObserver(&a, [this](Ref*) {
-        log.push_back("a");
-        center.removeAllObservers(&b);
-        center.removeAllObservers(&a);
-        center.addObserver(&c, [this](Ref*) { log.push_back("c"); }, "N");
-    }, "N");
-    center.addObserver(&b, [this](Ref*) { log.push_back("b"); }, "N");
-    center.addObserver(&c, [this](Ref*) { log.push_back("c-first"); }, "N");
+    center.addObserver(
+        &a,
+        [this](Ref*) {
+            log.push_back("a");
+            center.removeAllObservers(&b);
+            center.removeAllObservers(&a);
+            center.addObserver(
+                &c, [this](Ref*) { log.push_back("c"); }, "N");
+        },
+        "N");
+    center.addObserver(
+        &b, [this](Ref*) { log.push_back("b"); }, "N");
+    center.addObserver(
+        &c, [this](Ref*) { log.push_back("c-first"); }, "N");
     center.post("N");
     EXPECT_EQ(log, (std::vector<std::string>{"a", "c-first"}));
 
@@ -77,15 +87,22 @@ TEST_F(NotificationCenterTest, PostWorksOverTheSnapshotTakenWhenItStarts)
 
 TEST_F(NotificationCenterTest, NestedPostsAndRemovalInsideThem)
 {
-    center.addObserver(&a, [this](Ref*) {
-        log.push_back("outer-a");
-        center.post("INNER");
-    }, "OUTER");
-    center.addObserver(&b, [this](Ref*) { log.push_back("outer-b"); }, "OUTER");
-    center.addObserver(&c, [this](Ref*) {
-        log.push_back("inner-c");
-        center.removeAllObservers(&b);
-    }, "INNER");
+    center.addObserver(
+        &a,
+        [this](Ref*) {
+            log.push_back("outer-a");
+            center.post("INNER");
+        },
+        "OUTER");
+    center.addObserver(
+        &b, [this](Ref*) { log.push_back("outer-b"); }, "OUTER");
+    center.addObserver(
+        &c,
+        [this](Ref*) {
+            log.push_back("inner-c");
+            center.removeAllObservers(&b);
+        },
+        "INNER");
     center.post("OUTER");
     EXPECT_EQ(log, (std::vector<std::string>{"outer-a", "inner-c"}));
 }
@@ -95,11 +112,14 @@ TEST_F(NotificationCenterTest, TargetIsRetainedForTheLengthOfItsCallback)
     bool destroyed = false;
     auto* target = new Target(&destroyed);
     bool aliveAfterRelease = false;
-    center.addObserver(target, [&](Ref*) {
-        center.removeAllObservers(target);
-        target->release(); // the last outside reference goes inside the callback
-        aliveAfterRelease = !destroyed && target->getReferenceCount() == 1;
-    }, "N");
+    center.addObserver(
+        target,
+        [&](Ref*) {
+            center.removeAllObservers(target);
+            target->release(); // the last outside reference goes inside the callback
+            aliveAfterRelease = !destroyed && target->getReferenceCount() == 1;
+        },
+        "N");
     center.post("N");
     EXPECT_TRUE(aliveAfterRelease);
     EXPECT_TRUE(destroyed);
@@ -109,10 +129,13 @@ TEST_F(NotificationCenterTest, TargetIsRetainedForTheLengthOfItsCallback)
 TEST_F(NotificationCenterTest, ObjectIsNullOrAStringObject)
 {
     std::vector<std::string> received;
-    center.addObserver(&a, [&](Ref* object) {
-        auto* text = dynamic_cast<StringObject*>(object);
-        received.push_back(object == nullptr ? "<null>" : text != nullptr ? text->getString() : "<other>");
-    }, "N");
+    center.addObserver(
+        &a,
+        [&](Ref* object) {
+            auto* text = dynamic_cast<StringObject*>(object);
+            received.push_back(object == nullptr ? "<null>" : text != nullptr ? text->getString() : "<other>");
+        },
+        "N");
     StringObject* text = StringObject::create("Event1");
     center.post("N", text);
     center.post("N");

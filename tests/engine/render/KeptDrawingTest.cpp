@@ -99,9 +99,9 @@ protected:
 TEST_F(KeptDrawingTest, ScaledAndTurnedSpritesLookAlikeFromTheirKeptCopies)
 {
     const Look looks[] = {
-        {0.96f, 0, Color3B::WHITE, 255},    // a wide picture's panel
-        {1.7f, 0, {200, 120, 60}, 255},     // grown and tinted
-        {1, 17, Color3B::WHITE, 180},       // turned and faded
+        {0.96f, 0, Color3B::WHITE, 255}, // a wide picture's panel
+        {1.7f, 0, {200, 120, 60}, 255},  // grown and tinted
+        {1, 17, Color3B::WHITE, 180},    // turned and faded
         {0.8f, -6, {90, 200, 255}, 255},
     };
     const Vec2 at(203.4f, 517.7f);

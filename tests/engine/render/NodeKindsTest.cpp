@@ -81,12 +81,11 @@ TEST_F(NodeKindsTest, ProgressBarShowsThePartGrowingFromItsMidpoint)
         Rect shown; // of a 100 x 50 picture
     };
     const Case cases[] = {
-        {{0, 0.5f}, {1, 0}, 40, {0, 0, 40, 50}},       // left to right
-        {{1, 0.5f}, {1, 0}, 40, {60, 0, 40, 50}},      // right to left
-        {{0.5f, 0}, {0, 1}, 50, {0, 0, 100, 25}},      // bottom up
-        {{0, 1}, {1, 1}, 50, {0, 25, 50, 25}},         // from the top-left corner, both ways
-        {{0.5f, 0.5f}, {1, 1}, 100, {0, 0, 100, 50}},
-        {{0, 0.5f}, {1, 0}, 150, {0, 0, 100, 50}},     // clamped to 100
+        {{0, 0.5f}, {1, 0}, 40, {0, 0, 40, 50}},  // left to right
+        {{1, 0.5f}, {1, 0}, 40, {60, 0, 40, 50}}, // right to left
+        {{0.5f, 0}, {0, 1}, 50, {0, 0, 100, 25}}, // bottom up
+        {{0, 1}, {1, 1}, 50, {0, 25, 50, 25}},    // from the top-left corner, both ways
+        {{0.5f, 0.5f}, {1, 1}, 100, {0, 0, 100, 50}}, {{0, 0.5f}, {1, 0}, 150, {0, 0, 100, 50}}, // clamped to 100
     };
     for (const Case& c : cases) {
         ProgressTimer* timer = ProgressTimer::create(Sprite::createWithTexture(solidTexture(100, 50, RED)));
@@ -156,7 +155,7 @@ TEST_F(NodeKindsTest, ParticlesAreDeterministicAndRemoveThemselvesWhenDone)
     EXPECT_GT(system->getParticleCount(), 0u);
     advance(0.2);
     EXPECT_FALSE(system->isActive()); // emission over after 0.2 s
-    advance(0.6);                      // the last particle (0.7 s at most) has died
+    advance(0.6);                     // the last particle (0.7 s at most) has died
     EXPECT_EQ(scene->getChildrenCount(), 0u);
     EXPECT_EQ(ParticleSystem::create("no-such.plist"), nullptr);
     EXPECT_EQ(ParticleSystem::create(writeFile("bad.plist", "[1, 2")), nullptr);
@@ -263,8 +262,8 @@ TEST_F(NodeKindsTest, SaveToFileWritesAPngOfTheNodeSizeThenCallsBack)
     ASSERT_TRUE(test::readPNG(calledWith, rgba, w, h));
     EXPECT_EQ(w, 30);
     EXPECT_EQ(h, 20);
-    EXPECT_EQ(rgba[3], 255);                            // red half opaque
-    EXPECT_NEAR(rgba[(5 * 30 + 25) * 4 + 3], 128, 1);   // blue half keeps its alpha
+    EXPECT_EQ(rgba[3], 255);                          // red half opaque
+    EXPECT_NEAR(rgba[(5 * 30 + 25) * 4 + 3], 128, 1); // blue half keeps its alpha
 
     // A failed write still calls back, with no path, so the caller is never left waiting.
     bool called = false;

@@ -1,5 +1,5 @@
-#include "engine/render/Canvas.h"
 #include "engine/render/Painter.h"
+#include "engine/render/Canvas.h"
 
 #include <gtest/gtest.h>
 #include <pixman.h>
@@ -13,7 +13,8 @@ namespace {
 
 // A solid-colour source picture of w x h pixels.
 struct Picture {
-    Picture(int w, int h, const Color4B& color) : width(w), height(h), pixels(static_cast<std::size_t>(w) * h, premultiply(color))
+    Picture(int w, int h, const Color4B& color)
+        : width(w), height(h), pixels(static_cast<std::size_t>(w) * h, premultiply(color))
     {
         image = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, pixels.data(), w * 4);
     }
@@ -57,11 +58,11 @@ TEST(Painter, ImageIsTintedAndFadedOverTheBackground)
     const Case cases[] = {
         {{200, 100, 50, 255}, Color3B::WHITE, 255, {200, 100, 50, 255}},
         {{255, 255, 255, 255}, {255, 0, 0}, 255, {255, 0, 0, 255}},
-        {{255, 255, 255, 255}, Color3B::BLACK, 255, {0, 0, 0, 255}},   // a black shadow stays black
+        {{255, 255, 255, 255}, Color3B::BLACK, 255, {0, 0, 0, 255}}, // a black shadow stays black
         {{255, 255, 255, 255}, Color3B::BLACK, 128, {127, 127, 127, 255}},
         {{200, 100, 50, 255}, {128, 255, 0}, 255, {100, 100, 0, 255}},
-        {{0, 0, 255, 128}, Color3B::WHITE, 255, {127, 127, 255, 255}},  // half-transparent source
-        {{0, 0, 0, 255}, Color3B::WHITE, 0, {255, 255, 255, 255}},      // fully faded draws nothing
+        {{0, 0, 255, 128}, Color3B::WHITE, 255, {127, 127, 255, 255}}, // half-transparent source
+        {{0, 0, 0, 255}, Color3B::WHITE, 0, {255, 255, 255, 255}},     // fully faded draws nothing
     };
     for (const Case& c : cases) {
         Canvas canvas(8, 8);
@@ -84,8 +85,8 @@ TEST(Painter, ScaledAndRotatedImageCoversItsMappedArea)
     const AffineTransform scaled{2, 0, 0, 2, 10, 10};
     painter.drawImage(picture.image, 10, 10, rotationAbout(45, {20, 20}) * scaled, Color3B::WHITE, 255);
     expectColor(canvas, 20, 20, {0, 255, 0, 255});
-    expectColor(canvas, 20, 8, {0, 255, 0, 255});   // near the top corner of the diamond
-    expectColor(canvas, 11, 11, {0, 0, 0, 0});       // the unrotated square's corner is now empty
+    expectColor(canvas, 20, 8, {0, 255, 0, 255}); // near the top corner of the diamond
+    expectColor(canvas, 11, 11, {0, 0, 0, 0});    // the unrotated square's corner is now empty
 }
 
 TEST(Painter, AxisAlignedAndRotatedClipsNest)
@@ -110,8 +111,8 @@ TEST(Painter, AxisAlignedAndRotatedClipsNest)
     painter.fillPolygon(rightHalf, 4, {0, 0, 255, 64}); // after the pops, nothing clips
 
     expectColor(canvas, 30, 20, {191, 0, 63, 255}, 2); // inside both, then the blue wash
-    expectColor(canvas, 10, 20, {0, 0, 0, 0});          // inside the diamond, left of the half
-    expectColor(canvas, 32, 10, {0, 0, 255, 64});       // right half, outside the diamond
+    expectColor(canvas, 10, 20, {0, 0, 0, 0});         // inside the diamond, left of the half
+    expectColor(canvas, 32, 10, {0, 0, 255, 64});      // right half, outside the diamond
 }
 
 TEST(Painter, StencilShowsContentInsideOrOutsideTheShape)

@@ -46,7 +46,10 @@ protected:
 
     // A pixel of the frame buffer painted behind the renderer's back: it stays until the
     // renderer draws over it.
-    void poke(int x, int y) { Renderer::getInstance().getFrameBuffer().getPixels()[y * Canvas::FRAME_WIDTH + x] = 0xff123456; }
+    void poke(int x, int y)
+    {
+        Renderer::getInstance().getFrameBuffer().getPixels()[y * Canvas::FRAME_WIDTH + x] = 0xff123456;
+    }
     bool poked(int x, int y) const
     {
         return Renderer::getInstance().getFrameBuffer().getPixels()[y * Canvas::FRAME_WIDTH + x] == 0xff123456;
@@ -65,7 +68,7 @@ TEST_F(RedrawTest, AFrameThatChangesNothingDrawsNothingAndAChangeRedrawsOnlyTheT
     square->setPosition(100, 100);
     scene->addChild(square);
     tick();
-    poke(600, 50);  // far from the square
+    poke(600, 50);   // far from the square
     poke(105, 1030); // inside the square's tile (top rows are y = 1135 - design y)
     tick();
     EXPECT_TRUE(poked(600, 50)) << "nothing changed: nothing drawn";
@@ -122,7 +125,10 @@ TEST_F(RedrawTest, EveryKindOfChangeGivesTheFullRedrawsPixels)
         {"move", [&] { sprite->setPosition(203.5f, 301.25f); }},
         {"scale", [&] { sprite->setScale(7.3f); }},
         {"turn", [&] { sprite->setRotation(33); }},
-        {"tint", [&] { sprite->setColor({0, 255, 128}); }},
+        {"tint",
+         [&] {
+             sprite->setColor({0, 255, 128});
+         }},
         {"fade", [&] { sprite->setOpacity(100); }},
         {"frame", [&] { sprite->setSpriteFrame(SpriteFrame::create(sheet, Rect(4, 0, 4, 4))); }},
         {"flip", [&] { sprite->setFlippedX(true); }},
@@ -141,7 +147,10 @@ TEST_F(RedrawTest, EveryKindOfChangeGivesTheFullRedrawsPixels)
         {"stencil move", [&] { stencilled->getStencil()->setPosition(30, 10); }},
         {"stencil inverted", [&] { stencilled->setInverted(true); }},
         {"bar", [&] { bar->setPercentage(80); }},
-        {"bar picture", [&] { bar->getSprite()->setColor({255, 255, 0}); }},
+        {"bar picture",
+         [&] {
+             bar->getSprite()->setColor({255, 255, 0});
+         }},
     };
     for (const auto& [name, change] : changes) {
         change();

@@ -43,8 +43,8 @@ inline engine::Color4B framePixel(float x, float y)
 
 inline ::testing::AssertionResult near(const engine::Color4B& got, const engine::Color4B& want, int tolerance = 2)
 {
-    const int d = std::max({std::abs(got.r - want.r), std::abs(got.g - want.g), std::abs(got.b - want.b),
-                            std::abs(got.a - want.a)});
+    const int d = std::max(
+        {std::abs(got.r - want.r), std::abs(got.g - want.g), std::abs(got.b - want.b), std::abs(got.a - want.a)});
     if (d <= tolerance) {
         return ::testing::AssertionSuccess();
     }

@@ -4,10 +4,10 @@
 #include "engine/render/ClippingNode.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
-#include "engine/texture/SpriteFrame.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
+#include "engine/texture/SpriteFrame.h"
 #include "tests/support/AppHarness.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +64,7 @@ TEST_F(RendererTest, ChildrenBelowZeroDrawUnderTheirParentAndTheRestOver)
     square(GREEN, 0, 0, 10, hidden); // skipped with its invisible parent
     tick();
     EXPECT_TRUE(near(framePixel(175, 175), Color4B::WHITE)); // parent over the z<0 child
-    EXPECT_TRUE(near(framePixel(225, 225), GREEN)); // the child where the parent is not
+    EXPECT_TRUE(near(framePixel(225, 225), GREEN));          // the child where the parent is not
     EXPECT_TRUE(near(framePixel(105, 105), BLUE));
     EXPECT_TRUE(near(framePixel(405, 405), BLACK));
     EXPECT_TRUE(near(framePixel(450, 450), BLACK));
@@ -102,7 +102,8 @@ TEST_F(RendererTest, SpriteFlipsAndPlacesATrimmedFrame)
     scene->addChild(plain);
     scene->addChild(flipped);
     // The red half as a frame trimmed from a 40x40 picture, its centre 10 right of the middle.
-    Sprite* trimmed = Sprite::createWithSpriteFrame(SpriteFrame::create(texture, Rect(0, 0, 10, 10), Vec2(10, 0), Size(40, 40)));
+    Sprite* trimmed =
+        Sprite::createWithSpriteFrame(SpriteFrame::create(texture, Rect(0, 0, 10, 10), Vec2(10, 0), Size(40, 40)));
     trimmed->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
     trimmed->setPosition(300, 300);
     scene->addChild(trimmed);
@@ -137,7 +138,7 @@ TEST_F(RendererTest, PanelClipsItsSubtreeToItsTurnedContentRect)
     square(RED, -200, -200, 500, panel);
     tick();
     EXPECT_TRUE(near(framePixel(320, 568), RED));
-    EXPECT_TRUE(near(framePixel(320, 568 + 65), RED));  // the diamond reaches 70.7 up
+    EXPECT_TRUE(near(framePixel(320, 568 + 65), RED));        // the diamond reaches 70.7 up
     EXPECT_TRUE(near(framePixel(320 + 45, 568 + 45), BLACK)); // the unturned corner is cut
     panel->setClippingEnabled(false);
     tick();
@@ -239,8 +240,10 @@ TEST_F(RendererTest, ScaledPicturesKeepTheirEdgeColourAndSheetFramesTheirOwn)
         float rotation;
         Vec2 at;
     };
-    const Case cases[] = {{{10, 10}, 0, {100.3f, 100.6f}}, {{7.5f, 3.25f}, 0, {300.5f, 400.25f}},
-                          {{-6, 6}, 0, {200, 700}}, {{9, 9}, 30, {420.4f, 800.7f}}};
+    const Case cases[] = {{{10, 10}, 0, {100.3f, 100.6f}},
+                          {{7.5f, 3.25f}, 0, {300.5f, 400.25f}},
+                          {{-6, 6}, 0, {200, 700}},
+                          {{9, 9}, 30, {420.4f, 800.7f}}};
     for (const Case& c : cases) {
         Sprite* red = Sprite::createWithSpriteFrame(SpriteFrame::create(sheet, Rect(4, 0, 4, 4)));
         red->setScale(c.scale.width, c.scale.height);
@@ -250,7 +253,8 @@ TEST_F(RendererTest, ScaledPicturesKeepTheirEdgeColourAndSheetFramesTheirOwn)
         tick();
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
-                ASSERT_EQ(frame.getPixel(x, y).g, 0) << "green at " << x << "," << y << " (rotation " << c.rotation << ")";
+                ASSERT_EQ(frame.getPixel(x, y).g, 0)
+                    << "green at " << x << "," << y << " (rotation " << c.rotation << ")";
             }
         }
         EXPECT_TRUE(near(framePixel(c.at.x, c.at.y), RED));

@@ -1,5 +1,5 @@
-#include "engine/render/Font.h"
 #include "engine/render/TextLayout.h"
+#include "engine/render/Font.h"
 
 #include <gtest/gtest.h>
 
@@ -63,10 +63,10 @@ TEST(TextLayout, BreaksLinesAtNewlinesSpacesCjkAndLongWords)
     };
     const Case cases[] = {
         {"one line", 0, 1},
-        {"a\nb\n\nc", 0, 4},                       // an empty line counts
-        {"word word word", word * 2.5f, 2},        // two words fit, the third wraps
+        {"a\nb\n\nc", 0, 4},                // an empty line counts
+        {"word word word", word * 2.5f, 2}, // two words fit, the third wraps
         {"word word word", word * 1.2f, 3},
-        {"wordwordword", word * 1.5f, 3},          // no space: broken inside the word
+        {"wordwordword", word * 1.5f, 3}, // no space: broken inside the word
         {"\u4e00\u4e8c\u4e09\u56db\u4e94\u516d", 0, 1},
     };
     for (const Case& c : cases) {
@@ -104,7 +104,9 @@ TEST(TextLayout, CjkLinesKeepPunctuationWithItsText)
         {"\u30b1\u30fc\u30ad\u3063", 1 * one + 1, {U"\u30b1\u30fc", U"\u30ad\u3063"}},
         {"ab\u4e00", widthOf("ab") + 1, {U"ab", U"\u4e00"}},
         {"abcdef\u3002", widthOf("abcdef") + 1, {U"abcde", U"f\u3002"}},
-        {"\uac00\ub098 \ub2e4\ub77c\ub9c8", widthOf("\uac00\ub098 \ub2e4") + 1, {U"\uac00\ub098", U"\ub2e4\ub77c\ub9c8"}},
+        {"\uac00\ub098 \ub2e4\ub77c\ub9c8",
+         widthOf("\uac00\ub098 \ub2e4") + 1,
+         {U"\uac00\ub098", U"\ub2e4\ub77c\ub9c8"}},
         {"\uac00\ub098\ub2e4\ub77c", 2 * one + 1, {U"\uac00\ub098", U"\ub2e4\ub77c"}}, // a word too long for a line
     };
     for (const Case& c : cases) {
@@ -159,7 +161,9 @@ TEST(TextLayout, AlignmentPlacesTheInkInTheBox)
 
 TEST(TextLayout, MalformedUtf8BecomesReplacementCharacters)
 {
-    EXPECT_EQ(decodeUTF8("a\xff" "b"), (std::u32string{U'a', 0xfffd, U'b'}));
+    EXPECT_EQ(decodeUTF8("a\xff"
+                         "b"),
+              (std::u32string{U'a', 0xfffd, U'b'}));
     EXPECT_EQ(decodeUTF8("\xe4\xb8"), (std::u32string{0xfffd, 0xfffd}));
     EXPECT_EQ(decodeUTF8("\xe4\xb8\x80"), std::u32string{0x4e00});
 }

@@ -55,13 +55,14 @@ TEST_F(DirectorTest, FrameRunsInputActionsUpdatesTimersQueueDrawThenDrain)
     node->runAction(probe::CountingAction::create(0, [&](Node*) { journal.push_back("action"); }));
     node->onUpdate = [&](float) { journal.push_back("update"); };
     node->scheduleUpdate();
-    node->scheduleOnce([&](float) {
-        journal.push_back("timer");
-        timerValue = 42;
-    }, 0, "t");
+    node->scheduleOnce(
+        [&](float) {
+            journal.push_back("timer");
+            timerValue = 42;
+        },
+        0, "t");
     // Posted before the frame, run after its timers: it sees what they did.
-    engine::MainThreadQueue::getInstance().post(
-        [&] { journal.push_back("queue sees " + std::to_string(timerValue)); });
+    engine::MainThreadQueue::getInstance().post([&] { journal.push_back("queue sees " + std::to_string(timerValue)); });
     director().setFrameDrawer([&](Scene* running) {
         journal.push_back(running == scene ? "draw" : "draw other");
         (new Marker(&journal, "drain"))->autorelease();

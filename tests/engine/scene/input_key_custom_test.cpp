@@ -52,7 +52,9 @@ TEST_F(InputTest, CustomEventsReachListenersOfTheirNameWithTheData)
     Node* node = addNode(scene, 0, "n");
     std::vector<std::pair<std::string, void*>> heard;
     const auto record = [&heard](const std::string& who) {
-        return [&heard, who](EventCustom* event) { heard.emplace_back(who + " " + event->getEventName(), event->getUserData()); };
+        return [&heard, who](EventCustom* event) {
+            heard.emplace_back(who + " " + event->getEventName(), event->getUserData());
+        };
     };
     dispatcher().addEventListenerWithFixedPriority(EventListenerCustom::create("score", record("fixed")), 1);
     dispatcher().addEventListenerWithSceneGraphPriority(EventListenerCustom::create("score", record("node")), node);
@@ -76,7 +78,8 @@ TEST_F(InputTest, CustomEventStopsPropagating)
     int second = 0;
     dispatcher().addEventListenerWithFixedPriority(
         EventListenerCustom::create("e", [](EventCustom* event) { event->stopPropagation(); }), 1);
-    dispatcher().addEventListenerWithFixedPriority(EventListenerCustom::create("e", [&](EventCustom*) { ++second; }), 2);
+    dispatcher().addEventListenerWithFixedPriority(EventListenerCustom::create("e", [&](EventCustom*) { ++second; }),
+                                                   2);
     EventCustom event("e");
     dispatcher().dispatchEvent(&event);
     EXPECT_TRUE(event.isStopped());

@@ -144,11 +144,11 @@ TEST_F(InputTest, ListenerAddedDuringADispatchHearsFromTheNextEvent)
 TEST_F(InputTest, CustomListenerRemovingAllOfItsNameMidDispatchStopsTheRest)
 {
     int later = 0;
-    auto* first = EventListenerCustom::create("go", [](EventCustom*) {
-        EventDispatcher::getInstance().removeCustomEventListeners("go");
-    });
+    auto* first = EventListenerCustom::create(
+        "go", [](EventCustom*) { EventDispatcher::getInstance().removeCustomEventListeners("go"); });
     dispatcher().addEventListenerWithFixedPriority(first, 1);
-    dispatcher().addEventListenerWithFixedPriority(EventListenerCustom::create("go", [&](EventCustom*) { ++later; }), 2);
+    dispatcher().addEventListenerWithFixedPriority(EventListenerCustom::create("go", [&](EventCustom*) { ++later; }),
+                                                   2);
     test::TouchDriver::tick();
 
     dispatcher().dispatchCustomEvent("go");

@@ -30,8 +30,12 @@ protected:
             log.push_back(name + " " + format("began", touch));
             return true;
         };
-        listener->onTouchMoved = [this, name](Touch* touch, Event*) { log.push_back(name + " " + format("moved", touch)); };
-        listener->onTouchEnded = [this, name](Touch* touch, Event*) { log.push_back(name + " " + format("ended", touch)); };
+        listener->onTouchMoved = [this, name](Touch* touch, Event*) {
+            log.push_back(name + " " + format("moved", touch));
+        };
+        listener->onTouchEnded = [this, name](Touch* touch, Event*) {
+            log.push_back(name + " " + format("ended", touch));
+        };
         listener->onTouchCancelled = [this, name](Touch* touch, Event*) {
             log.push_back(name + " " + format("cancelled", touch));
         };
@@ -53,8 +57,8 @@ TEST_F(InputQueueTest, InjectedTouchesWaitForTheNextFrameAndArriveInOrder)
     ASSERT_NE(queue().getActiveTouch(0), nullptr);
 
     log.clear();
-    queue().touchMoved(5, Vec2(1, 1));  // never began
-    queue().touchBegan(0, Vec2(2, 2));  // already down
+    queue().touchMoved(5, Vec2(1, 1)); // never began
+    queue().touchBegan(0, Vec2(2, 2)); // already down
     queue().touchEnded(0, Vec2(25, 30));
     queue().touchEnded(0, Vec2(26, 31)); // already up
     TouchDriver::tick();
@@ -78,7 +82,8 @@ TEST_F(InputQueueTest, SeveralTouchesMoveInOneEvent)
     queue().touchBegan(2, Vec2(200, 100));
     queue().touchesMoved({{1, Vec2(90, 100)}, {7, Vec2(0, 0)}, {2, Vec2(210, 100)}});
     TouchDriver::tick();
-    EXPECT_EQ(log, (Strings{"moved |  1 at 90,100 from 100,100 start 100,100 |  2 at 210,100 from 200,100 start 200,100"}));
+    EXPECT_EQ(log,
+              (Strings{"moved |  1 at 90,100 from 100,100 start 100,100 |  2 at 210,100 from 200,100 start 200,100"}));
 }
 
 TEST_F(InputQueueTest, FadeDropsInputAndCancelsHeldTouchesOnce)
@@ -130,7 +135,8 @@ TEST_F(InputQueueTest, TouchDriverTapsTheWorldCentreOfANodeAndDragsInSteps)
 
     // Centre (25, 40) -> parent (125, 240) -> world 2x plus (10, 20).
     TouchDriver::tapNode(button);
-    EXPECT_EQ(log, (Strings{"b began 0 at 260,500 from 260,500 start 260,500", "b ended 0 at 260,500 from 260,500 start 260,500"}));
+    EXPECT_EQ(log, (Strings{"b began 0 at 260,500 from 260,500 start 260,500",
+                            "b ended 0 at 260,500 from 260,500 start 260,500"}));
 
     log.clear();
     TouchDriver::drag(Vec2(0, 0), Vec2(30, -60), 3, 2);

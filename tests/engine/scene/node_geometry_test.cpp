@@ -33,8 +33,8 @@ struct Placement {
     float scaleY;
     bool ignoreAnchor;
     float skewX;
-    Rect box;          // bounding box in the parent
-    Vec2 bottomLeft;   // where local (0, 0) lands in the parent
+    Rect box;        // bounding box in the parent
+    Vec2 bottomLeft; // where local (0, 0) lands in the parent
 };
 
 } // namespace
@@ -64,19 +64,18 @@ TEST_P(NodePlacement, BoundingBoxAndCornerInParentSpace)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NodePlacement,
-    ::testing::Values(
-        Placement{"plain", 0, 1, 1, false, 0, {150, 275, 100, 50}, {150, 275}},
-        // Clockwise: the bottom-left corner swings up to the top-left.
-        Placement{"rotated90", 90, 1, 1, false, 0, {175, 250, 50, 100}, {175, 350}},
-        Placement{"rotatedMinus90", -90, 1, 1, false, 0, {175, 250, 50, 100}, {225, 250}},
-        Placement{"scaled", 0, 2, 0.5f, false, 0, {100, 287.5f, 200, 25}, {100, 287.5f}},
-        Placement{"flipped", 0, -1, 1, false, 0, {150, 275, 100, 50}, {250, 275}},
-        Placement{"rotatedAndScaled", 90, 2, 1, false, 0, {175, 200, 50, 200}, {175, 400}},
-        // The position places the bottom-left corner; rotation still pivots on the anchor.
-        Placement{"ignoreAnchor", 0, 1, 1, true, 0, {200, 300, 100, 50}, {200, 300}},
-        Placement{"ignoreAnchorRotated", 180, 1, 1, true, 0, {200, 300, 100, 50}, {300, 350}},
-        // Skew X leans vertical edges about the anchor: the top edge ends 50 right of the bottom.
-        Placement{"skewed", 0, 1, 1, false, 45, {125, 275, 150, 50}, {125, 275}}),
+    ::testing::Values(Placement{"plain", 0, 1, 1, false, 0, {150, 275, 100, 50}, {150, 275}},
+                      // Clockwise: the bottom-left corner swings up to the top-left.
+                      Placement{"rotated90", 90, 1, 1, false, 0, {175, 250, 50, 100}, {175, 350}},
+                      Placement{"rotatedMinus90", -90, 1, 1, false, 0, {175, 250, 50, 100}, {225, 250}},
+                      Placement{"scaled", 0, 2, 0.5f, false, 0, {100, 287.5f, 200, 25}, {100, 287.5f}},
+                      Placement{"flipped", 0, -1, 1, false, 0, {150, 275, 100, 50}, {250, 275}},
+                      Placement{"rotatedAndScaled", 90, 2, 1, false, 0, {175, 200, 50, 200}, {175, 400}},
+                      // The position places the bottom-left corner; rotation still pivots on the anchor.
+                      Placement{"ignoreAnchor", 0, 1, 1, true, 0, {200, 300, 100, 50}, {200, 300}},
+                      Placement{"ignoreAnchorRotated", 180, 1, 1, true, 0, {200, 300, 100, 50}, {300, 350}},
+                      // Skew X leans vertical edges about the anchor: the top edge ends 50 right of the bottom.
+                      Placement{"skewed", 0, 1, 1, false, 45, {125, 275, 150, 50}, {125, 275}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NodeSpaces, ConversionsThroughAScaledRotatedParent)
@@ -125,7 +124,7 @@ TEST_F(NodeSpaces, OrbitSqueezesHorizontallyAboutTheAnchor)
     EXPECT_FLOAT_EQ(card->getOrbitAngleX(), 0);
 
     const engine::AffineTransform squeeze = card->getOrbitTransform();
-    expectNear(squeeze.apply({25, 7}), {25, 7});   // the anchor's column stays
+    expectNear(squeeze.apply({25, 7}), {25, 7});       // the anchor's column stays
     expectNear(squeeze.apply({100, 40}), {62.5f, 40}); // 75 right of it becomes 37.5
     // Edge-on at 90 degrees; the orbit does not change the placement transforms.
     card->setOrbitAngles(90, 0);

@@ -22,7 +22,8 @@ protected:
 
     // Ticks `frames` frames, numbered from 1 after the call, recording each frame in which
     // the node's callback fired.
-    std::vector<int> firingFrames(Node* node, int frames, const std::function<void(Node*, engine::Node::TimerCallback)>& arm)
+    std::vector<int> firingFrames(Node* node, int frames,
+                                  const std::function<void(Node*, engine::Node::TimerCallback)>& arm)
     {
         std::vector<int> fired;
         int frame = 0;
@@ -200,10 +201,12 @@ TEST_F(SchedulerTest, CallbacksMayUnscheduleRescheduleAndDeleteNodes)
     std::vector<std::string> log;
     // a's timer takes b out of the tree (b is freed): b's timer, due the same frame, is
     // skipped.
-    a->schedule([&](float) {
-        log.push_back("a");
-        b->removeFromParent();
-    }, "drop", 0, 0, 0.5f);
+    a->schedule(
+        [&](float) {
+            log.push_back("a");
+            b->removeFromParent();
+        },
+        "drop", 0, 0, 0.5f);
     b->schedule([&](float) { log.push_back("b"); }, "b", 0.5f);
     // A timer that replaces itself from inside its own call.
     Node* c = Node::create();
@@ -217,10 +220,12 @@ TEST_F(SchedulerTest, CallbacksMayUnscheduleRescheduleAndDeleteNodes)
     };
     c->scheduleOnce(again, 0.5f, "again");
     // And one that unschedules itself.
-    c->schedule([&](float) {
-        log.push_back("self");
-        c->unschedule("self");
-    }, "self", 0.25f);
+    c->schedule(
+        [&](float) {
+            log.push_back("self");
+            c->unschedule("self");
+        },
+        "self", 0.25f);
 
     advance(2.0);
     EXPECT_EQ(log, (std::vector<std::string>{"self", "a", "c", "c", "c"}));

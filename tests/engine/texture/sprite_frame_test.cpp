@@ -27,7 +27,8 @@ protected:
     {
         writeSolidPng("sheets/" + texture, 16, 8, RED);
         writeText(list, R"({
-            "texture": ")" + texture + R"(",
+            "texture": ")" + texture +
+                            R"(",
             "frames": {
                 "button.png": {"x": 0, "y": 0, "w": 10, "h": 8},
                 "icon.png": {"x": 10, "y": 2, "w": 6, "h": 4,
@@ -100,8 +101,9 @@ TEST_F(SpriteFrameTest, AnUnknownNameIsLoggedOnce)
         EXPECT_EQ(frames.getSpriteFrameByName("gone_a.png"), nullptr);
         EXPECT_EQ(frames.getSpriteFrameByName("gone_b.png"), nullptr);
     }
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "[SpriteFrameCache] no sprite frame named gone_a.png\n[SpriteFrameCache] no sprite frame named gone_b.png\n");
+    EXPECT_EQ(
+        ::testing::internal::GetCapturedStderr(),
+        "[SpriteFrameCache] no sprite frame named gone_a.png\n[SpriteFrameCache] no sprite frame named gone_b.png\n");
 }
 
 TEST_F(SpriteFrameTest, TextureLoadedAheadIsTheOneTheListLaterTakes)
@@ -150,7 +152,8 @@ TEST_F(SpriteFrameTest, FramesOutsideTheirTextureAreSkipped)
     frames.addSpriteFramesWithFile("small.plist");
     EXPECT_TRUE(frames.isSpriteFramesWithFileLoaded("small.plist"));
     EXPECT_NE(frames.getSpriteFrameByName("whole"), nullptr);
-    for (const char* name : {"too wide", "too low", "negative", "empty", "no height", "text", "huge", "not an object"}) {
+    for (const char* name :
+         {"too wide", "too low", "negative", "empty", "no height", "text", "huge", "not an object"}) {
         EXPECT_EQ(frames.getSpriteFrameByName(name), nullptr) << name;
     }
 }

@@ -25,8 +25,8 @@ protected:
     const std::string& root() const { return m_root.path(); }
 
     // Straight-alpha pixels, rows top first.
-    std::string writePng(const std::string& relative, int width, int height,
-                         const std::vector<engine::Color4B>& pixels, bool withAlpha = true) const
+    std::string writePng(const std::string& relative, int width, int height, const std::vector<engine::Color4B>& pixels,
+                         bool withAlpha = true) const
     {
         std::vector<uint8_t> bytes;
         for (const engine::Color4B& c : pixels) {
@@ -46,8 +46,7 @@ protected:
         return path;
     }
 
-    std::string writeSolidPng(const std::string& relative, int width, int height,
-                              engine::Color4B color) const
+    std::string writeSolidPng(const std::string& relative, int width, int height, engine::Color4B color) const
     {
         return writePng(relative, width, height,
                         std::vector<engine::Color4B>(static_cast<std::size_t>(width) * height, color));

@@ -81,8 +81,8 @@ TEST(TextureOpacityTest, ARectangleIsOpaqueWhenEveryPixelInsideTheTextureIs)
         int x, y, w, h;
         bool opaque;
     } cases[] = {
-        {0, 0, 8, 6, false}, {0, 0, 5, 6, true},  {6, 0, 2, 6, true},  {0, 3, 8, 3, true},
-        {5, 2, 1, 1, false}, {4, 1, 3, 3, false}, {6, 0, 9, 9, true},  // clipped to the texture
+        {0, 0, 8, 6, false},  {0, 0, 5, 6, true},  {6, 0, 2, 6, true},  {0, 3, 8, 3, true},
+        {5, 2, 1, 1, false},  {4, 1, 3, 3, false}, {6, 0, 9, 9, true},  // clipped to the texture
         {-3, -3, 8, 5, true}, {0, 0, 0, 4, false}, {9, 0, 4, 4, false}, // empty after clipping
     };
     for (int pass = 0; pass < 2; ++pass) { // the second answers from what the first worked out

@@ -52,10 +52,8 @@ TEST_F(PageViewTest, ADragTurnsAPageOnlyPastAQuarterOfTheWidth)
         int to;
     };
     const Case cases[] = {
-        {"short drag settles back", 0, -40, 0},
-        {"to the next", 0, -60, 1},
-        {"to the previous", 1, 60, 0},
-        {"nothing before the first", 0, 120, 0},
+        {"short drag settles back", 0, -40, 0}, {"to the next", 0, -60, 1},
+        {"to the previous", 1, 60, 0},          {"nothing before the first", 0, 120, 0},
         {"nothing after the last", 2, -120, 2},
     };
     for (const Case& c : cases) {

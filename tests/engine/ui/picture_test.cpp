@@ -53,13 +53,11 @@ TEST_F(PictureTest, NineSliceKeepsCornersAndStretchesTheRest)
         Color4B stretched;
     };
     const Sample samples[] = {
-        {{105, 105}, RED, RED},    // bottom-left corner
-        {{130, 105}, GREEN, RED},  // past the corner's 10 points
-        {{200, 105}, GREEN, GREEN}, // bottom edge
-        {{105, 150}, GREEN, GREEN}, // left edge
-        {{150, 150}, BLUE, GREEN},
-        {{200, 150}, BLUE, BLUE},
-        {{295, 195}, RED, RED},    // top-right corner
+        {{105, 105}, RED, RED},                                                       // bottom-left corner
+        {{130, 105}, GREEN, RED},                                                     // past the corner's 10 points
+        {{200, 105}, GREEN, GREEN},                                                   // bottom edge
+        {{105, 150}, GREEN, GREEN},                                                   // left edge
+        {{150, 150}, BLUE, GREEN},  {{200, 150}, BLUE, BLUE}, {{295, 195}, RED, RED}, // top-right corner
         {{270, 195}, GREEN, RED},
     };
     const std::string file = slices();
@@ -77,8 +75,8 @@ TEST_F(PictureTest, NineSliceKeepsCornersAndStretchesTheRest)
         for (const Sample& s : samples) {
             const Color4B want = scale9 ? s.nineSlice : s.stretched;
             const Color4B got = framePixel(s.at);
-            EXPECT_TRUE(same(got, want)) << (scale9 ? "nine-slice" : "stretched") << " at " << s.at.x << ","
-                                         << s.at.y << ": " << text(got) << " want " << text(want);
+            EXPECT_TRUE(same(got, want)) << (scale9 ? "nine-slice" : "stretched") << " at " << s.at.x << "," << s.at.y
+                                         << ": " << text(got) << " want " << text(want);
         }
         if (scale9) {
             // Where slices meet the picture stays opaque: no background shows through.

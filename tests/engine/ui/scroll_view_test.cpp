@@ -48,8 +48,8 @@ TEST_F(ScrollViewTest, PercentZeroIsTopAndHundredIsBottom)
         Vec2 position;
     };
     const Case cases[] = {
-        {{0, 0}, {0, -800}},      {{50, 25}, {-200, -600}}, {{100, 100}, {-400, 0}},
-        {{-10, 150}, {0, 0}},     {{150, -10}, {-400, -800}},
+        {{0, 0}, {0, -800}},  {{50, 25}, {-200, -600}},   {{100, 100}, {-400, 0}},
+        {{-10, 150}, {0, 0}}, {{150, -10}, {-400, -800}},
     };
     for (const Case& c : cases) {
         view->jumpToPercentBothDirection(c.percent);

@@ -31,15 +31,25 @@ protected:
         if (reloadOnTouch)
             t->reloadData();
     }
-    void cellHighlighted(TableView*, TableCell* cell) override { log.push_back("on " + std::to_string(cell->getIndex())); }
-    void cellUnhighlighted(TableView*, TableCell* cell) override { log.push_back("off " + std::to_string(cell->getIndex())); }
+    void cellHighlighted(TableView*, TableCell* cell) override
+    {
+        log.push_back("on " + std::to_string(cell->getIndex()));
+    }
+    void cellUnhighlighted(TableView*, TableCell* cell) override
+    {
+        log.push_back("off " + std::to_string(cell->getIndex()));
+    }
 
     // The world point of the middle of a row, as the table stands now.
     Vec2 rowCentre(int index) const
     {
         return table->getInnerContainer()->convertToWorldSpace(Vec2(100, 100.0f * index + 50));
     }
-    static void tap(const Vec2& p) { down(p); up(p); }
+    static void tap(const Vec2& p)
+    {
+        down(p);
+        up(p);
+    }
 
     TableView* table = nullptr;
     int rows = 5;

@@ -36,10 +36,14 @@ protected:
     static const char* name(Widget::TouchEventType type)
     {
         switch (type) {
-        case Widget::TouchEventType::BEGAN: return "BEGAN";
-        case Widget::TouchEventType::MOVED: return "MOVED";
-        case Widget::TouchEventType::ENDED: return "ENDED";
-        case Widget::TouchEventType::CANCELED: return "CANCELED";
+        case Widget::TouchEventType::BEGAN:
+            return "BEGAN";
+        case Widget::TouchEventType::MOVED:
+            return "MOVED";
+        case Widget::TouchEventType::ENDED:
+            return "ENDED";
+        case Widget::TouchEventType::CANCELED:
+            return "CANCELED";
         }
         return "?";
     }
@@ -47,16 +51,27 @@ protected:
     // Logs "<tag> <EVENT>" for each touch event and "<tag> click" for each click.
     void record(Widget* widget, const std::string& tag)
     {
-        widget->addTouchEventListener([this, tag](Ref*, Widget::TouchEventType type) {
-            log.push_back(tag + " " + name(type));
-        });
+        widget->addTouchEventListener(
+            [this, tag](Ref*, Widget::TouchEventType type) { log.push_back(tag + " " + name(type)); });
         widget->addClickEventListener([this, tag](Ref*) { log.push_back(tag + " click"); });
     }
 
     // Finger steps, one a frame.
-    static void down(const Vec2& p) { InputQueue::getInstance().touchBegan(0, p); TouchDriver::tick(); }
-    static void move(const Vec2& p) { InputQueue::getInstance().touchMoved(0, p); TouchDriver::tick(); }
-    static void up(const Vec2& p) { InputQueue::getInstance().touchEnded(0, p); TouchDriver::tick(); }
+    static void down(const Vec2& p)
+    {
+        InputQueue::getInstance().touchBegan(0, p);
+        TouchDriver::tick();
+    }
+    static void move(const Vec2& p)
+    {
+        InputQueue::getInstance().touchMoved(0, p);
+        TouchDriver::tick();
+    }
+    static void up(const Vec2& p)
+    {
+        InputQueue::getInstance().touchEnded(0, p);
+        TouchDriver::tick();
+    }
 
     Scene* scene = nullptr;
     std::vector<std::string> log;

@@ -64,8 +64,7 @@ TEST_F(WidgetTouchTest, GesturesReportReleaseOutsideAsCancelled)
         {"tap on the edge", {EDGE, EDGE}, TAPPED},
         {"dragged off and released", {CENTRE, OUTSIDE, OUTSIDE}, {"w BEGAN", "w MOVED", "w CANCELED"}},
         {"released off without a move", {CENTRE, OUTSIDE}, {"w BEGAN", "w CANCELED"}},
-        {"off and back on", {CENTRE, OUTSIDE, CENTRE, CENTRE},
-         {"w BEGAN", "w MOVED", "w MOVED", "w ENDED", "w click"}},
+        {"off and back on", {CENTRE, OUTSIDE, CENTRE, CENTRE}, {"w BEGAN", "w MOVED", "w MOVED", "w ENDED", "w click"}},
         {"pressed outside, released on it", {OUTSIDE, CENTRE, CENTRE}, {}},
     };
     for (const Case& c : cases) {
@@ -100,7 +99,8 @@ TEST_F(WidgetTouchTest, NoHitWhileAnyAncestorIsHiddenOrTheWidgetIsOff)
         {"grandparent hidden", [&](bool b) { grand->setVisible(!b); }},
         {"disabled", [&](bool b) { widget->setEnabled(!b); }},
         {"touch disabled", [&](bool b) { widget->setTouchEnabled(!b); }},
-        {"outside a clipping panel", [&](bool b) {
+        {"outside a clipping panel",
+         [&](bool b) {
              panel->setClippingEnabled(b);
              panel->setContentSize(b ? Size(320, 1136) : Size(640, 1136));
              widget->setPositionX(b ? 330 : 320); // the left 40 points stay inside the clip

@@ -86,10 +86,10 @@ TEST_F(AppTest, LaunchSetsTheCanvasSearchPathsAndFirstScene)
     EXPECT_NE(director.getRunningScene(), nullptr);
 
     // The file system keeps each path with a closing "/".
-    const std::vector<std::string> expected = {"csv/",    "json/",       "json/tips/",    "fonts/",
-                                               "sound/",  "res/",        "res/common/",   "res/texture/",
-                                               "layout/", "layout/res/", "layout/stage/", "layout/ui/",
-                                               "layout/particle/"};
+    const std::vector<std::string> expected = {
+        "csv/",          "json/",       "json/tips/",      "fonts/",  "sound/",
+        "res/",          "res/common/", "res/texture/",    "layout/", "layout/res/",
+        "layout/stage/", "layout/ui/",  "layout/particle/"};
     EXPECT_EQ(engine::FileSystem::getInstance().getSearchPaths(), expected);
 
     const engine::GLContextAttrs attrs = engine::Application::getGLContextAttrs();

@@ -127,7 +127,10 @@ struct FollowCase {
     bool granted;
 };
 
-void PrintTo(const FollowCase& c, std::ostream* out) { *out << c.label; }
+void PrintTo(const FollowCase& c, std::ostream* out)
+{
+    *out << c.label;
+}
 
 class FollowGiftTest : public ReturnGiftTest, public ::testing::WithParamInterface<FollowCase> {};
 
@@ -164,7 +167,9 @@ INSTANTIATE_TEST_SUITE_P(Table, FollowGiftTest,
                                            FollowCase{"Chinese8s", engine::LanguageType::Chinese, 8, false},
                                            FollowCase{"Chinese9s", engine::LanguageType::Chinese, 9, false},
                                            FollowCase{"Chinese10s", engine::LanguageType::Chinese, 10, true}),
-                         [](const ::testing::TestParamInfo<FollowCase>& info) { return std::string(info.param.label); });
+                         [](const ::testing::TestParamInfo<FollowCase>& info) {
+                             return std::string(info.param.label);
+                         });
 
 TEST_F(ReturnGiftTest, ReturnWithoutAFollowPromptGivesNothing)
 {
@@ -192,7 +197,10 @@ struct HubAppCase {
     bool granted;
 };
 
-void PrintTo(const HubAppCase& c, std::ostream* out) { *out << c.label; }
+void PrintTo(const HubAppCase& c, std::ostream* out)
+{
+    *out << c.label;
+}
 
 class HubAppGiftTest : public ReturnGiftTest, public ::testing::WithParamInterface<HubAppCase> {};
 
@@ -227,6 +235,8 @@ INSTANTIATE_TEST_SUITE_P(Table, HubAppGiftTest,
                                            HubAppCase{"ArmedNotInstalled", true, false, false, false},
                                            HubAppCase{"NotArmedInstalled", false, true, false, false},
                                            HubAppCase{"AlreadyGranted", true, true, true, false}),
-                         [](const ::testing::TestParamInfo<HubAppCase>& info) { return std::string(info.param.label); });
+                         [](const ::testing::TestParamInfo<HubAppCase>& info) {
+                             return std::string(info.param.label);
+                         });
 
 } // namespace

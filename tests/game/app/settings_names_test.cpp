@@ -52,7 +52,7 @@ TEST(SettingsNamesTest, StoredSettingsKeepTheirFileAndKeys)
         expected[s.key] = s.after;
     }
     ASSERT_TRUE(engine::FileSystem::getInstance().writeStringAtomically(harness.writablePath() + "settings.json",
-                                                                         file.toStyledString()));
+                                                                        file.toStyledString()));
 
     SoundMgr* sound = SoundMgr::getInstance();
     EXPECT_FALSE(sound->isSoundOn());

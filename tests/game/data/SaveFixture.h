@@ -23,7 +23,8 @@ class PostCounter : public engine::Ref {
 public:
     explicit PostCounter(const std::string& name)
     {
-        engine::NotificationCenter::getInstance().addObserver(this, [this](engine::Ref*) { ++count; }, name);
+        engine::NotificationCenter::getInstance().addObserver(
+            this, [this](engine::Ref*) { ++count; }, name);
     }
     int count = 0;
 };
@@ -72,14 +73,14 @@ protected:
         files.setWritablePath(m_dir.path() + "w/");
         files.getWritablePath();
         std::filesystem::create_directories(m_dir.path() + "res");
-        EncryptUtil::writeToFile(engine::Data::fromString(
-                                     "Sid,Collection,Chapter,Stage,SpecifiedStep,Parts,HavePuzzle,LastStage,IsForks,"
+        EncryptUtil::writeToFile(
+            engine::Data::fromString("Sid,Collection,Chapter,Stage,SpecifiedStep,Parts,HavePuzzle,LastStage,IsForks,"
                                      "IsStoryEnd,ResGroup,Next1,Next2\r\n"
                                      "1,1,1,1,10,1,0,0,0,0,,2,\r\n"
                                      "2,1,1,2,10,1,0,1,0,0,,3,\r\n"
                                      "3,1,2,3,10,1,0,2,0,0,,4,\r\n"
                                      "4,1,2,3,10,1,0,3,0,0,,,\r\n"),
-                                 m_dir.path() + "res/Stage01.csv", true);
+            m_dir.path() + "res/Stage01.csv", true);
         engine::Clock::getInstance().setManual(T);
     }
 

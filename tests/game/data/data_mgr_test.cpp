@@ -42,11 +42,21 @@ TEST_F(DataMgrTest, HeartsRegenerateOnePerFullPeriod)
         int posts;
     };
     const Case cases[] = {
-        {9, 300, 9, 0, 0},     {9, 300.9, 9, 0, 0},  {9, 301, 10, 300, 1}, {7, 1000, 10, 900, 3},
-        {9, 1000, 10, 300, 1}, {5, 650, 7, 600, 2},  {5, 601, 7, 600, 2},  {10, 5000, 10, 0, 0},
-        {0, 299, 0, 0, 0},     {0, 3001, 10, 3000, 10},
+        {9, 300, 9, 0, 0},
+        {9, 300.9, 9, 0, 0},
+        {9, 301, 10, 300, 1},
+        {7, 1000, 10, 900, 3},
+        {9, 1000, 10, 300, 1},
+        {5, 650, 7, 600, 2},
+        {5, 601, 7, 600, 2},
+        {10, 5000, 10, 0, 0},
+        {0, 299, 0, 0, 0},
+        {0, 3001, 10, 3000, 10},
         // The carry is strictly more than each period too: at 600 s one heart, at 900 s two.
-        {5, 600, 6, 300, 1},   {5, 600.9, 6, 300, 1}, {0, 900, 2, 600, 2},  {0, 901, 3, 900, 3},
+        {5, 600, 6, 300, 1},
+        {5, 600.9, 6, 300, 1},
+        {0, 900, 2, 600, 2},
+        {0, 901, 3, 900, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.hearts) + " hearts, " + std::to_string(c.elapsed) + " s");
@@ -94,9 +104,8 @@ TEST_F(DataMgrTest, RestoringManyHeartsWritesOnce)
         const std::string outcome = savetest::inChild([this] {
             int writes = 0;
             const std::string save = savePath("user_data.dt");
-            engine::FileSystem::getInstance().setBeforeRenameHook([&writes, save](const std::string& target) {
-                writes += target == save;
-            });
+            engine::FileSystem::getInstance().setBeforeRenameHook(
+                [&writes, save](const std::string& target) { writes += target == save; });
             PostCounter posts(NOTIFACATION_HEART_CHGED);
             DataMgr* data = DataMgr::getInstance();
             engine::BackgroundFileWriter::getInstance().wait();
@@ -212,8 +221,8 @@ TEST_F(DataMgrTest, RestoredPercentAndLeftTimeKeepEpochPrecision)
         double percent;
         double left;
     };
-    for (const Case c : {Case{100, 33.33, 200}, Case{0, 0, 300}, Case{1, 0.33, 299}, Case{299, 99.67, 1},
-                         Case{150.9, 50, 150}}) {
+    for (const Case c :
+         {Case{100, 33.33, 200}, Case{0, 0, 300}, Case{1, 0.33, 299}, Case{299, 99.67, 1}, Case{150.9, 50, 150}}) {
         SCOPED_TRACE(c.elapsed);
         at(T + c.elapsed);
         EXPECT_NEAR(data->heartRestoredPercent(), c.percent, 0.005);

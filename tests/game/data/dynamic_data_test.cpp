@@ -62,7 +62,8 @@ TEST_F(DynamicDataTest, EverySetterSavesTheWholeDocument)
          [&] { return Json::Value(data->isHaveShowedStoryEndGuide()); }, true},
         {"CAN_SHOW_STORYEND_GUIDE", [&] { data->setShowStoryEndGuide(true); },
          [&] { return Json::Value(data->canShowStoryEndGuide()); }, true},
-        {"CHOICE_NEXT_STAGE", [&] { data->choiceNextStage(11); }, [&] { return Json::Value(data->getChoicNextStage()); }, 11},
+        {"CHOICE_NEXT_STAGE", [&] { data->choiceNextStage(11); },
+         [&] { return Json::Value(data->getChoicNextStage()); }, 11},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -83,14 +84,12 @@ TEST_F(DynamicDataTest, OnlyAChangeIsWrittenAndTheCopyWithIt)
     DynamicData* data = DynamicData::getInstance();
     int writes = 0;
     const std::string save = savePath("dynamic_data");
-    engine::FileSystem::getInstance().setBeforeRenameHook([&writes, save](const std::string& target) {
-        writes += target == save;
-    });
+    engine::FileSystem::getInstance().setBeforeRenameHook(
+        [&writes, save](const std::string& target) { writes += target == save; });
     const std::function<void()> setters[] = {
-        [&] { data->setStageUnlock(2); },         [&] { data->stageComplete(1); },
-        [&] { data->newComplete(4); },            [&] { data->setNewUnlock(true); },
-        [&] { data->setLastStageSid(3); },        [&] { data->setLastForksChoiceSid(5); },
-        [&] { data->setHaveCollection(); },       [&] { data->ShowStageGuide(1); },
+        [&] { data->setStageUnlock(2); },   [&] { data->stageComplete(1); },   [&] { data->newComplete(4); },
+        [&] { data->setNewUnlock(true); },  [&] { data->setLastStageSid(3); }, [&] { data->setLastForksChoiceSid(5); },
+        [&] { data->setHaveCollection(); }, [&] { data->ShowStageGuide(1); },
     };
     for (const auto& set : setters) {
         writes = 0;
@@ -224,7 +223,8 @@ TEST_F(DynamicDataTest, AnUnreadableSaveStartsANewGameAndIsKeptAside)
         });
         EXPECT_EQ(outcome, "fresh");
         EXPECT_TRUE(readSave("dynamic_data")["UNLOCK"]["stage_01_01_02"].asBool()) << "a new save replaces it";
-        EXPECT_EQ(besides("dynamic_data"), (std::vector<std::string>{"dynamic_data.bad-1700000000", "dynamic_data.bak"}));
+        EXPECT_EQ(besides("dynamic_data"),
+                  (std::vector<std::string>{"dynamic_data.bad-1700000000", "dynamic_data.bak"}));
         EXPECT_EQ(rawSave("dynamic_data.bad-1700000000"), stored) << "the unreadable file is kept as it was";
     }
 }
@@ -256,10 +256,12 @@ TEST_F(DynamicDataTest, AnUnlockOfAnotherTypeLeavesStageOnePlayable)
 {
     for (const char* unlock : {"[\"stage_01_01_01\"]", "true", "\"stage_01_01_01\"", "null"}) {
         SCOPED_TRACE(unlock);
-        writeSave("dynamic_data", std::string("{\"UNLOCK\": ") + unlock + ", \"COMPLETE\": {\"stage_01_01_01\": true}}");
+        writeSave("dynamic_data",
+                  std::string("{\"UNLOCK\": ") + unlock + ", \"COMPLETE\": {\"stage_01_01_01\": true}}");
         EXPECT_EQ(savetest::inChild([] {
                       DynamicData* progress = DynamicData::getInstance();
-                      return std::string(progress->isStageComplete(1) && progress->isStageUnlock(1) ? "playable" : "locked");
+                      return std::string(progress->isStageComplete(1) && progress->isStageUnlock(1) ? "playable"
+                                                                                                    : "locked");
                   }),
                   "playable");
     }

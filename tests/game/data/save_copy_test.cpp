@@ -30,10 +30,10 @@ protected:
 
     struct Store {
         const char* file;
-        std::function<void()> play;       // the progress made before the damage
-        std::function<bool()> hasPlayed;  // that progress is there
-        const char* restored;             // the message of a restore
-        const char* anew;                 // the message of a new start
+        std::function<void()> play;      // the progress made before the damage
+        std::function<bool()> hasPlayed; // that progress is there
+        const char* restored;            // the message of a restore
+        const char* anew;                // the message of a new start
     };
     static std::vector<Store> stores()
     {
@@ -137,7 +137,8 @@ TEST_F(SaveCopyTest, AnUnreadableSaveIsLeftAsItIs)
     EXPECT_EQ(rawSave("dynamic_data"), progress);
     EXPECT_EQ(rawSave("user_data.dt"), "damaged");
     EXPECT_EQ(rawSave("user_data.dt.bak"), inventory);
-    EXPECT_EQ(besides("dynamic_data"), (std::vector<std::string>{"dynamic_data.bak", "user_data.dt", "user_data.dt.bak"}));
+    EXPECT_EQ(besides("dynamic_data"),
+              (std::vector<std::string>{"dynamic_data.bak", "user_data.dt", "user_data.dt.bak"}));
 }
 
 } // namespace

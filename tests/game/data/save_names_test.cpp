@@ -56,8 +56,8 @@ TEST_F(SaveNamesTest, InventorySaveKeepsItsMembers)
     DataMgr* data = DataMgr::getInstance();
     const std::vector<SavedMember> members = {
         {"heart", nullptr, [&] { return Json::Value(data->getHeart()); }, 4, [&] { data->addHeart(2); }, 6},
-        {"max_heart_key", nullptr, [&] { return Json::Value(data->getMaxHeart()); }, 12,
-         [&] { data->setMaxHeart(11); }, 11},
+        {"max_heart_key", nullptr, [&] { return Json::Value(data->getMaxHeart()); }, 12, [&] { data->setMaxHeart(11); },
+         11},
         {"lost_heart_time", nullptr, [&] { return Json::Value(data->lastHeartLostTime()); }, T,
          [&] {
              data->fullHeart();
@@ -104,8 +104,8 @@ TEST_F(SaveNamesTest, ProgressSaveKeepsItsMembers)
         {"NEW_UNLOCK", nullptr, value([&] { return data->isNewUnlock(); }), true, [&] { data->setNewUnlock(false); },
          false},
         {"NEW_STAGE", nullptr, value([&] { return data->getNewStage(); }), 2, [&] { data->setNewStage(3); }, 3},
-        {"LAST_STAGE", nullptr, value([&] { return data->getLastStageSid(); }), 3,
-         [&] { data->setLastStageSid(4); }, 4},
+        {"LAST_STAGE", nullptr, value([&] { return data->getLastStageSid(); }), 3, [&] { data->setLastStageSid(4); },
+         4},
         {"LAST_FORKS_CHOICE", nullptr, value([&] { return data->getLastForksChoiceSid(); }), 2,
          [&] { data->setLastForksChoiceSid(5); }, 5},
         {"LASTCOMPLETED", nullptr, value([&] { return data->getLastCompleted(); }), 2,

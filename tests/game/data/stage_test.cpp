@@ -3,8 +3,8 @@
 #include "engine/platform/NotificationCenter.h"
 #include "engine/texture/Image.h"
 #include "engine/texture/TextureCache.h"
-#include "game/data/GameConstants.h"
 #include "game/data/EncryptUtil.h"
+#include "game/data/GameConstants.h"
 #include "game/data/StageMgr.h"
 #include "game/resources/TexturesMgr.h"
 #include "tests/support/TempDir.h"
@@ -15,8 +15,8 @@
 
 namespace {
 
-const char* const kHeader =
-    "Sid,Collection,Chapter,Stage,SpecifiedStep,Parts,HavePuzzle,LastStage,IsForks,IsStoryEnd,ResGroup,Next1,Next2,Next3\r\n";
+const char* const kHeader = "Sid,Collection,Chapter,Stage,SpecifiedStep,Parts,HavePuzzle,LastStage,IsForks,IsStoryEnd,"
+                            "ResGroup,Next1,Next2,Next3\r\n";
 
 class StageMgrTest : public ::testing::Test {
 protected:
@@ -35,10 +35,9 @@ protected:
 
 TEST_F(StageMgrTest, ReadsEveryColumnOfARow)
 {
-    writeTable(std::string(kHeader) +
-               "1,1,1,1,10,1,0,0,0,0,grp_a,2,,\r\n"
-               "2,1,2,3,12,2,1,1,7,0,grp_b,5,6,\r\n"
-               "2,9,9,9,1,1,0,0,0,0,dup,,,\r\n");
+    writeTable(std::string(kHeader) + "1,1,1,1,10,1,0,0,0,0,grp_a,2,,\r\n"
+                                      "2,1,2,3,12,2,1,1,7,0,grp_b,5,6,\r\n"
+                                      "2,9,9,9,1,1,0,0,0,0,dup,,,\r\n");
     const StageCfg cfg = StageMgr::getInstance()->getCFG(2);
     EXPECT_EQ(cfg.Sid, 2);
     EXPECT_EQ(cfg.Collection, 1);
@@ -57,11 +56,10 @@ TEST_F(StageMgrTest, ReadsEveryColumnOfARow)
 
 TEST_F(StageMgrTest, LooksStagesUp)
 {
-    writeTable(std::string(kHeader) +
-               "1,1,1,1,10,1,0,0,0,0,,2,,\r\n"
-               "2,1,1,2,10,1,0,1,1,0,,3,4,\r\n"
-               "3,1,2,1,10,1,0,2,0,1,,,,\r\n"
-               "4,1,2,2,10,1,0,2,0,0,,,,\r\n");
+    writeTable(std::string(kHeader) + "1,1,1,1,10,1,0,0,0,0,,2,,\r\n"
+                                      "2,1,1,2,10,1,0,1,1,0,,3,4,\r\n"
+                                      "3,1,2,1,10,1,0,2,0,1,,,,\r\n"
+                                      "4,1,2,2,10,1,0,2,0,0,,,,\r\n");
     StageMgr* stages = StageMgr::getInstance();
 
     struct Case {
@@ -133,8 +131,8 @@ TEST_F(StageMgrTest, LoadResQueuesTheSharedGroupsThenTheStagesOwn)
         ASSERT_TRUE(image.saveToPNG(m_dir.path() + id + ".png", true));
     }
     PostCounter posts;
-    engine::NotificationCenter::getInstance().addObserver(&posts, [&](engine::Ref*) { ++posts.count; },
-                                                          NOTIFICATION_RES_ASYNC_OVER);
+    engine::NotificationCenter::getInstance().addObserver(
+        &posts, [&](engine::Ref*) { ++posts.count; }, NOTIFICATION_RES_ASYNC_OVER);
 
     StageMgr::getInstance()->loadRes(StageMgr::getInstance()->getCFG(1));
     TexturesMgr* textures = TexturesMgr::getInstance();
@@ -164,8 +162,7 @@ TEST_F(StageMgrDeathTest, ARowWithoutAReadColumnStopsTheGame)
 {
     writeTable("Sid,Collection,Chapter,Stage,SpecifiedStep,HavePuzzle,LastStage,IsForks,IsStoryEnd,ResGroup,Next1\r\n"
                "1,1,1,1,10,0,0,0,0,,\r\n");
-    EXPECT_EXIT(StageMgr::getInstance(), ::testing::ExitedWithCode(EXIT_FAILURE),
-                "Stage01.csv.*row 1.*\"Parts\"");
+    EXPECT_EXIT(StageMgr::getInstance(), ::testing::ExitedWithCode(EXIT_FAILURE), "Stage01.csv.*row 1.*\"Parts\"");
 }
 
 TEST_F(StageMgrDeathTest, ANextRunWithoutAnEmptyCellStopsTheGame)

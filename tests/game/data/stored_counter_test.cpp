@@ -15,8 +15,8 @@ TEST(StoredCounterTest, CountsOneMoreAndStopsAtTheLargestInt)
     struct Case {
         int stored, after;
     };
-    for (const Case c : {Case{0, 1}, Case{41, 42}, Case{-5, -4}, Case{2147483646, 2147483647},
-                         Case{2147483647, 2147483647}}) {
+    for (const Case c :
+         {Case{0, 1}, Case{41, 42}, Case{-5, -4}, Case{2147483646, 2147483647}, Case{2147483647, 2147483647}}) {
         SCOPED_TRACE(c.stored);
         store.setInt("KEY_SHARE_COUNTS", c.stored);
         countOneMore("KEY_SHARE_COUNTS");

@@ -54,8 +54,7 @@ using TableReaderDeathTest = ::testing::Test;
 TEST_F(TableReaderDeathTest, DataErrorsNameTableRowAndColumn)
 {
     const TableReader t = table("Sid,Next1,Next2\r\n1,5,6\r\n2\r\n");
-    EXPECT_EXIT(t.cell(1, "Parts"), ::testing::ExitedWithCode(EXIT_FAILURE),
-                "Stage01.csv.*row 1.*no column \"Parts\"");
+    EXPECT_EXIT(t.cell(1, "Parts"), ::testing::ExitedWithCode(EXIT_FAILURE), "Stage01.csv.*row 1.*no column \"Parts\"");
     EXPECT_EXIT(t.cell(4, "Sid"), ::testing::ExitedWithCode(EXIT_FAILURE), "Stage01.csv.*row 4 does not exist");
     EXPECT_EXIT(t.cell(2, "Next1"), ::testing::ExitedWithCode(EXIT_FAILURE),
                 "Stage01.csv.*row 2 has no cell for column \"Next1\"");
@@ -162,7 +161,8 @@ TEST_F(TableLoadTest, ADamagedTableTheGameCanDoWithoutReadsAsMissing)
         SCOPED_TRACE(c.what);
         place("textures.csv", std::string(c.text));
         ::testing::internal::CaptureStderr();
-        const TableReader table = TableReader::load("textures.csv", false, TableReader::OPTIONAL, {"ID", "Type", "Format"});
+        const TableReader table =
+            TableReader::load("textures.csv", false, TableReader::OPTIONAL, {"ID", "Type", "Format"});
         EXPECT_EQ(::testing::internal::GetCapturedStderr(),
                   std::string("[data] table \"textures.csv\" reads as empty: ") + c.why + "\n");
         EXPECT_EQ(table.size(), 0u);

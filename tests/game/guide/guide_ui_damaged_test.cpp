@@ -19,9 +19,11 @@ std::string layoutWithout(const std::string& missing, const std::string& maskPic
              "children": [{"kind": "Sprite", "name": "Glow", "picture": "guide_light.png"}]})"},
         {"Light", R"({"kind": "Sprite", "name": "Light", "picture": "guide_light.png", "position": [320, 800]})"},
         {"Mask", R"({"kind": "Sprite", "name": "Mask", "picture": ")" + maskPicture + R"(", "position": [320, 800]})"},
-        {"TextAnimationNode", R"({"kind": "Node", "name": "TextAnimationNode", "position": [320, 250], "children": [)" +
-                                  std::string(missing == "TextBgImage" ? "" : R"({"kind": "ImageView", "name": "TextBgImage",
-                 "picture": "guide_bubble.png", "size": [560, 90]})") + "]}"},
+        {"TextAnimationNode",
+         R"({"kind": "Node", "name": "TextAnimationNode", "position": [320, 250], "children": [)" +
+             std::string(missing == "TextBgImage" ? "" : R"({"kind": "ImageView", "name": "TextBgImage",
+                 "picture": "guide_bubble.png", "size": [560, 90]})") +
+             "]}"},
         {"GuideText", R"({"kind": "Text", "name": "GuideText", "text": "x", "fontSize": 20, "size": [200, 40],
              "position": [320, 300]})"},
     };

@@ -32,8 +32,14 @@ namespace engine {
 // The timings these tests check, in seconds, written out: a changed timing in a screen fails here.
 constexpr float GUIDE_READY_DELAY = 0.3f;
 
-inline void PrintTo(const Vec2& v, std::ostream* out) { *out << "(" << v.x << ", " << v.y << ")"; }
-inline void PrintTo(const Size& s, std::ostream* out) { *out << s.width << " x " << s.height; }
+inline void PrintTo(const Vec2& v, std::ostream* out)
+{
+    *out << "(" << v.x << ", " << v.y << ")";
+}
+inline void PrintTo(const Size& s, std::ostream* out)
+{
+    *out << s.width << " x " << s.height;
+}
 } // namespace engine
 
 namespace guidetest {
@@ -148,13 +154,14 @@ protected:
              "children": [{"kind": "Sprite", "name": "Glow", "picture": "guide_light.png", "opacity": 120}]},
             {"kind": "Sprite", "name": "Light", "picture": "guide_light.png", "position": [320, 800]},
             {"kind": "Sprite", "name": "Mask", "picture": "guide_mask.png", "position": [320, 800],
-             "rotation": )" + std::to_string(maskRotation) + R"(},
+             "rotation": )" + std::to_string(maskRotation) +
+                              R"(},
             {"kind": "Node", "name": "TextAnimationNode", "position": [320, 250], "children": [
                 {"kind": "ImageView", "name": "TextBgImage", "picture": "guide_bubble.png", "size": [560, 90]},
                 {"kind": "Sprite", "name": "Girl", "picture": "guide_girl.png", "position": [-250, 60]}]},
             {"kind": "Text", "name": "GuideText", "text": "from the layout", "fontSize": 20, "size": [200, 40],
              "textColor": [40, 40, 40], "hAlign": "center", "position": [320, 300]})" +
-                               extras + R"(]},
+                              extras + R"(]},
             "timeline": {"duration": 40, "events": [{"frame": 10, "name": "LayoutTick"}]}})");
     }
 
@@ -180,7 +187,9 @@ protected:
              }},
             {"guide_bubble.png", 40, 40, [](int, int) { return engine::Color4B(255, 250, 225, 255); }},
             {"guide_girl.png", 60, 80,
-             [](int x, int y) { return engine::Color4B(240, 120, 160, (x - 30) * (x - 30) + (y - 40) * (y - 40) / 2 < 800 ? 255 : 0); }},
+             [](int x, int y) {
+                 return engine::Color4B(240, 120, 160, (x - 30) * (x - 30) + (y - 40) * (y - 40) / 2 < 800 ? 255 : 0);
+             }},
             {"guide_arrow.png", 20, 20,
              [](int x, int y) { return engine::Color4B(230, 60, 60, y >= std::abs(x - 10) ? 255 : 0); }},
         };
@@ -202,8 +211,8 @@ protected:
             left += frame.w;
         }
         const std::vector<uint8_t> png = engine::pngcodec::encode(sheet, true);
-        ASSERT_TRUE(engine::FileSystem::getInstance().writeFileAtomically(m_res.file("guide.png"), png.data(),
-                                                                           png.size()));
+        ASSERT_TRUE(
+            engine::FileSystem::getInstance().writeFileAtomically(m_res.file("guide.png"), png.data(), png.size()));
         m_res.write("guide.plist", list + "}}");
     }
 

@@ -79,8 +79,8 @@ TEST_F(GuideUIFrameTest, Screenshot)
     const char* file = std::getenv("GUIDE_OVERLAY_PNG");
     if (!file)
         GTEST_SKIP() << "set GUIDE_OVERLAY_PNG to write the picture";
-    const engine::Color4B colours[] = {{230, 90, 80, 255}, {80, 170, 230, 255}, {250, 200, 70, 255},
-                                       {120, 200, 110, 255}};
+    const engine::Color4B colours[] = {
+        {230, 90, 80, 255}, {80, 170, 230, 255}, {250, 200, 70, 255}, {120, 200, 110, 255}};
     for (int i = 0; i < 12; ++i) {
         engine::LayerColor* block = engine::LayerColor::create(colours[(i * 7 + i / 3) % 4], 150, 150);
         block->setPosition(static_cast<float>(20 + (i % 4) * 152), static_cast<float>(500 + (i / 4) * 152));

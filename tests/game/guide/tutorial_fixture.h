@@ -31,20 +31,17 @@ inline const engine::Vec2 COLOR_BT{600, 1080};
 // id is on screen. Series run as far as the table goes.
 inline std::vector<std::string> textIds()
 {
-    return {"GUIDE_TEXT_TIPS_1",
-            "GUIDE_TEXT_BASICRULE1", "GUIDE_TEXT_BASICRULE2", "GUIDE_TEXT_BASICRULE3",
-            "GUIDE_TEXT_STAGE1STEP1", "GUIDE_TEXT_STAGE1STEP2", "GUIDE_TEXT_STAGE1STEP3",
-            "GUIDE_TEXT_BASICRULE2_1", "GUIDE_TEXT_BASICRULE2_2",
-            "GUIDE_TEXT_BASICRULE47_1", "GUIDE_TEXT_BASICRULE47_2",
-            "GUIDE_TEXT_HINTS_BASICRULE", "GUIDE_TEXT_HINTS1", "GUIDE_TEXT_HINTS2",
-            "GUIDE_TEXT_PRIMARY1_1", "GUIDE_TEXT_PRIMARY1_2", "GUIDE_TEXT_PRIMARY2", "GUIDE_TEXT_PRIMARY3",
-            "GUIDE_TEXT_PRIMARY4", "GUIDE_TEXT_PRIMARY5",
-            "GUIDE_TEXT_DYEING1", "GUIDE_TEXT_DYEING2", "GUIDE_TEXT_DYEING3", "GUIDE_TEXT_DYEING4",
-            "GUIDE_TEXT_DYEING5", "GUIDE_TEXT_DYEING6",
-            "GUIDE_TEXT_TWO1", "GUIDE_TEXT_TWO2", "GUIDE_TEXT_TWO3",
-            "GUIDE_TEXT_PUZZLEGAME1", "GUIDE_TEXT_PUZZLEGAME2", "GUIDE_TEXT_PUZZLEGAME3",
-            "GUIDE_TEXT_PUZZLEGAME4", "GUIDE_TEXT_PUZZLEGAME5",
-            "GUIDE_TEXT_FILL1", "GUIDE_TEXT_FILL2", "GUIDE_TEXT_FILL3", "GUIDE_TEXT_FILL4"};
+    return {
+        "GUIDE_TEXT_TIPS_1",       "GUIDE_TEXT_BASICRULE1",    "GUIDE_TEXT_BASICRULE2",    "GUIDE_TEXT_BASICRULE3",
+        "GUIDE_TEXT_STAGE1STEP1",  "GUIDE_TEXT_STAGE1STEP2",   "GUIDE_TEXT_STAGE1STEP3",   "GUIDE_TEXT_BASICRULE2_1",
+        "GUIDE_TEXT_BASICRULE2_2", "GUIDE_TEXT_BASICRULE47_1", "GUIDE_TEXT_BASICRULE47_2", "GUIDE_TEXT_HINTS_BASICRULE",
+        "GUIDE_TEXT_HINTS1",       "GUIDE_TEXT_HINTS2",        "GUIDE_TEXT_PRIMARY1_1",    "GUIDE_TEXT_PRIMARY1_2",
+        "GUIDE_TEXT_PRIMARY2",     "GUIDE_TEXT_PRIMARY3",      "GUIDE_TEXT_PRIMARY4",      "GUIDE_TEXT_PRIMARY5",
+        "GUIDE_TEXT_DYEING1",      "GUIDE_TEXT_DYEING2",       "GUIDE_TEXT_DYEING3",       "GUIDE_TEXT_DYEING4",
+        "GUIDE_TEXT_DYEING5",      "GUIDE_TEXT_DYEING6",       "GUIDE_TEXT_TWO1",          "GUIDE_TEXT_TWO2",
+        "GUIDE_TEXT_TWO3",         "GUIDE_TEXT_PUZZLEGAME1",   "GUIDE_TEXT_PUZZLEGAME2",   "GUIDE_TEXT_PUZZLEGAME3",
+        "GUIDE_TEXT_PUZZLEGAME4",  "GUIDE_TEXT_PUZZLEGAME5",   "GUIDE_TEXT_FILL1",         "GUIDE_TEXT_FILL2",
+        "GUIDE_TEXT_FILL3",        "GUIDE_TEXT_FILL4"};
 }
 
 // The stage fixture with what the tutorials need besides: a text table, the overlay layouts
@@ -74,7 +71,8 @@ protected:
         engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("guide.plist");
 
         plain("guide_light_node.csb", R"({"timeline": {"duration": 30}})");
-        plain("guide_girl_node.csb", R"({"timeline": {"duration": 40, "animations": [{"name": "Run", "start": 0, "end": 40}]}})");
+        plain("guide_girl_node.csb",
+              R"({"timeline": {"duration": 40, "animations": [{"name": "Run", "start": 0, "end": 40}]}})");
         overlayLayout("guide_step.csb", STEP_HOLE);
         overlayLayout("guide_prophints.csb", HINTS_HOLE);
         overlayLayout("guide_propdyeing.csb", DYE_HOLE);
@@ -93,9 +91,12 @@ protected:
     {
         const std::string at = "[" + std::to_string(hole.x) + ", " + std::to_string(hole.y) + "]";
         plain(name, R"({"node": {"size": [640, 1136], "children": [
-            {"kind": "Node", "name": "LightNode", "position": )" + at + R"(},
-            {"kind": "Sprite", "name": "Light", "picture": "guide_light.png", "position": )" + at + R"(},
-            {"kind": "Sprite", "name": "Mask", "picture": "guide_mask.png", "position": )" + at + R"(},
+            {"kind": "Node", "name": "LightNode", "position": )" +
+                        at + R"(},
+            {"kind": "Sprite", "name": "Light", "picture": "guide_light.png", "position": )" +
+                        at + R"(},
+            {"kind": "Sprite", "name": "Mask", "picture": "guide_mask.png", "position": )" +
+                        at + R"(},
             {"kind": "Node", "name": "TextAnimationNode", "position": [320, 400], "children": [
                 {"kind": "ImageView", "name": "TextBgImage", "picture": "guide_bubble.png", "size": [560, 90]}]},
             {"kind": "Text", "name": "GuideText", "text": "", "fontSize": 24, "textColor": [40, 40, 40],
@@ -121,18 +122,21 @@ protected:
             {"kind": "Node", "name": "GuideParent"},
             {"kind": "Node", "name": "TextAnimationNode", "position": [320, 690], "opacity": 0, "children": [
                 {"kind": "ImageView", "name": "TextBgImage", "picture": "guide_bubble.png", "size": [560, )" +
-                                   std::to_string(BUBBLE_HEIGHT) + "]}]}";
+                               std::to_string(BUBBLE_HEIGHT) + "]}]}";
         for (const std::string& text : texts)
             children += R"(,
-            {"kind": "Text", "name": ")" + text + R"(", "text": "", "fontSize": 24, "textColor": [40, 40, 40],
+            {"kind": "Text", "name": ")" +
+                        text + R"(", "text": "", "fontSize": 24, "textColor": [40, 40, 40],
              "hAlign": "center", "opacity": 0, "position": [320, 700]})";
         for (const BlockDef& block : stage.blocks)
             children += R"(,
-            {"kind": "Sprite", "name": ")" + block.id + R"(", "picture": ")" + block.picture + R"(", "position": [)" +
+            {"kind": "Sprite", "name": ")" +
+                        block.id + R"(", "picture": ")" + block.picture + R"(", "position": [)" +
                         std::to_string(block.x) + ", " + std::to_string(block.y) + "]}";
         for (const auto& [name, at] : stage.markers)
             children += R"(,
-            {"name": ")" + name + R"(", "position": [)" + std::to_string(at.x) + ", " + std::to_string(at.y) + "]}";
+            {"name": ")" +
+                        name + R"(", "position": [)" + std::to_string(at.x) + ", " + std::to_string(at.y) + "]}";
         plain("stage_" + stageName(stage.sid) + ".csb",
               R"({"node": {"children": [{"kind": "Panel", "name": "Panel_1", "size": [640, 1136], "children": [)" +
                   children + "]}]}}");

@@ -12,10 +12,10 @@ class MoveTutorialTest : public TutorialWorld {};
 
 TEST_F(MoveTutorialTest, StageOneTeachesAMoveAndDeclaresTheWin)
 {
-    writeTutorialStages({{StageDef(1, 3, 1,
-                                   {BlockDef("C_1_1", "white", {"C_1_2"}, 200, 400),
-                                    BlockDef("C_1_2", "grey", {"C_1_1"}, 400, 400)}),
-                          {"BaicruleText", "Stage1Step1Text", "Stage1Step2Text"}}});
+    writeTutorialStages(
+        {{StageDef(1, 3, 1,
+                   {BlockDef("C_1_1", "white", {"C_1_2"}, 200, 400), BlockDef("C_1_2", "grey", {"C_1_1"}, 400, 400)}),
+          {"BaicruleText", "Stage1Step1Text", "Stage1Step2Text"}}});
     Stage1* stage = play(1, 0.4);
     auto* guide = guideOf<S1GuideUI>(stage);
     ASSERT_NE(guide, nullptr);
@@ -83,12 +83,12 @@ TEST_F(MoveTutorialTest, StageOneTeachesAMoveAndDeclaresTheWin)
 
 TEST_F(MoveTutorialTest, StageTwoGuidesTwoMovesAndGivesTheStageBack)
 {
-    writeTutorialStages({{StageDef(2, 5, 1,
-                                   {BlockDef("C_1_1", "white", {"C_1_2", "C_1_3"}, 150, 400),
-                                    BlockDef("C_1_2", "grey", {"C_1_1", "C_1_4"}, 300, 400),
-                                    BlockDef("C_1_3", "purple", {"C_1_1"}, 150, 250),
-                                    BlockDef("C_1_4", "green", {"C_1_2"}, 450, 400)}),
-                          {"BasicruleText"}}});
+    writeTutorialStages(
+        {{StageDef(2, 5, 1,
+                   {BlockDef("C_1_1", "white", {"C_1_2", "C_1_3"}, 150, 400),
+                    BlockDef("C_1_2", "grey", {"C_1_1", "C_1_4"}, 300, 400),
+                    BlockDef("C_1_3", "purple", {"C_1_1"}, 150, 250), BlockDef("C_1_4", "green", {"C_1_2"}, 450, 400)}),
+          {"BasicruleText"}}});
     Stage1* stage = play(2, 0.4);
     auto* guide = guideOf<S2GuideUI>(stage);
     ASSERT_NE(guide, nullptr);
@@ -143,7 +143,10 @@ struct BasicRuleCase {
     const char* lastNode;
 };
 
-inline void PrintTo(const BasicRuleCase& c, std::ostream* out) { *out << "stage " << c.sid; }
+inline void PrintTo(const BasicRuleCase& c, std::ostream* out)
+{
+    *out << "stage " << c.sid;
+}
 
 class BasicRuleTutorialTest : public TutorialWorld, public ::testing::WithParamInterface<BasicRuleCase> {};
 

@@ -127,8 +127,9 @@ protected:
             return true;
         };
         for (float r = 0; r < size.width / 2 || r < size.height / 2; r += 3) {
-            for (const engine::Vec2 d : {engine::Vec2(r, 0), engine::Vec2(-r, 0), engine::Vec2(0, r), engine::Vec2(0, -r),
-                                         engine::Vec2(r, r), engine::Vec2(-r, -r), engine::Vec2(r, -r), engine::Vec2(-r, r)}) {
+            for (const engine::Vec2 d :
+                 {engine::Vec2(r, 0), engine::Vec2(-r, 0), engine::Vec2(0, r), engine::Vec2(0, -r), engine::Vec2(r, r),
+                  engine::Vec2(-r, -r), engine::Vec2(r, -r), engine::Vec2(-r, r)}) {
                 const engine::Vec2 local(size.width / 2 + d.x, size.height / 2 + d.y);
                 if (hits(local))
                     return sprite->convertToWorldSpace(local);
@@ -175,7 +176,10 @@ protected:
         return id;
     }
 
-    static std::string colourOf(Stage* stage, const std::string& id) { return stage->getBlockObj(id)->getObj().ColorID; }
+    static std::string colourOf(Stage* stage, const std::string& id)
+    {
+        return stage->getBlockObj(id)->getObj().ColorID;
+    }
 };
 
 TEST_F(PackTutorialTest, StageOne)
@@ -223,7 +227,10 @@ struct BasicRuleCase {
     const char* second;
 };
 
-void PrintTo(const BasicRuleCase& c, std::ostream* out) { *out << "stage " << c.sid; }
+void PrintTo(const BasicRuleCase& c, std::ostream* out)
+{
+    *out << "stage " << c.sid;
+}
 
 class PackBasicRuleTest : public PackTutorialTest, public ::testing::WithParamInterface<BasicRuleCase> {};
 

@@ -18,10 +18,11 @@ protected:
     void writeStage(int sid, const std::string& a, const std::string& colourA, const std::string& b,
                     const std::string& colourB, const std::vector<std::string>& texts)
     {
-        writeTutorialStages({{StageDef(sid, 5, 1,
-                                       {BlockDef(a, colourA, {b}, 200, 400), BlockDef(b, colourB, {a, "C_1_1"}, 400, 400),
-                                        BlockDef("C_1_1", "white", {b}, 400, 250)}),
-                              texts}});
+        writeTutorialStages(
+            {{StageDef(sid, 5, 1,
+                       {BlockDef(a, colourA, {b}, 200, 400), BlockDef(b, colourB, {a, "C_1_1"}, 400, 400),
+                        BlockDef("C_1_1", "white", {b}, 400, 250)}),
+              texts}});
         plain("tips_" + stageName(sid), R"([{"dyerID": ")" + a + R"(", "dyedID": ")" + b + R"("}])");
     }
 

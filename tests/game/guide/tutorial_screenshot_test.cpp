@@ -23,9 +23,8 @@ TEST_F(TutorialScreenshotTest, StageThirteenColourButtonOverlay)
     engine::Renderer::getInstance().install();
     std::string texts = "TID,CN,EN,KO,JP\r\n";
     for (const std::string& id : textIds()) {
-        const std::string text = id == "GUIDE_TEXT_PRIMARY5"
-                                     ? "Red and blue made purple! Tap the colour button to see every mix."
-                                     : id;
+        const std::string text =
+            id == "GUIDE_TEXT_PRIMARY5" ? "Red and blue made purple! Tap the colour button to see every mix." : id;
         texts += id + "," + text + "," + text + "," + text + "," + text + "\r\n";
     }
     encrypted("Texts.csv", texts);
@@ -66,7 +65,8 @@ TEST_F(TutorialScreenshotTest, StageThirteenColourButtonOverlay)
     tapAt(engine::Vec2(60, 1000));
     advance(1.0);
     ASSERT_EQ(overlaysOf(stage).size(), 1u);
-    ASSERT_TRUE(engine::Renderer::getInstance().getFrameBuffer().saveToPNG(std::string(folder) + "/tutorial_s13_fixture.png", false));
+    ASSERT_TRUE(engine::Renderer::getInstance().getFrameBuffer().saveToPNG(
+        std::string(folder) + "/tutorial_s13_fixture.png", false));
 }
 
 } // namespace

@@ -21,8 +21,8 @@ protected:
     static const std::vector<std::string>& groups()
     {
         static const std::vector<std::string> all = {
-            "purchase", "set", "stage", "select_bg_01", "select_bg_02", "game", "game_bg", "grp", "collection",
-            "picture_01", "picture_02", "picture_03", "picture_04", "picture_05"};
+            "purchase", "set",        "stage",      "select_bg_01", "select_bg_02", "game",       "game_bg",
+            "grp",      "collection", "picture_01", "picture_02",   "picture_03",   "picture_04", "picture_05"};
         return all;
     }
 
@@ -73,7 +73,8 @@ protected:
         // Stages 7 to 9 win the pictures of the book's tests.
         std::vector<stagetest::StageDef> stages;
         for (int sid = 1; sid <= 9; ++sid)
-            stages.emplace_back(sid, 5, 1, std::vector<stagetest::BlockDef>{stagetest::BlockDef("a", "red", {}, 100, 300)});
+            stages.emplace_back(sid, 5, 1,
+                                std::vector<stagetest::BlockDef>{stagetest::BlockDef("a", "red", {}, 100, 300)});
         writeStages(stages);
     }
 

@@ -48,8 +48,8 @@ protected:
         // Kept alive while it observes: ticks drain the pool it came from.
         engine::Scene* owner = engine::Scene::create();
         owner->retain();
-        engine::NotificationCenter::getInstance().addObserver(owner, [&done](engine::Ref*) { done = true; },
-                                                             NOTIFICATION_RES_ASYNC_OVER);
+        engine::NotificationCenter::getInstance().addObserver(
+            owner, [&done](engine::Ref*) { done = true; }, NOTIFICATION_RES_ASYNC_OVER);
         TexturesMgr::getInstance()->load({"purchase", "set", "stage", "select_bg_01", "select_bg_02"});
         for (int i = 0; i < 600 && !done; ++i) {
             engine::TextureCache::getInstance().waitUntilDecoded();
@@ -151,7 +151,8 @@ protected:
     // Whether a button shows that sprite frame in its normal state.
     static bool shows(engine::Button* b, const std::string& frame)
     {
-        return b && b->getNormalFrame() && b->getNormalFrame() == engine::SpriteFrameCache::getInstance().getSpriteFrameByName(frame);
+        return b && b->getNormalFrame() &&
+               b->getNormalFrame() == engine::SpriteFrameCache::getInstance().getSpriteFrameByName(frame);
     }
 
     // The map's own taps: at the button, as a player's finger.
@@ -178,7 +179,8 @@ protected:
     static void shot(const std::string& name)
     {
         if (const char* folder = std::getenv("MAP_SHOTS"))
-            engine::Renderer::getInstance().getFrameBuffer().saveToPNG(std::string(folder) + "/" + name + ".png", false);
+            engine::Renderer::getInstance().getFrameBuffer().saveToPNG(std::string(folder) + "/" + name + ".png",
+                                                                       false);
     }
 };
 

@@ -78,7 +78,8 @@ protected:
     static void storyShot(const std::string& name)
     {
         if (const char* folder = std::getenv("STORY_SHOTS"))
-            engine::Renderer::getInstance().getFrameBuffer().saveToPNG(std::string(folder) + "/" + name + ".png", false);
+            engine::Renderer::getInstance().getFrameBuffer().saveToPNG(std::string(folder) + "/" + name + ".png",
+                                                                       false);
     }
 };
 

@@ -108,8 +108,9 @@ protected:
             {"kind": "Panel", "name": "SaclePanel", "size": [320, 568], "children": [
                 {"name": "ParticleNode1", "position": [100, 100]},
                 {"name": "ParticleNode2", "position": [200, 200]}]}]},
-            "timeline": {"duration": )" + end + R"(, "animations": [{"name": "run", "start": 0, "end": )" + end +
-                                                   R"(}],
+            "timeline": {"duration": )" + end + R"(, "animations": [{"name": "run", "start": 0, "end": )" +
+                                               end +
+                                               R"(}],
                 "events": [{"frame": 10, "name": "StartAnimationParticle1CallBack"},
                            {"frame": 20, "name": "StartAnimationParticle2CallBack"},
                            {"frame": )" + end + R"(, "name": "StartActionEndCallBack"}]}})");
@@ -131,8 +132,14 @@ protected:
         const uint32_t rate = 22050;
         const auto dataBytes = static_cast<uint32_t>(seconds * rate) * 2;
         std::string bytes;
-        auto u32 = [&bytes](uint32_t v) { for (int i = 0; i < 4; ++i) bytes += char(v >> (8 * i) & 0xff); };
-        auto u16 = [&bytes](uint16_t v) { bytes += char(v & 0xff); bytes += char(v >> 8); };
+        auto u32 = [&bytes](uint32_t v) {
+            for (int i = 0; i < 4; ++i)
+                bytes += char(v >> (8 * i) & 0xff);
+        };
+        auto u16 = [&bytes](uint16_t v) {
+            bytes += char(v & 0xff);
+            bytes += char(v >> 8);
+        };
         bytes += "RIFF";
         u32(36 + dataBytes);
         bytes += "WAVEfmt ";
@@ -185,7 +192,10 @@ protected:
         }
         return nullptr;
     }
-    static bool fading() { return dynamic_cast<engine::TransitionFade*>(engine::Director::getInstance().getRunningScene()); }
+    static bool fading()
+    {
+        return dynamic_cast<engine::TransitionFade*>(engine::Director::getInstance().getRunningScene());
+    }
 
     // Input delivered by the next frame.
     static void touchDown(const engine::Vec2& at, int id = 0) { engine::InputQueue::getInstance().touchBegan(id, at); }

@@ -4,11 +4,11 @@
 #include "engine/ui/Button.h"
 #include "game/data/DataMgr.h"
 #include "game/guide/GuideUI.h"
+#include "game/resources/SoundMgr.h"
 #include "game/resources/TextMgr.h"
 #include "game/screens/RateUI.h"
 #include "game/screens/SetUI.h"
 #include "game/screens/ShopUI.h"
-#include "game/resources/SoundMgr.h"
 #include "game/services/JavaCall.h"
 #include "game/services/PackageUtil.h"
 #include "tests/game/map/StoryWorld.h"
@@ -32,8 +32,8 @@ struct Flags {
 
 std::ostream& operator<<(std::ostream& out, const Flags& f)
 {
-    return out << "shown " << f.shown << ", hidden " << f.hidden << ", out pending " << f.outPending
-               << ", in pending " << f.inPending;
+    return out << "shown " << f.shown << ", hidden " << f.hidden << ", out pending " << f.outPending << ", in pending "
+               << f.inPending;
 }
 
 bool operator==(const Flags& a, const Flags& b)
@@ -44,10 +44,7 @@ bool operator==(const Flags& a, const Flags& b)
 class BarTest : public StoryWorld {
 protected:
     static SelectBTsUI* bar() { return map()->m_selectBTsUI; }
-    static Flags flags()
-    {
-        return {bar()->isShown(), bar()->isHidden(), bar()->isOutPending(), bar()->isInPending()};
-    }
+    static Flags flags() { return {bar()->isShown(), bar()->isHidden(), bar()->isOutPending(), bar()->isInPending()}; }
     // Where the bar's buttons stand: 0 in full view, far below the screen when out.
     static float barY() { return UIHelper::getChild(bar(), "BTsPanel")->getPositionY(); }
     static engine::Node* barButton(const char* name) { return UIHelper::getChild(bar(), name); }
@@ -83,14 +80,19 @@ TEST_F(BarTest, TheBarsFlagsAfterItsRequestsAndEndEvents)
         {"ShopOut then the shop's In", false, {{"ShopOut", false, 1}, {"In", false, 0.8}}, SHOWN},
         {"SetOut then the settings' In", false, {{"SetOut", false, 1}, {"In", false, 0.8}}, SHOWN},
         {"StroyOut over Out", false, {{"Out", false, 0.1}, {"StroyOut", false, 0.6}}, HIDDEN},
-        {"StroyOut over Out, then In", false, {{"Out", false, 0.1}, {"StroyOut", false, 0.6}, {"In", false, 0.8}}, SHOWN},
+        {"StroyOut over Out, then In",
+         false,
+         {{"Out", false, 0.1}, {"StroyOut", false, 0.6}, {"In", false, 0.8}},
+         SHOWN},
         {"In", true, {{"In", false, 1}}, SHOWN},
         {"Out while hidden does nothing", true, {{"Out", false, 1}}, HIDDEN},
         {"Out during In comes at its end", true, {{"In", false, 0.1}, {"Out", false, 1.5}}, HIDDEN},
         {"In during In stays pending", true, {{"In", false, 0.1}, {"In", false, 1}}, {true, false, false, true}},
         {"A delayed In", true, {{"In", true, 1.5}}, SHOWN},
         {"StroyOut over In", true, {{"In", false, 0.1}, {"StroyOut", false, 0.6}}, HIDDEN},
-        {"StroyOut over In, then StroyIn", true, {{"In", false, 0.1}, {"StroyOut", false, 0.6}, {"StroyIn", false, 0.8}},
+        {"StroyOut over In, then StroyIn",
+         true,
+         {{"In", false, 0.1}, {"StroyOut", false, 0.6}, {"StroyIn", false, 0.8}},
          SHOWN},
     };
     playedUpTo(5);
@@ -184,8 +186,8 @@ TEST_F(BarTest, TheRatingHookAsksAfterAWinAndTheBarMakesWayForThePrompt)
             UIHelper::getChildren(prompt, all);
             engine::Node* button = nullptr;
             for (engine::Node* node : all)
-                if (auto* b = dynamic_cast<engine::Button*>(node); b && b->isVisible() && b->getParent()->isVisible() &&
-                                                                   b->getTitleText() == TextMgr::VALUE(answer))
+                if (auto* b = dynamic_cast<engine::Button*>(node);
+                    b && b->isVisible() && b->getParent()->isVisible() && b->getTitleText() == TextMgr::VALUE(answer))
                     button = b;
             ASSERT_NE(button, nullptr) << answer;
             test::TouchDriver::tapNode(button);

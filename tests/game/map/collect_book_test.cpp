@@ -168,13 +168,14 @@ TEST_P(TapThresholdTest, DecidesWhetherACardIsTapped)
     EXPECT_EQ(book->isCardHeld(), c.tap);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Book, TapThresholdTest,
-    ::testing::Values(TapCase{"Still", {}, 0, true}, TapCase{"LongPress", {}, 150, true},
-                      TapCase{"FourRight", {{2, 0}, {4, 0}}, 0, true}, TapCase{"FourLeft", {{-4, 0}}, 0, true},
-                      TapCase{"Vertical", {{0, 30}, {3, 60}}, 0, true}, TapCase{"FiveRight", {{5, 0}}, 0, false},
-                      TapCase{"OutAndBack", {{30, 0}, {0, 0}}, 0, false}),
-    [](const ::testing::TestParamInfo<TapCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Book, TapThresholdTest,
+                         ::testing::Values(TapCase{"Still", {}, 0, true}, TapCase{"LongPress", {}, 150, true},
+                                           TapCase{"FourRight", {{2, 0}, {4, 0}}, 0, true},
+                                           TapCase{"FourLeft", {{-4, 0}}, 0, true},
+                                           TapCase{"Vertical", {{0, 30}, {3, 60}}, 0, true},
+                                           TapCase{"FiveRight", {{5, 0}}, 0, false},
+                                           TapCase{"OutAndBack", {{30, 0}, {0, 0}}, 0, false}),
+                         [](const ::testing::TestParamInfo<TapCase>& info) { return info.param.name; });
 
 struct BandCase {
     const char* name;
@@ -211,12 +212,12 @@ TEST_P(RubberBandTest, MovesTheEndsOfTheBookByHalfTheDrag)
     EXPECT_FLOAT_EQ(book->getPageView()->getPositionY(), 568);
 }
 
-INSTANTIATE_TEST_SUITE_P(Book, RubberBandTest,
-                         ::testing::Values(BandCase{"FirstPageRight", 0, 100, 370}, BandCase{"FirstPageLeft", 0, -100, 320},
-                                           BandCase{"LastPageLeft", 4, -120, 260}, BandCase{"LastPageRight", 4, 100, 320},
-                                           BandCase{"MiddlePageRight", 2, 100, 320},
-                                           BandCase{"MiddlePageLeft", 2, -100, 320}),
-                         [](const ::testing::TestParamInfo<BandCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Book, RubberBandTest,
+    ::testing::Values(BandCase{"FirstPageRight", 0, 100, 370}, BandCase{"FirstPageLeft", 0, -100, 320},
+                      BandCase{"LastPageLeft", 4, -120, 260}, BandCase{"LastPageRight", 4, 100, 320},
+                      BandCase{"MiddlePageRight", 2, 100, 320}, BandCase{"MiddlePageLeft", 2, -100, 320}),
+    [](const ::testing::TestParamInfo<BandCase>& info) { return info.param.name; });
 
 // The spring-back eases in: slow at first, there at 0.1 s.
 TEST_F(BookTest, TheBookSpringsBackInATenthOfASecond)

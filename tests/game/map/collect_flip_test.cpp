@@ -100,7 +100,7 @@ TEST_F(FlipTest, ACollectedCardSpinsIntoThePictureScreen)
 TEST_F(FlipTest, OnAWiderScreenTheCardRisesByItsHeightLessThirtyTwo)
 {
     engine::Director::getInstance().getOpenGLView()->setDesignResolutionSize(960, 1136,
-                                                                            engine::ResolutionPolicy::EXACT_FIT);
+                                                                             engine::ResolutionPolicy::EXACT_FIT);
     flip(17, 2, 2);
     const float height = m_card->getContentSize().height;
     ASSERT_GT(height, 32);

@@ -32,7 +32,10 @@ protected:
             return nullptr;
         return overlay<ForksChoiceUI>();
     }
-    static uint8_t opacityOf(ForksChoiceUI* page, const char* name) { return UIHelper::getChild(page, name)->getOpacity(); }
+    static uint8_t opacityOf(ForksChoiceUI* page, const char* name)
+    {
+        return UIHelper::getChild(page, name)->getOpacity();
+    }
 };
 
 // An open branch's button is drawn at half opacity, whatever the other; a row that is not a
@@ -47,12 +50,9 @@ TEST_F(ForkChoiceTest, OpenBranchesAreDrawnFaded)
     };
     // Each row its own stages, as nothing locks a stage again.
     const std::vector<Row> rows = {
-        {{21, 22}, true, {}, 255, 255},
-        {{23, 24}, true, {23}, 127, 255},
-        {{25, 27}, true, {27}, 255, 127},
-        {{28, 29}, true, {28, 29}, 127, 127},
-        {{30, 51}, false, {30, 51}, 255, 255},
-        {{16, 26, 20}, true, {20}, 255, 255},
+        {{21, 22}, true, {}, 255, 255},        {{23, 24}, true, {23}, 127, 255},
+        {{25, 27}, true, {27}, 255, 127},      {{28, 29}, true, {28, 29}, 127, 127},
+        {{30, 51}, false, {30, 51}, 255, 255}, {{16, 26, 20}, true, {20}, 255, 255},
         {{17}, true, {17}, 127, 255},
     };
     playedUpTo(FORK);

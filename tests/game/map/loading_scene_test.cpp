@@ -1,10 +1,10 @@
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/TransitionFade.h"
+#include "engine/ui/Text.h"
 #include "game/data/DynamicData.h"
 #include "game/guide/StageGuide.h"
 #include "game/map/CollectScene.h"
 #include "game/map/SelectScene.h"
-#include "engine/scene/LayerColor.h"
-#include "engine/scene/TransitionFade.h"
-#include "engine/ui/Text.h"
 #include "game/stage/TipsMgr.h"
 #include "tests/game/map/LoadingWorld.h"
 
@@ -33,9 +33,9 @@ protected:
     {
         LoadingWorld::SetUp();
         // Chapter 1 is won by stages 7 and 8, chapter 2 by stage 9.
-        encrypted("Collection_01.csv", stagetest::csv({"Chapt,Nums,Sid,bgRes,PictureRes,ColourR,ColourG,ColourB",
-                                                       "1,1,7,bg,p11.png,0,0,0", "1,2,8,bg,p12.png,0,0,0",
-                                                       "2,1,9,bg,p21.png,0,0,0"}));
+        encrypted("Collection_01.csv",
+                  stagetest::csv({"Chapt,Nums,Sid,bgRes,PictureRes,ColourR,ColourG,ColourB", "1,1,7,bg,p11.png,0,0,0",
+                                  "1,2,8,bg,p12.png,0,0,0", "2,1,9,bg,p21.png,0,0,0"}));
     }
 };
 
@@ -81,14 +81,13 @@ TEST_P(LoadingKindTest, LoadsTheGroupsOfTheKindThenFadesIntoItsScene)
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, LoadingKindTest,
-    ::testing::Values(KindCase{"BookWithNothingCollected", 1, 0, false, 0, {"collection"}},
-                      KindCase{"BookWithAChapterTwoPicture", 1, 0, false, 9, {"collection", "picture_02"}},
-                      KindCase{"MapUnderTheTitle", 2, 1, true, 0,
-                               {"purchase", "set", "stage", "select_bg_01", "select_bg_02"}},
-                      KindCase{"MapWithoutTitle", 2, 0, false, 0,
-                               {"purchase", "set", "stage", "select_bg_01", "select_bg_02"}},
-                      KindCase{"Stage", 3, 3, false, 0, {"purchase", "game", "game_bg", "grp"}},
-                      KindCase{"UnknownKind", 7, 0, false, 0, {}}),
+    ::testing::Values(
+        KindCase{"BookWithNothingCollected", 1, 0, false, 0, {"collection"}},
+        KindCase{"BookWithAChapterTwoPicture", 1, 0, false, 9, {"collection", "picture_02"}},
+        KindCase{"MapUnderTheTitle", 2, 1, true, 0, {"purchase", "set", "stage", "select_bg_01", "select_bg_02"}},
+        KindCase{"MapWithoutTitle", 2, 0, false, 0, {"purchase", "set", "stage", "select_bg_01", "select_bg_02"}},
+        KindCase{"Stage", 3, 3, false, 0, {"purchase", "game", "game_bg", "grp"}},
+        KindCase{"UnknownKind", 7, 0, false, 0, {}}),
     [](const ::testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
 
 class LoadingScreenTest : public maptest::LoadingWorld {};
@@ -122,9 +121,9 @@ TEST_F(LoadingScreenTest, BackgroundAndTipAreDrawnFromTwoRandomNumbers)
         const char* tip;
     };
     const Case cases[] = {{0, 0, 40, "tip 1"},
-                          {0x7fffffff, 0x7fffffff, 40, "tip 4"},    // k = 10 in single precision
-                          {0x46666667, 0x46666667, 80, "tip 6"},    // k = 5
-                          {0x7999999a, 0x0ccccccd, 80, "tip 2"}};   // k = 9, k = 1
+                          {0x7fffffff, 0x7fffffff, 40, "tip 4"},  // k = 10 in single precision
+                          {0x46666667, 0x46666667, 80, "tip 6"},  // k = 5
+                          {0x7999999a, 0x0ccccccd, 80, "tip 2"}}; // k = 9, k = 1
     for (const Case& c : cases) {
         engine::Random::getInstance().force(c.backgroundR);
         engine::Random::getInstance().force(c.tipR);

@@ -75,78 +75,86 @@ TEST_P(MapLooksTest, EveryStageLooksAsTheSaveSays)
 
 INSTANTIATE_TEST_SUITE_P(
     ProgressStates, MapLooksTest,
-    ::testing::Values(
-        LookCase{"NewGame", [] {},
-                 {{1}},
-                 {{2}, {14}, {15}, {15, true}, {16}, {20, true}, {23}, {26}, {26, true}, {30}, {51}},
-                 {1},
-                 {},
-                 {1},
-                 {}},
-        LookCase{"FirstWinOfThree", [] { MapWorld::playedUpTo(3); MapWorld::firstWin(3); },
-                 {{1}, {2}, {3}},
-                 {{4}, {5}},
-                 {0},
-                 {{4}},
-                 {1, 2, 3, 4},
-                 {}},
-        // The fork waits for its choice: the path ends at it even with a branch open.
-        LookCase{"LastStageZero",
-                 [] {
-                     MapWorld::playedUpTo(15);
-                     MapWorld::complete({15});
-                     MapWorld::unlock({16});
-                     MapWorld::save()->setLastForksChoiceSid(15);
-                 },
-                 {{15}, {15, true}, {16}},
-                 {{17}, {26}},
-                 {15, true},
-                 {},
-                 {15, 14, 1},
-                 {16}},
-        LookCase{"ForkJustCompleted", [] { MapWorld::playedUpTo(15); MapWorld::firstWin(15); },
-                 {{15}},
-                 {{15, true}, {16}, {26}},
-                 {0},
-                 {{15, true}},
-                 {15, 1},
-                 {}},
-        LookCase{"BranchChosen",
-                 [] {
-                     MapWorld::playedUpTo(16);
-                     MapWorld::complete({15});
-                     MapWorld::unlock({26});
-                 },
-                 {{15, true}, {16}, {26}},
-                 {{17}, {27}},
-                 {16},
-                 {},
-                 {16, 15, 1},
-                 {26}},
-        LookCase{"EndingDone",
-                 [] {
-                     MapWorld::playedUpTo(23);
-                     MapWorld::complete({23});
-                 },
-                 {{23}, {20, true}},
-                 {{24}, {26}},
-                 {23},
-                 {},
-                 {23, 21, 16, 1},
-                 {}},
-        // A save from elsewhere names a stage the table lacks: the map is built from stage 1.
-        LookCase{"OutOfTableLastStage",
-                 [] {
-                     MapWorld::complete({1});
-                     MapWorld::unlock({2});
-                     MapWorld::save()->setLastStageSid(99);
-                 },
-                 {{1}, {2}},
-                 {{3}},
-                 {0},
-                 {},
-                 {1, 2},
-                 {}}),
+    ::testing::Values(LookCase{"NewGame",
+                               [] {},
+                               {{1}},
+                               {{2}, {14}, {15}, {15, true}, {16}, {20, true}, {23}, {26}, {26, true}, {30}, {51}},
+                               {1},
+                               {},
+                               {1},
+                               {}},
+                      LookCase{"FirstWinOfThree",
+                               [] {
+                                   MapWorld::playedUpTo(3);
+                                   MapWorld::firstWin(3);
+                               },
+                               {{1}, {2}, {3}},
+                               {{4}, {5}},
+                               {0},
+                               {{4}},
+                               {1, 2, 3, 4},
+                               {}},
+                      // The fork waits for its choice: the path ends at it even with a branch open.
+                      LookCase{"LastStageZero",
+                               [] {
+                                   MapWorld::playedUpTo(15);
+                                   MapWorld::complete({15});
+                                   MapWorld::unlock({16});
+                                   MapWorld::save()->setLastForksChoiceSid(15);
+                               },
+                               {{15}, {15, true}, {16}},
+                               {{17}, {26}},
+                               {15, true},
+                               {},
+                               {15, 14, 1},
+                               {16}},
+                      LookCase{"ForkJustCompleted",
+                               [] {
+                                   MapWorld::playedUpTo(15);
+                                   MapWorld::firstWin(15);
+                               },
+                               {{15}},
+                               {{15, true}, {16}, {26}},
+                               {0},
+                               {{15, true}},
+                               {15, 1},
+                               {}},
+                      LookCase{"BranchChosen",
+                               [] {
+                                   MapWorld::playedUpTo(16);
+                                   MapWorld::complete({15});
+                                   MapWorld::unlock({26});
+                               },
+                               {{15, true}, {16}, {26}},
+                               {{17}, {27}},
+                               {16},
+                               {},
+                               {16, 15, 1},
+                               {26}},
+                      LookCase{"EndingDone",
+                               [] {
+                                   MapWorld::playedUpTo(23);
+                                   MapWorld::complete({23});
+                               },
+                               {{23}, {20, true}},
+                               {{24}, {26}},
+                               {23},
+                               {},
+                               {23, 21, 16, 1},
+                               {}},
+                      // A save from elsewhere names a stage the table lacks: the map is built from stage 1.
+                      LookCase{"OutOfTableLastStage",
+                               [] {
+                                   MapWorld::complete({1});
+                                   MapWorld::unlock({2});
+                                   MapWorld::save()->setLastStageSid(99);
+                               },
+                               {{1}, {2}},
+                               {{3}},
+                               {0},
+                               {},
+                               {1, 2},
+                               {}}),
     [](const ::testing::TestParamInfo<LookCase>& info) { return std::string(info.param.name); });
 
 class MapBuildTest : public MapWorld {};
@@ -198,9 +206,8 @@ TEST_F(MapBuildTest, TheCurrentEffectMovesAndLeavesADoneStageBehind)
     map()->addCurrentEffect(button(2));
     std::vector<engine::Node*> all;
     UIHelper::getChildren(map(), all);
-    EXPECT_EQ(std::count_if(all.begin(), all.end(),
-                            [](engine::Node* n) { return n->getName() == "StageBTEeffectNode"; }),
-              1);
+    EXPECT_EQ(
+        std::count_if(all.begin(), all.end(), [](engine::Node* n) { return n->getName() == "StageBTEeffectNode"; }), 1);
     EXPECT_EQ(effect()->getPosition(), button(2)->getPosition());
     EXPECT_TRUE(shows(button(3), "stage_button_03.png"));
 

@@ -11,8 +11,8 @@
 
 namespace {
 
-using maptest::MapWorld;
 using engine::Vec2;
+using maptest::MapWorld;
 
 constexpr float H = 1136;
 constexpr float W = 640;
@@ -275,9 +275,10 @@ protected:
     void SetUp() override
     {
         stagetest::useRoot(root());
-        encrypted("Stage01.csv", stagetest::csv({"Sid,Collection,Chapter,Stage,SpecifiedStep,Parts,HavePuzzle,LastStage,"
-                                                 "IsForks,IsStoryEnd,ResGroup,Next1,Next2",
-                                                 "1,1,1,1,4,1,0,0,0,0,g,2,", "2,1,1,2,4,1,0,1,0,0,g,,"}));
+        encrypted("Stage01.csv",
+                  stagetest::csv({"Sid,Collection,Chapter,Stage,SpecifiedStep,Parts,HavePuzzle,LastStage,"
+                                  "IsForks,IsStoryEnd,ResGroup,Next1,Next2",
+                                  "1,1,1,1,4,1,0,0,0,0,g,2,", "2,1,1,2,4,1,0,1,0,0,g,,"}));
         png("dot.png", 4, 4, [](int, int) -> uint8_t { return 255; });
         plain("dot.plist", R"({"texture": "dot.png", "frames": {"bt.png": {"x": 0, "y": 0, "w": 4, "h": 4}}})");
         engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("dot.plist");

@@ -1,16 +1,16 @@
+#include "game/guide/GuideUI.h"
 #include "game/map/ForksChoiceUI.h"
 #include "game/map/LoadingUI.h"
 #include "game/map/StoryOverUI.h"
 #include "game/map/StoryUI.h"
 #include "game/stage/Stage1.h"
-#include "game/guide/GuideUI.h"
 #include "tests/game/map/MapWorld.h"
 #include "tests/support/Play.h"
 
 namespace {
 
-using maptest::MapWorld;
 using engine::Vec2;
+using maptest::MapWorld;
 
 // The game as a player meets it, through the engine's input only: the map's own taps, the story
 // page's and the fork choice's buttons, the stage played by its stored solution, and back to
@@ -37,7 +37,8 @@ protected:
     // The stage played to its win by its stored solution, tapped move by move.
     void winStage()
     {
-        ASSERT_TRUE(play::waitFor([] { return play::stage() && play::stage()->isCanTouch(); }, 12)) << "the stage never became touchable";
+        ASSERT_TRUE(play::waitFor([] { return play::stage() && play::stage()->isCanTouch(); }, 12))
+            << "the stage never became touchable";
         ASSERT_TRUE(play::winByHints(play::stage()));
     }
     // From a story page: Enter (a heart spent; a collection picture flipped open and closed),

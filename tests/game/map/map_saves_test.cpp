@@ -14,9 +14,8 @@ protected:
     {
         MapWorld::SetUp();
         const std::string progress = engine::FileSystem::getInstance().getWritablePath() + "dynamic_data";
-        engine::FileSystem::getInstance().setBeforeRenameHook([this, progress](const std::string& target) {
-            m_writes += target == progress;
-        });
+        engine::FileSystem::getInstance().setBeforeRenameHook(
+            [this, progress](const std::string& target) { m_writes += target == progress; });
     }
     void TearDown() override
     {

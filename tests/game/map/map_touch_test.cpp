@@ -12,8 +12,8 @@
 
 namespace {
 
-using maptest::MapWorld;
 using engine::Vec2;
+using maptest::MapWorld;
 
 // The timings these tests check, in seconds, written out: a changed timing in a screen fails here.
 constexpr float CONTINUE_CLOSE_SECONDS = 1.0f;

@@ -36,12 +36,13 @@ protected:
         BookWorld::SetUp();
         if (IsSkipped())
             return;
-        encryptedTable("Texts.csv", {"TID,CN,EN,KO,JP", "TID_APP_NAME,Colour Blocks,Colour Blocks,Colour Blocks,Colour Blocks",
-                                     "TID_UI_SHARE_WORDS1,words 1,words 1,,", "TID_UI_SHARE_WORDS2,words 2,words 2,,",
-                                     "TID_UI_SHARE_WORDS3,words 3,words 3,,", "TID_UI_SHARE_WORDS4,words 4,words 4,,",
-                                     "TID_UI_SHARE_WORDS5,words 5,words 5,,", "PICTURE_TEXT_GAME_2_0,Balloon,Balloon,,",
-                                     "PICTURE_TEXT_GAME_2_1,High above,High above,,",
-                                     std::string("PICTURE_TEXT_GAME_2_2,") + LONG_LINE + "," + LONG_LINE + ",,"});
+        encryptedTable("Texts.csv",
+                       {"TID,CN,EN,KO,JP", "TID_APP_NAME,Colour Blocks,Colour Blocks,Colour Blocks,Colour Blocks",
+                        "TID_UI_SHARE_WORDS1,words 1,words 1,,", "TID_UI_SHARE_WORDS2,words 2,words 2,,",
+                        "TID_UI_SHARE_WORDS3,words 3,words 3,,", "TID_UI_SHARE_WORDS4,words 4,words 4,,",
+                        "TID_UI_SHARE_WORDS5,words 5,words 5,,", "PICTURE_TEXT_GAME_2_0,Balloon,Balloon,,",
+                        "PICTURE_TEXT_GAME_2_1,High above,High above,,",
+                        std::string("PICTURE_TEXT_GAME_2_2,") + LONG_LINE + "," + LONG_LINE + ",,"});
         engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("picture_01.plist");
     }
 
@@ -69,7 +70,8 @@ TEST_P(PictureLayoutTest, PlacesThePictureAndItsLines)
     PictureUI* picture = open(2);
     auto* sprite = dynamic_cast<engine::Sprite*>(child(picture, "PictureSprite"));
     ASSERT_NE(sprite, nullptr);
-    EXPECT_EQ(sprite->getSpriteFrame(), engine::SpriteFrameCache::getInstance().getSpriteFrameByName("picture_1_1.png"));
+    EXPECT_EQ(sprite->getSpriteFrame(),
+              engine::SpriteFrameCache::getInstance().getSpriteFrameByName("picture_1_1.png"));
     EXPECT_FLOAT_EQ(sprite->getScale(), 1);
     EXPECT_FLOAT_EQ(sprite->getPositionY(), 568);
     EXPECT_FALSE(child(picture, "OverParticle")->isVisible());
@@ -106,7 +108,7 @@ TEST_P(PictureLayoutTest, PlacesThePictureAndItsLines)
 TEST_F(PictureTest, OnAWiderScreenThePictureRisesByItsHeightLessThirtyTwo)
 {
     engine::Director::getInstance().getOpenGLView()->setDesignResolutionSize(960, 1136,
-                                                                            engine::ResolutionPolicy::EXACT_FIT);
+                                                                             engine::ResolutionPolicy::EXACT_FIT);
     PictureUI* picture = open(2);
     auto* sprite = dynamic_cast<engine::Sprite*>(child(picture, "PictureSprite"));
     ASSERT_NE(sprite, nullptr);
@@ -261,14 +263,13 @@ TEST_P(PictureShareTest, SharesAShotOfTheScreen)
         EXPECT_EQ(label->getOpacity(), 255) << "the lines no longer fade out";
 }
 
-INSTANTIATE_TEST_SUITE_P(Picture, PictureShareTest,
-                         ::testing::Values(ShareCase{engine::LanguageType::English,
-                                                     "/store/apps/details?id=com.example.colours"},
-                                           ShareCase{engine::LanguageType::Chinese,
-                                                     "/o/simple.jsp?pkgname=com.example.colours"}),
-                         [](const ::testing::TestParamInfo<ShareCase>& info) {
-                             return info.param.language == engine::LanguageType::Chinese ? "Chinese" : "English";
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Picture, PictureShareTest,
+    ::testing::Values(ShareCase{engine::LanguageType::English, "/store/apps/details?id=com.example.colours"},
+                      ShareCase{engine::LanguageType::Chinese, "/o/simple.jsp?pkgname=com.example.colours"}),
+    [](const ::testing::TestParamInfo<ShareCase>& info) {
+        return info.param.language == engine::LanguageType::Chinese ? "Chinese" : "English";
+    });
 
 // A screen taken away while its shot is pending lives on until the shot is sent.
 TEST_F(PictureTest, AScreenGoneBeforeItsShotStillSendsIt)

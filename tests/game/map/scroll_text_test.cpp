@@ -71,7 +71,8 @@ TEST_F(ScrollTextTest, TheTextRisesThroughItsWindowAtFiftyPointsASecond)
         for (engine::Label* label : text->getLabels())
             widest = std::max(widest, label->getContentSize().width);
         EXPECT_EQ(text->getTextWidth(), static_cast<int>(widest));
-        EXPECT_EQ(text->getScrollView()->getContentSize(), engine::Size(static_cast<float>(text->getTextWidth()), 11 * h));
+        EXPECT_EQ(text->getScrollView()->getContentSize(),
+                  engine::Size(static_cast<float>(text->getTextWidth()), 11 * h));
         EXPECT_EQ(text->getScrollView()->getPosition(), WINDOW_AT);
         EXPECT_FLOAT_EQ(text->getScrollView()->getInnerContainerSize().height, 22 * h + 18 * h);
         EXPECT_FLOAT_EQ(text->getLabels().front()->getPositionY() + innerY(text), 0) << "in the bottom row";

@@ -20,7 +20,8 @@ using maptest::StoryWorld;
 
 bool playing(engine::ActionTimeline* timeline, const char* name)
 {
-    return timeline && timeline->isPlaying() && timeline->getStartFrame() == timeline->getAnimationInfo(name).startIndex &&
+    return timeline && timeline->isPlaying() &&
+           timeline->getStartFrame() == timeline->getAnimationInfo(name).startIndex &&
            timeline->getEndFrame() == timeline->getAnimationInfo(name).endIndex;
 }
 
@@ -36,7 +37,10 @@ protected:
             return nullptr;
         return overlay<StoryUI>();
     }
-    static engine::LoadingBar* hpBar(StoryUI* page) { return dynamic_cast<engine::LoadingBar*>(UIHelper::getChild(page, "HPBar")); }
+    static engine::LoadingBar* hpBar(StoryUI* page)
+    {
+        return dynamic_cast<engine::LoadingBar*>(UIHelper::getChild(page, "HPBar"));
+    }
     static std::string hpText(StoryUI* page)
     {
         auto* text = dynamic_cast<engine::Text*>(UIHelper::getChild(page, "HPText"));
@@ -68,7 +72,8 @@ TEST_F(StoryPageTest, TheTitleAndTheStoryLinesComeInOneAfterAnother)
         auto* title = dynamic_cast<engine::Text*>(UIHelper::getChild(page, "TitleText"));
         ASSERT_NE(title, nullptr);
         EXPECT_EQ(title->getString(), TextMgr::VALUE("TITLE_TEXT_13"));
-        EXPECT_EQ(static_cast<engine::Button*>(UIHelper::getChild(page, "EnterBT"))->getTitleText(), TextMgr::VALUE("STORY_BT"));
+        EXPECT_EQ(static_cast<engine::Button*>(UIHelper::getChild(page, "EnterBT"))->getTitleText(),
+                  TextMgr::VALUE("STORY_BT"));
         const std::vector<engine::Label*>& labels = page->getLabels();
         ASSERT_EQ(labels.size(), 2u);
         const float width = UIHelper::getChild(page, "bgSprite")->getContentSize().width;
@@ -121,7 +126,7 @@ TEST_F(StoryPageTest, TheTextKeepsClearOfTheTitleWhenItIsTall)
     const std::vector<Row> rows = {
         {850, 290, 56, 48, 2, 850 - (560 - 96) / 2.0f}, // centred between title and buttons
         {850, 290, 56, 48, 0, 850 - 560 / 2.0f},
-        {800, 200, 40, 60, 7, 800 - 90},       // the free height just 4.5 titles
+        {800, 200, 40, 60, 7, 800 - 90},         // the free height just 4.5 titles
         {850, 290, 56, 48, 8, 850 - 2.25f * 56}, // taller than the room: 2.25 titles below the title
     };
     for (const Row& r : rows)
@@ -188,7 +193,7 @@ TEST_F(StoryPageTest, TheWayOutTakesOneSecondThenOnePointTwo)
 TEST_F(StoryPageTest, OnAWiderScreenTheFlippedCardRisesByItsHeightLessThirtyTwo)
 {
     engine::Director::getInstance().getOpenGLView()->setDesignResolutionSize(960, 1136,
-                                                                            engine::ResolutionPolicy::EXACT_FIT);
+                                                                             engine::ResolutionPolicy::EXACT_FIT);
     StoryUI* page = openPage(5);
     ASSERT_NE(page, nullptr);
     advance(0.5);
@@ -232,7 +237,8 @@ TEST_F(StoryPageTest, APictureIsCollectedAndItsCardFlippedOnEveryEntry)
         ASSERT_NE(card, nullptr);
         // Held, to see it go.
         auto heldCard = retainShared(card);
-        EXPECT_EQ(card->getSpriteFrame(), engine::SpriteFrameCache::getInstance().getSpriteFrameByName("common_collection_back.png"));
+        EXPECT_EQ(card->getSpriteFrame(),
+                  engine::SpriteFrameCache::getInstance().getSpriteFrameByName("common_collection_back.png"));
         EXPECT_FLOAT_EQ(card->getScale(), 0.3f);
         soundsPlayed();
         advance(0.5 + 0.25 + 2 * TICK);

@@ -7,8 +7,8 @@
 
 namespace {
 
-using maptest::MapWorld;
 using engine::Vec2;
+using maptest::MapWorld;
 
 constexpr double TICK = 1.0 / 60;
 constexpr float H = 1136;
@@ -26,7 +26,10 @@ protected:
         m_frames = 0;
         openMap(true);
     }
-    static engine::Button* startButton() { return dynamic_cast<engine::Button*>(UIHelper::getChild(title(), "StartBT")); }
+    static engine::Button* startButton()
+    {
+        return dynamic_cast<engine::Button*>(UIHelper::getChild(title(), "StartBT"));
+    }
     // Calls of the audio engine since the last look, as "op path".
     static std::vector<engine::AudioCall> audioCalls()
     {
@@ -69,7 +72,6 @@ TEST_F(TitleTest, TheTitleComesWithItsSoundsOverAMapWaitingAbove)
     EXPECT_EQ(logo->getSpriteFrame(), engine::SpriteFrameCache::getInstance().getSpriteFrameByName("about_title.png"));
     EXPECT_FALSE(UIHelper::getChild(title(), "start_title_en_2")->isVisible());
     EXPECT_GT(title()->getBgSprite()->getContentSize().height, H) << "a background taller than the screen";
-
 }
 
 // In Chinese the layout's own title pictures stay.
@@ -78,7 +80,8 @@ TEST_F(TitleTest, InChineseTheTitleKeepsItsOwnPictures)
     setLanguage(engine::LanguageType::Chinese);
     open();
     auto* logo = dynamic_cast<engine::Sprite*>(UIHelper::getChild(title(), "start_title_cn_1"));
-    EXPECT_EQ(logo->getSpriteFrame(), engine::SpriteFrameCache::getInstance().getSpriteFrameByName("start_title_cn.png"));
+    EXPECT_EQ(logo->getSpriteFrame(),
+              engine::SpriteFrameCache::getInstance().getSpriteFrameByName("start_title_cn.png"));
     EXPECT_TRUE(UIHelper::getChild(title(), "start_title_en_2")->isVisible());
 }
 

@@ -201,13 +201,13 @@ bool Playthrough::launch(const std::string& resourceRoot, const std::string& wri
                  [](const engine::JavaArgs&) { return engine::JavaValue{std::string(PACKAGE_NAME)}; });
     java.install(JavaClass::PACKAGE_UTIL, "versionName", "()Ljava/lang/String;",
                  [](const engine::JavaArgs&) { return engine::JavaValue{std::string("1.0")}; });
-    java.install(
-        JavaClass::SHARE, "systemShare", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
-        [this](const engine::JavaArgs&) {
-            ++m_shares;
-            ++m_pendingShares;
-            return engine::JavaValue{};
-        });
+    java.install(JavaClass::SHARE, "systemShare",
+                 "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+                 [this](const engine::JavaArgs&) {
+                     ++m_shares;
+                     ++m_pendingShares;
+                     return engine::JavaValue{};
+                 });
 
     app_library_init();
     engine::Renderer::getInstance().install();
@@ -514,7 +514,8 @@ bool Playthrough::followTutorial(Stage1* s)
             if (!grab)
                 return false;
             engine::Node* parent = guided->getObj().node->getParent();
-            const Vec2 way = parent->convertToWorldSpace(guided->getObj().pos) - parent->convertToWorldSpace(guided->getSlotPos());
+            const Vec2 way =
+                parent->convertToWorldSpace(guided->getObj().pos) - parent->convertToWorldSpace(guided->getSlotPos());
             drag(*grab, *grab + way, 12);
         } else if (guided) {
             const std::optional<Vec2> at = pointOn(s, guided);
@@ -556,7 +557,8 @@ bool Playthrough::dragPiecesHome(Stage1* s)
         if (!grab)
             return false;
         engine::Node* parent = piece->getObj().node->getParent();
-        const Vec2 way = parent->convertToWorldSpace(piece->getObj().pos) - parent->convertToWorldSpace(piece->getSlotPos());
+        const Vec2 way =
+            parent->convertToWorldSpace(piece->getObj().pos) - parent->convertToWorldSpace(piece->getSlotPos());
         drag(*grab, *grab + way, 12);
         wait(0.2);
         if (piece->isPuzzle())

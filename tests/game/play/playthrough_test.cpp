@@ -11,8 +11,8 @@
 #include "game/resources/SoundMgr.h"
 #include "tests/game/play/Playthrough.h"
 #include "tests/support/CallRecording.h"
-#include "tests/support/RedrawCheck.h"
 #include "tests/support/Play.h"
+#include "tests/support/RedrawCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -38,23 +38,40 @@ std::string env(const char* name)
 const char* momentName(Moment moment)
 {
     switch (moment) {
-    case Moment::NOTICE: return "notice";
-    case Moment::OPENING: return "opening";
-    case Moment::TITLE: return "title";
-    case Moment::MAP: return "map";
-    case Moment::STORY_PAGE: return "story_page";
-    case Moment::SHOP: return "shop";
-    case Moment::ENTERED: return "entered";
-    case Moment::STAGE: return "stage";
-    case Moment::TUTORIAL: return "tutorial";
-    case Moment::WON: return "won";
-    case Moment::END_OF_STORY: return "end_of_story";
-    case Moment::FORK_CHOICE: return "fork_choice";
-    case Moment::BOOK: return "book";
-    case Moment::PICTURE: return "picture";
-    case Moment::SETTINGS: return "settings";
-    case Moment::TO_BE_CONTINUED: return "to_be_continued";
-    case Moment::RATING: return "rating";
+    case Moment::NOTICE:
+        return "notice";
+    case Moment::OPENING:
+        return "opening";
+    case Moment::TITLE:
+        return "title";
+    case Moment::MAP:
+        return "map";
+    case Moment::STORY_PAGE:
+        return "story_page";
+    case Moment::SHOP:
+        return "shop";
+    case Moment::ENTERED:
+        return "entered";
+    case Moment::STAGE:
+        return "stage";
+    case Moment::TUTORIAL:
+        return "tutorial";
+    case Moment::WON:
+        return "won";
+    case Moment::END_OF_STORY:
+        return "end_of_story";
+    case Moment::FORK_CHOICE:
+        return "fork_choice";
+    case Moment::BOOK:
+        return "book";
+    case Moment::PICTURE:
+        return "picture";
+    case Moment::SETTINGS:
+        return "settings";
+    case Moment::TO_BE_CONTINUED:
+        return "to_be_continued";
+    case Moment::RATING:
+        return "rating";
     }
     return "?";
 }
@@ -90,7 +107,9 @@ struct Progress {
     void save(const std::string& path) const
     {
         std::ofstream out(path);
-        out << line(unlocked) << "\n" << line(complete) << "\n" << line(collected) << "\n"
+        out << line(unlocked) << "\n"
+            << line(complete) << "\n"
+            << line(collected) << "\n"
             << hints << " " << dye << " " << fill << " " << musicOn << "\n";
     }
     bool load(const std::string& path)
@@ -169,7 +188,8 @@ protected:
         if (m_shots.empty())
             return;
         char file[160];
-        std::snprintf(file, sizeof file, "%s/road%d_%03d_%s.png", m_shots.c_str(), m_road + 1, ++m_shotCount, name.c_str());
+        std::snprintf(file, sizeof file, "%s/road%d_%03d_%s.png", m_shots.c_str(), m_road + 1, ++m_shotCount,
+                      name.c_str());
         engine::Renderer::getInstance().getFrameBuffer().saveToPNG(file, false);
     }
 

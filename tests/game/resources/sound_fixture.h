@@ -55,7 +55,8 @@ protected:
     {
         std::vector<std::string> out;
         for (const auto& call : audio.calls())
-            out.push_back(call.op + " " + std::to_string(call.id) + (call.op == "setLoop" ? (call.loop ? " on" : " off") : ""));
+            out.push_back(call.op + " " + std::to_string(call.id) +
+                          (call.op == "setLoop" ? (call.loop ? " on" : " off") : ""));
         return out;
     }
 

@@ -11,10 +11,10 @@ protected:
     {
         SoundFixture::SetUp();
         writeTable("sound.csv", {"ID,IsMusic,Interval", "drop.mp3,0,200"});
-        writeTable("GameSound.csv", {"ID,File,Event", "TID_SOUND_CLICK,click.mp3,", "TID_SOUND_BLOCK_DOWN,drop.mp3,Drop",
-                                     "TID_SOUND_CHOOSE_BGM,bgm_map.mp3,", "TID_SOUND_GAME_BGM,bgm_game.mp3,",
-                                     "TID_SOUND_CLICK,star.mp3,Drop", "TID_SOUND_STAR,star.mp3,Star",
-                                     "TID_SOUND_NOFILE,,Quiet"});
+        writeTable("GameSound.csv",
+                   {"ID,File,Event", "TID_SOUND_CLICK,click.mp3,", "TID_SOUND_BLOCK_DOWN,drop.mp3,Drop",
+                    "TID_SOUND_CHOOSE_BGM,bgm_map.mp3,", "TID_SOUND_GAME_BGM,bgm_game.mp3,",
+                    "TID_SOUND_CLICK,star.mp3,Drop", "TID_SOUND_STAR,star.mp3,Star", "TID_SOUND_NOFILE,,Quiet"});
     }
 
     // Both managers built, with the sound manager's own preloads out of the call log.

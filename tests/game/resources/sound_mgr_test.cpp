@@ -10,8 +10,8 @@ protected:
     void SetUp() override
     {
         SoundFixture::SetUp();
-        writeTable("sound.csv", {"ID,IsMusic,Interval", "star.mp3,0,500", "drop.mp3,0,200", "bgm_map.mp3,1,0",
-                                 "star.mp3,0,100"});
+        writeTable("sound.csv",
+                   {"ID,IsMusic,Interval", "star.mp3,0,500", "drop.mp3,0,200", "bgm_map.mp3,1,0", "star.mp3,0,100"});
     }
 };
 
@@ -105,7 +105,8 @@ TEST_F(SoundMgrTest, StopEffectTurnsTheLoopOffThenStops)
     sounds->stopEffect(-1, "click.mp3");
     EXPECT_TRUE(audio.calls().empty());
     sounds->stopEffect(id, "");
-    EXPECT_EQ(ops(), (std::vector<std::string>{"setLoop " + std::to_string(id) + " off", "stop " + std::to_string(id)}));
+    EXPECT_EQ(ops(),
+              (std::vector<std::string>{"setLoop " + std::to_string(id) + " off", "stop " + std::to_string(id)}));
     EXPECT_EQ(audio.getState(id), engine::AudioState::Stopped);
 }
 

@@ -11,13 +11,12 @@
 
 namespace {
 
-const char* const kTable =
-    "TID,CN,EN,KO,JP\r\n"
-    "TID_APP_NAME,cn-name,Colours,ko-name,jp-name\r\n"
-    "TID_LINES,cn,one\\ntwo\\nthree,ko,jp\r\n"
-    "TID_QUOTED,cn,\"real\r\nbreak, kept\",ko,jp\r\n"
-    "TID_APP_NAME,cn-dup,Duplicate,ko-dup,jp-dup\r\n"
-    "TID_EMPTY,,,,\r\n";
+const char* const kTable = "TID,CN,EN,KO,JP\r\n"
+                           "TID_APP_NAME,cn-name,Colours,ko-name,jp-name\r\n"
+                           "TID_LINES,cn,one\\ntwo\\nthree,ko,jp\r\n"
+                           "TID_QUOTED,cn,\"real\r\nbreak, kept\",ko,jp\r\n"
+                           "TID_APP_NAME,cn-dup,Duplicate,ko-dup,jp-dup\r\n"
+                           "TID_EMPTY,,,,\r\n";
 
 class TextMgrTest : public ::testing::Test {
 protected:
@@ -83,7 +82,8 @@ TEST_F(TextMgrTest, AMissingTableGivesEmptyTextsAndSaysSo)
 {
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(TextMgr::VALUE("TID_APP_NAME"), "");
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "[data] table \"Texts.csv\" reads as empty: the file is missing\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "[data] table \"Texts.csv\" reads as empty: the file is missing\n");
 }
 
 // A table the game can do without once ended it when damaged, though it went on without it

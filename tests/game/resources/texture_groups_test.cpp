@@ -22,13 +22,12 @@ using engine::TextureCache;
 namespace {
 
 // textures.csv of the tests: three plain groups, one sheet, a duplicate id.
-const char* const kTable =
-    "ID,Type,Format\r\n"
-    "reduced,png,RGBA4444\r\n"
-    "plain,,\r\n"
-    "other,png,RGBA8888\r\n"
-    "sheet,plist,RGBA4444\r\n"
-    "plain,plist,RGBA4444\r\n";
+const char* const kTable = "ID,Type,Format\r\n"
+                           "reduced,png,RGBA4444\r\n"
+                           "plain,,\r\n"
+                           "other,png,RGBA8888\r\n"
+                           "sheet,plist,RGBA4444\r\n"
+                           "plain,plist,RGBA4444\r\n";
 
 // Opaque, so a 4-bit texture shows as 0x33 where a full one keeps 0x37.
 constexpr uint32_t kPixel = 0xff379af1u;
@@ -229,8 +228,8 @@ TEST(TexturesMgrNoTable, AMissingTableMakesEveryGroupUnknown)
     EXPECT_EQ(mgr->getDef("plain").ID, "");
     Observer observer;
     int posts = 0;
-    engine::NotificationCenter::getInstance().addObserver(&observer, [&](engine::Ref*) { ++posts; },
-                                                          NOTIFICATION_RES_ASYNC_OVER);
+    engine::NotificationCenter::getInstance().addObserver(
+        &observer, [&](engine::Ref*) { ++posts; }, NOTIFICATION_RES_ASYNC_OVER);
     mgr->load({"plain"});
     EXPECT_EQ(posts, 1);
     engine::NotificationCenter::getInstance().removeAllObservers(&observer);

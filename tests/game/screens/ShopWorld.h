@@ -2,9 +2,9 @@
 
 #include "engine/java/JavaBridge.h"
 #include "engine/platform/KeyValueStore.h"
-#include "engine/scene/Layer.h"
 #include "engine/scene/EventDispatcher.h"
 #include "engine/scene/EventListenerKeyboard.h"
+#include "engine/scene/Layer.h"
 #include "engine/texture/TextureCache.h"
 #include "engine/ui/PageView.h"
 #include "game/data/DataMgr.h"

@@ -171,7 +171,8 @@ TEST_F(AboutTest, LinksOpenTheirPagesAndLockTheScreenForASecond)
         std::vector<std::pair<const char*, std::string>> links;
     };
     const Case cases[] = {
-        {engine::LanguageType::English, {{"TwitterBT", MakerLinks::twitterPage()}, {"FacebookBT", MakerLinks::facebookPage()}}},
+        {engine::LanguageType::English,
+         {{"TwitterBT", MakerLinks::twitterPage()}, {"FacebookBT", MakerLinks::facebookPage()}}},
         {engine::LanguageType::Chinese, {{"WebBT", MakerLinks::gamesPage()}, {"WeiboBT", MakerLinks::weiboPage()}}},
     };
     for (const Case& c : cases) {

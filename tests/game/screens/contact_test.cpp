@@ -1,5 +1,5 @@
-#include "game/screens/ConfirmContactUI.h"
 #include "game/resources/TextMgr.h"
+#include "game/screens/ConfirmContactUI.h"
 #include "game/screens/ContactUI.h"
 #include "game/services/MakerLinks.h"
 #include "tests/game/screens/ScreensWorld.h"

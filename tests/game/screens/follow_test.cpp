@@ -66,8 +66,8 @@ protected:
 // (a shown prompt is then taken away, as its back button would).
 TEST_F(FollowTest, ShownOnTheSecondAskingThenOnceADay)
 {
-    const std::vector<std::pair<double, bool>> steps = {
-        {0, false}, {0, false}, {1, true}, {86400 - 1, false}, {1, false}, {1, true}, {5, false}};
+    const std::vector<std::pair<double, bool>> steps = {{0, false}, {0, false}, {1, true}, {86400 - 1, false},
+                                                        {1, false}, {1, true},  {5, false}};
     for (std::size_t i = 0; i < steps.size(); ++i) {
         SCOPED_TRACE(i);
         engine::Clock::getInstance().advance(steps[i].first);
@@ -114,7 +114,8 @@ TEST_F(FollowTest, KoreanDeviceOpensTheFacebookPageAndRecordsTheFollow)
     setLanguage(engine::LanguageType::Korean);
     PromotionFollowUI* shown = shownPrompt();
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(static_cast<engine::Text*>(node(shown, "FollowTitleText"))->getString(), TextMgr::VALUE("PROMOTION_TEXT_FOLLOWTITLE"));
+    EXPECT_EQ(static_cast<engine::Text*>(node(shown, "FollowTitleText"))->getString(),
+              TextMgr::VALUE("PROMOTION_TEXT_FOLLOWTITLE"));
     EXPECT_EQ(static_cast<engine::Text*>(node(shown, "FollowTitleText"))->getFontName(), "Korean.ttf");
     keysHeardBelow();
     advance(FOLLOW_TOUCH_ON_DELAY - 2 * TICK);

@@ -1,5 +1,5 @@
-#include "engine/platform/BackgroundFileWriter.h"
 #include "engine/layout/ActionTimeline.h"
+#include "engine/platform/BackgroundFileWriter.h"
 #include "engine/platform/NotificationCenter.h"
 #include "engine/platform/Random.h"
 #include "engine/ui/Text.h"
@@ -149,8 +149,8 @@ TEST_F(PromotionTest, AdOfferDimsItsOpenerAndTellsItWhenItLeaves)
     ASSERT_NE(stage, nullptr);
     int exits = 0;
     auto observer = retainShared(engine::Node::create());
-    engine::NotificationCenter::getInstance().addObserver(observer.get(), [&exits](engine::Ref*) { ++exits; },
-                                                         NOTIFICATION_SHOW_ADSUI_EXIT);
+    engine::NotificationCenter::getInstance().addObserver(
+        observer.get(), [&exits](engine::Ref*) { ++exits; }, NOTIFICATION_SHOW_ADSUI_EXIT);
     auto* offer = new ShowAdsUI();
     offer->init(3);
     stage->addChild(offer, 10002);

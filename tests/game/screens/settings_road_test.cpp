@@ -54,7 +54,8 @@ protected:
     static void picture(const std::string& name)
     {
         if (const char* folder = std::getenv("SETTINGS_SHOTS"))
-            engine::Renderer::getInstance().getFrameBuffer().saveToPNG(std::string(folder) + "/" + name + ".png", false);
+            engine::Renderer::getInstance().getFrameBuffer().saveToPNG(std::string(folder) + "/" + name + ".png",
+                                                                       false);
     }
     // The stage won by its stored solution, tapped move by move.
     void winStage()

@@ -69,7 +69,8 @@ TEST_F(SettingsShotTest, WritesTheScreens)
     shotAfter(0.1, "rate_rate");
 
     openQuietMap();
-    LBMgr::getInstance()->getLB("stars")->globalPlayers = {{"Ann", "900", 1}, {"Bo", "800", 2}, {"Cy", "700", 3}, {"Di", "500", 4}};
+    LBMgr::getInstance()->getLB("stars")->globalPlayers = {
+        {"Ann", "900", 1}, {"Bo", "800", 2}, {"Cy", "700", 3}, {"Di", "500", 4}};
     LBMgr::getInstance()->getLB("stars")->playerTotal = 120;
     map()->addChild(LBUI::create(), UIHelper::POPUP_Z);
     shotAfter(0.5, "leaderboard");

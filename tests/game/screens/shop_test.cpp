@@ -1,5 +1,5 @@
-#include "engine/platform/BackgroundFileWriter.h"
 #include "engine/layout/ActionTimeline.h"
+#include "engine/platform/BackgroundFileWriter.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/Random.h"
@@ -18,10 +18,10 @@
 
 namespace {
 
-using shoptest::ShopWorld;
-using test::TouchDriver;
 using engine::InputQueue;
 using engine::Vec2;
+using shoptest::ShopWorld;
+using test::TouchDriver;
 
 // The timings these tests check, in seconds, written out: a changed timing in a screen fails here.
 constexpr float SCREENSHOT_WAIT = 0.8f;
@@ -116,8 +116,9 @@ TEST_F(ShopTest, ShareSuccessesGiveAHeartEachAndTheCountBlocksTheNextTap)
     EXPECT_NE(std::get<std::string>(share[1]).find("Colour Blocks"), std::string::npos);
     EXPECT_NE(std::get<std::string>(share[2]).find("/store/apps/details?id="), std::string::npos);
     EXPECT_EQ(std::get<std::string>(share[3]), "screenshoot_vnk2.png");
-    EXPECT_FALSE(engine::FileSystem::getInstance().fullPathForFilename(
-                     engine::FileSystem::getInstance().getWritablePath() + "screenshoot_vnk2.png").empty());
+    EXPECT_FALSE(engine::FileSystem::getInstance()
+                     .fullPathForFilename(engine::FileSystem::getInstance().getWritablePath() + "screenshoot_vnk2.png")
+                     .empty());
 
     for (int success = 1; success <= 2; ++success) {
         SCOPED_TRACE(success);
@@ -410,7 +411,8 @@ TEST_F(ShopTest, Screenshots)
     if (!folder)
         GTEST_SKIP() << "set SHOP_SHOTS to a folder to write the pictures";
     auto save = [folder](const char* name) {
-        ASSERT_TRUE(engine::Renderer::getInstance().getFrameBuffer().saveToPNG(std::string(folder) + "/" + name, false));
+        ASSERT_TRUE(
+            engine::Renderer::getInstance().getFrameBuffer().saveToPNG(std::string(folder) + "/" + name, false));
     };
     Stage1* stage = enterStage(5);
     ASSERT_NE(stage, nullptr);

@@ -1,6 +1,6 @@
+#include "engine/platform/Random.h"
 #include "game/services/AdsMgr.h"
 #include "game/services/ChannelMgr.h"
-#include "engine/platform/Random.h"
 #include "tests/game/services/ServicesFixture.h"
 
 using engine::JavaBridge;
@@ -8,17 +8,20 @@ using servicestest::ServicesTest;
 
 namespace {
 
-std::vector<std::string> shownBanners() {
+std::vector<std::string> shownBanners()
+{
     std::vector<std::string> names;
     for (const auto& call : JavaBridge::getInstance().calls()) {
-        if (call.method == "showBanner") names.push_back(std::get<std::string>(call.args.at(1)));
+        if (call.method == "showBanner")
+            names.push_back(std::get<std::string>(call.args.at(1)));
     }
     return names;
 }
 
 } // namespace
 
-TEST_F(ServicesTest, ChannelTableAnswersForTheBuildChannel) {
+TEST_F(ServicesTest, ChannelTableAnswersForTheBuildChannel)
+{
     ChannelMgr* channels = ChannelMgr::getInstance();
     // The first row with id 15 counts.
     EXPECT_EQ(channels->getCurChannelName(), "test_channel");
@@ -34,7 +37,8 @@ TEST_F(ServicesTest, ChannelTableAnswersForTheBuildChannel) {
     EXPECT_EQ(channel.umengConfigKey, "CFG_TEST");
 }
 
-TEST_F(ServicesTest, ChannelTableWithoutTheBuildChannel) {
+TEST_F(ServicesTest, ChannelTableWithoutTheBuildChannel)
+{
     writeResource("channel.csv", "ID,Name,AdParameter,UmengConfigKey\r\n3,other,ads_other,CFG_OTHER\r\n", true);
     ChannelMgr* channels = ChannelMgr::getInstance();
     EXPECT_EQ(channels->getCurChannelName(), "");
@@ -46,22 +50,26 @@ TEST_F(ServicesTest, ChannelTableWithoutTheBuildChannel) {
     EXPECT_EQ(channel.umengConfigKey, "");
 }
 
-TEST_F(ServicesTest, SocialSwitchWithoutJavaSideFollowsAdsSwitchOn) {
+TEST_F(ServicesTest, SocialSwitchWithoutJavaSideFollowsAdsSwitchOn)
+{
     EXPECT_TRUE(ChannelMgr::getInstance()->isKTEnabled());
 }
 
-TEST_F(ServicesTest, SocialSwitchWithJavaVersionCodeZeroIsOff) {
+TEST_F(ServicesTest, SocialSwitchWithJavaVersionCodeZeroIsOff)
+{
     javaVersionCode(0);
     EXPECT_FALSE(ChannelMgr::getInstance()->isKTEnabled());
 }
 
-TEST_F(ServicesTest, BannersCycleThroughPrimaryNetworksByPriority) {
+TEST_F(ServicesTest, BannersCycleThroughPrimaryNetworksByPriority)
+{
     writeResource("ads.json",
                   R"({"ads_test": {"A": {"state": 1, "priority": 2}, "B": {"state": 1, "priority": 1},
                                    "F": {"state": 2, "priority": 0}}})",
                   false);
     AdsMgr* ads = AdsMgr::getInstance();
-    for (int i = 0; i < 3; ++i) ads->showBannner(1);
+    for (int i = 0; i < 3; ++i)
+        ads->showBannner(1);
     EXPECT_EQ(shownBanners(), (std::vector<std::string>{"B", "A", "B"}));
     for (const auto& call : JavaBridge::getInstance().calls()) {
         if (call.method == "showBanner") {
@@ -78,7 +86,8 @@ TEST_F(ServicesTest, BannersCycleThroughPrimaryNetworksByPriority) {
     EXPECT_EQ(textArgsOf("hideBanner"), (std::vector<std::string>{"A", "B", "F"}));
 }
 
-TEST_F(ServicesTest, ReadinessSearchStartsAtTheIndexAndWraps) {
+TEST_F(ServicesTest, ReadinessSearchStartsAtTheIndexAndWraps)
+{
     AdsMgr* ads = AdsMgr::getInstance();
     std::vector<AdsMgr::ADConfig> list = {{"A", 1, 1}, {"B", 2, 1}, {"C", 3, 1}};
     javaReadyNetworks({"C"});
@@ -115,7 +124,8 @@ TEST_F(ServicesTest, ReadinessSearchStartsAtTheIndexAndWraps) {
     EXPECT_TRUE(JavaBridge::getInstance().calls().empty());
 }
 
-TEST_F(ServicesTest, FallbackNetworksServeWithoutMovingTheIndex) {
+TEST_F(ServicesTest, FallbackNetworksServeWithoutMovingTheIndex)
+{
     writeResource("ads.json",
                   R"({"ads_test": {"P": {"state": 1, "priority": 1}, "X": {"state": 2, "priority": 0},
                                    "Y": {"state": 2, "priority": 0}}})",
@@ -132,16 +142,19 @@ TEST_F(ServicesTest, FallbackNetworksServeWithoutMovingTheIndex) {
     EXPECT_EQ(ads->getInterstitialIndex(), 1);
 }
 
-TEST_F(ServicesTest, PrimaryInterstitialRotates) {
-    writeResource("ads.json",
-                  R"({"ads_test": {"A": {"state": 1, "priority": 1}, "B": {"state": 1, "priority": 2}}})", false);
+TEST_F(ServicesTest, PrimaryInterstitialRotates)
+{
+    writeResource("ads.json", R"({"ads_test": {"A": {"state": 1, "priority": 1}, "B": {"state": 1, "priority": 2}}})",
+                  false);
     javaReadyNetworks({"A", "B"});
     AdsMgr* ads = AdsMgr::getInstance();
-    for (int i = 0; i < 3; ++i) ads->showInterstitial();
+    for (int i = 0; i < 3; ++i)
+        ads->showInterstitial();
     EXPECT_EQ(textArgsOf("showInterstitial"), (std::vector<std::string>{"A", "B", "A"}));
 }
 
-TEST_F(ServicesTest, EmptyConfigurationShowsNothing) {
+TEST_F(ServicesTest, EmptyConfigurationShowsNothing)
+{
     javaReadyNetworks({"A"});
     AdsMgr* ads = AdsMgr::getInstance(); // no "ads.json" at all
     testing::internal::CaptureStderr();
@@ -157,7 +170,8 @@ TEST_F(ServicesTest, EmptyConfigurationShowsNothing) {
     }
 }
 
-TEST_F(ServicesTest, OnlyStatesOneAndTwoAreConfigured) {
+TEST_F(ServicesTest, OnlyStatesOneAndTwoAreConfigured)
+{
     writeResource("ads.json",
                   R"({"ads_test": {"zero": {"state": 0, "priority": 1}, "three": {"state": 3, "priority": 1},
                                    "nostate": {"priority": 1}, "two": {"state": 2}},
@@ -170,21 +184,24 @@ TEST_F(ServicesTest, OnlyStatesOneAndTwoAreConfigured) {
     EXPECT_TRUE(shownBanners().empty());
 }
 
-TEST_F(ServicesTest, RemoteAdsConfigurationReplacesTheFile) {
+TEST_F(ServicesTest, RemoteAdsConfigurationReplacesTheFile)
+{
     writeResource("ads.json", R"({"ads_test": {"file": {"state": 1, "priority": 1}}})", false);
     param("UM_CFG_AD", R"({"ads_test": {"remote": {"state": 1, "priority": 1}}})");
     AdsMgr::getInstance()->showBannner(1);
     EXPECT_EQ(shownBanners(), std::vector<std::string>{"remote"});
 }
 
-TEST_F(ServicesTest, UnparsableRemoteAdsConfigurationGivesEmptyLists) {
+TEST_F(ServicesTest, UnparsableRemoteAdsConfigurationGivesEmptyLists)
+{
     writeResource("ads.json", R"({"ads_test": {"file": {"state": 1, "priority": 1}}})", false);
     param("UM_CFG_AD", R"({"ads_test": {"remote": )");
     AdsMgr::getInstance()->showBannner(1);
     EXPECT_TRUE(shownBanners().empty());
 }
 
-TEST_F(ServicesTest, AdsConfigurationOfTheWrongShapeIsAbsent) {
+TEST_F(ServicesTest, AdsConfigurationOfTheWrongShapeIsAbsent)
+{
     AdsMgr* ads = AdsMgr::getInstance();
     struct Case {
         const char* json;
@@ -209,7 +226,8 @@ TEST_F(ServicesTest, AdsConfigurationOfTheWrongShapeIsAbsent) {
     }
 }
 
-TEST_F(ServicesTest, VideoOperationsAreInert) {
+TEST_F(ServicesTest, VideoOperationsAreInert)
+{
     AdsMgr* ads = AdsMgr::getInstance();
     ads->initVedio();
     ads->playVedioGetGifts();

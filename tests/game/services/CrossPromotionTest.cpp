@@ -1,19 +1,19 @@
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Random.h"
-#include "engine/texture/Image.h"
-#include "engine/texture/PngCodec.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/InputQueue.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
+#include "engine/texture/Image.h"
+#include "engine/texture/PngCodec.h"
 #include "game/services/QuelmAdsMgr.h"
 #include "game/services/QuelmAdsUI.h"
-#include "tests/support/AppHarness.h"
-#include "tests/support/TouchDriver.h"
 #include "tests/engine/net/support/LocalHttpServer.h"
 #include "tests/engine/net/support/QueueWait.h"
 #include "tests/game/services/ServicesFixture.h"
+#include "tests/support/AppHarness.h"
+#include "tests/support/TouchDriver.h"
 
 #include <algorithm>
 
@@ -32,7 +32,8 @@ struct App {
     std::vector<std::string> msgCn = {};
 };
 
-std::string recordOf(const App& app) {
+std::string recordOf(const App& app)
+{
     Json::Value record(Json::objectValue);
     record["app_id"] = app.id;
     record["app_name"] = "name_" + app.id;
@@ -43,12 +44,15 @@ std::string recordOf(const App& app) {
     record["app_package_name"] = app.package;
     record["app_res_url_en"] = app.iconEn;
     record["app_res_url_cn"] = app.iconCn;
-    for (const auto& text : app.msgEn) record["app_msg_en"].append(text);
-    for (const auto& text : app.msgCn) record["app_msg_cn"].append(text);
+    for (const auto& text : app.msgEn)
+        record["app_msg_en"].append(text);
+    for (const auto& text : app.msgCn)
+        record["app_msg_cn"].append(text);
     return Json::FastWriter().write(record);
 }
 
-std::vector<uint8_t> pngBytes() {
+std::vector<uint8_t> pngBytes()
+{
     engine::PixelBuffer pixels;
     pixels.width = 2;
     pixels.height = 2;
@@ -56,39 +60,52 @@ std::vector<uint8_t> pngBytes() {
     return engine::pngcodec::encode(pixels, true);
 }
 
-std::string bytesText(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string bytesText(const std::vector<uint8_t>& bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
 
 } // namespace
 
 class CrossPromotionTest : public ServicesTest {
 protected:
-    void apps(const std::vector<App>& list) {
-        for (size_t i = 0; i < list.size(); ++i) param("UM_CFG_DOWNLOAD_QUELM_ADS_" + std::to_string(i + 1), recordOf(list[i]));
+    void apps(const std::vector<App>& list)
+    {
+        for (size_t i = 0; i < list.size(); ++i)
+            param("UM_CFG_DOWNLOAD_QUELM_ADS_" + std::to_string(i + 1), recordOf(list[i]));
     }
     // Puts the icon of url on disk as if it had been downloaded.
-    void iconOnDisk(const std::string& url) const {
+    void iconOnDisk(const std::string& url) const
+    {
         const std::string name = url.substr(url.rfind('/') + 1);
         const auto bytes = pngBytes();
-        ASSERT_TRUE(engine::FileSystem::getInstance().writeFileAtomically(writable() + name + ".png", bytes.data(), bytes.size()));
+        ASSERT_TRUE(engine::FileSystem::getInstance().writeFileAtomically(writable() + name + ".png", bytes.data(),
+                                                                          bytes.size()));
     }
-    std::vector<std::string> iconFiles() const {
+    std::vector<std::string> iconFiles() const
+    {
         std::vector<std::string> names;
         for (const std::string& name : writableFiles()) {
-            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0) names.push_back(name);
+            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0)
+                names.push_back(name);
         }
         return names;
     }
     // Runs the main-thread queue until the manager has no download on its way.
-    bool waitForDownloads(double seconds = 5) {
+    bool waitForDownloads(double seconds = 5)
+    {
         return runQueueUntil([] { return engine::HttpClient::getInstance().pendingCount() == 0; }, seconds);
     }
 };
 
 // No Java side: ads are on and nothing is installed.
-TEST_F(CrossPromotionTest, ShownAppsRotateThroughTheRecords) {
-    apps({{"a", "pkg.a", "http://icons.example/a"}, {"b", "pkg.b", "http://icons.example/b"},
+TEST_F(CrossPromotionTest, ShownAppsRotateThroughTheRecords)
+{
+    apps({{"a", "pkg.a", "http://icons.example/a"},
+          {"b", "pkg.b", "http://icons.example/b"},
           {"c", "pkg.c", "http://icons.example/c"}});
-    for (const char* id : {"a", "b", "c"}) iconOnDisk(std::string("http://icons.example/") + id);
+    for (const char* id : {"a", "b", "c"})
+        iconOnDisk(std::string("http://icons.example/") + id);
     QuelmAdsMgr* mgr = QuelmAdsMgr::getInstance();
     for (const char* expected : {"a", "b", "c", "a"}) {
         ASSERT_TRUE(mgr->haveQuelmAds());
@@ -97,7 +114,8 @@ TEST_F(CrossPromotionTest, ShownAppsRotateThroughTheRecords) {
     }
 }
 
-TEST_F(CrossPromotionTest, InstalledAppsArePassedOver) {
+TEST_F(CrossPromotionTest, InstalledAppsArePassedOver)
+{
     javaInstalled({"pkg.a"});
     apps({{"a", "pkg.a", "http://icons.example/a"}, {"b", "pkg.b", "http://icons.example/b"}});
     iconOnDisk("http://icons.example/a");
@@ -120,7 +138,8 @@ TEST_F(CrossPromotionTest, InstalledAppsArePassedOver) {
     EXPECT_EQ(mgr->getAdsMsg(), "");
 }
 
-TEST_F(CrossPromotionTest, SameAppIdTakesThePositionOfTheFirst) {
+TEST_F(CrossPromotionTest, SameAppIdTakesThePositionOfTheFirst)
+{
     javaInstalled({"pkg.a"});
     apps({{"a", "pkg.a", "http://icons.example/a"}, {"a", "pkg.a2", "http://icons.example/a2"}});
     QuelmAdsMgr* mgr = QuelmAdsMgr::getInstance();
@@ -130,26 +149,30 @@ TEST_F(CrossPromotionTest, SameAppIdTakesThePositionOfTheFirst) {
     EXPECT_EQ(mgr->getAppIndex(shown), 0u);
 }
 
-TEST_F(CrossPromotionTest, NoPromotionWhileAdsAreOff) {
+TEST_F(CrossPromotionTest, NoPromotionWhileAdsAreOff)
+{
     javaVersionCode(0);
     apps({{"a", "pkg.a", "http://127.0.0.1:1/a"}});
     iconOnDisk("http://127.0.0.1:1/a");
     EXPECT_FALSE(QuelmAdsMgr::getInstance()->haveQuelmAds());
 }
 
-TEST_F(CrossPromotionTest, RecordsEndAtTheFirstEmptyParameter) {
+TEST_F(CrossPromotionTest, RecordsEndAtTheFirstEmptyParameter)
+{
     apps({{"a", "pkg.a", ""}, {"b", "pkg.b", ""}});
     param("UM_CFG_DOWNLOAD_QUELM_ADS_4", recordOf({"d", "pkg.d", ""}));
     testing::internal::CaptureStderr();
     QuelmAdsMgr* mgr = QuelmAdsMgr::getInstance();
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("--------------------m_allAppInfos-size: 2"), std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("--------------------m_allAppInfos-size: 2"),
+              std::string::npos);
     for (const char* expected : {"a", "b", "a"}) {
         EXPECT_EQ(mgr->getShowAppInfo().appId, expected);
         mgr->addCurVedioIndex();
     }
 }
 
-TEST_F(CrossPromotionTest, RecordsArriveLater) {
+TEST_F(CrossPromotionTest, RecordsArriveLater)
+{
     QuelmAdsMgr* mgr = QuelmAdsMgr::getInstance();
     EXPECT_FALSE(mgr->haveQuelmAds());
     apps({{"a", "pkg.a", "http://icons.example/a"}});
@@ -157,7 +180,8 @@ TEST_F(CrossPromotionTest, RecordsArriveLater) {
     EXPECT_TRUE(mgr->haveQuelmAds());
 }
 
-TEST_F(CrossPromotionTest, RecordsOfTheWrongShapeBecomeEmptyRecords) {
+TEST_F(CrossPromotionTest, RecordsOfTheWrongShapeBecomeEmptyRecords)
+{
     param("UM_CFG_DOWNLOAD_QUELM_ADS_1", "[1, 2]");
     param("UM_CFG_DOWNLOAD_QUELM_ADS_2", "\"text\"");
     param("UM_CFG_DOWNLOAD_QUELM_ADS_3", "{ not json");
@@ -183,9 +207,11 @@ TEST_F(CrossPromotionTest, RecordsOfTheWrongShapeBecomeEmptyRecords) {
     EXPECT_EQ(mgr->getCurAppInfo().msgCn, (std::vector<std::string>{"好", "玩"}));
 }
 
-TEST_F(CrossPromotionTest, MessageIsDrawnFromTheFirstElevenOnly) {
+TEST_F(CrossPromotionTest, MessageIsDrawnFromTheFirstElevenOnly)
+{
     std::vector<std::string> twelve;
-    for (int i = 1; i <= 12; ++i) twelve.push_back("m" + std::to_string(i));
+    for (int i = 1; i <= 12; ++i)
+        twelve.push_back("m" + std::to_string(i));
     apps({{"a", "pkg.a", "http://icons.example/a", "", twelve, {"cn1", "cn2", "cn3"}}});
     QuelmAdsMgr* mgr = QuelmAdsMgr::getInstance();
     auto& random = engine::Random::getInstance();
@@ -198,14 +224,16 @@ TEST_F(CrossPromotionTest, MessageIsDrawnFromTheFirstElevenOnly) {
         EXPECT_EQ(mgr->getAdsMsg(), c.message) << c.rand;
     }
     random.seed(7);
-    for (int i = 0; i < 2000; ++i) ASSERT_NE(mgr->getAdsMsg(), "m12");
+    for (int i = 0; i < 2000; ++i)
+        ASSERT_NE(mgr->getAdsMsg(), "m12");
 
     engine::Language::getInstance().set(engine::LanguageType::Chinese);
     random.force(0x7fffffffu); // 10 modulo 3
     EXPECT_EQ(mgr->getAdsMsg(), "cn2");
 }
 
-TEST_F(CrossPromotionTest, DeviceLanguagePicksIconStoreLinkAndMessages) {
+TEST_F(CrossPromotionTest, DeviceLanguagePicksIconStoreLinkAndMessages)
+{
     javaRecordOpenUrl();
     apps({{"a", "pkg.a", "http://icons.example/en_a", "http://icons.example/cn_a", {"hello"}, {"你好"}}});
     QuelmAdsMgr* mgr = QuelmAdsMgr::getInstance();
@@ -227,7 +255,8 @@ TEST_F(CrossPromotionTest, DeviceLanguagePicksIconStoreLinkAndMessages) {
     }
 }
 
-TEST_F(CrossPromotionTest, StoreLinksMustBeWebOrMarketLinks) {
+TEST_F(CrossPromotionTest, StoreLinksMustBeWebOrMarketLinks)
+{
     javaRecordOpenUrl();
     App app{"a", "pkg.a", "http://icons.example/a"};
     Json::Value record;
@@ -238,13 +267,19 @@ TEST_F(CrossPromotionTest, StoreLinksMustBeWebOrMarketLinks) {
     EXPECT_TRUE(openedUrls().empty());
 }
 
-TEST_F(CrossPromotionTest, IconNamesThatCouldLeaveTheWritablePathAreRefused) {
+TEST_F(CrossPromotionTest, IconNamesThatCouldLeaveTheWritablePathAreRefused)
+{
     LocalHttpServer server;
     const auto png = pngBytes();
-    for (const char* path : {"/icons/..", "/icons/.", "/icons/", "/icons/a\\b"}) server.setRoute(path, {200, bytesText(png), false});
-    const std::vector<std::string> urls = {server.url("/icons/.."), server.url("/icons/."), server.url("/icons/"),
-                                           server.url("/icons/a\\b"), std::string("http://127.0.0.1/x\0y", 20),
-                                           "file:///etc/hostname", "noslash"};
+    for (const char* path : {"/icons/..", "/icons/.", "/icons/", "/icons/a\\b"})
+        server.setRoute(path, {200, bytesText(png), false});
+    const std::vector<std::string> urls = {server.url("/icons/.."),
+                                           server.url("/icons/."),
+                                           server.url("/icons/"),
+                                           server.url("/icons/a\\b"),
+                                           std::string("http://127.0.0.1/x\0y", 20),
+                                           "file:///etc/hostname",
+                                           "noslash"};
     for (size_t i = 0; i < urls.size(); ++i) {
         App app{"app" + std::to_string(i), "pkg" + std::to_string(i), urls[i]};
         param("UM_CFG_DOWNLOAD_QUELM_ADS_" + std::to_string(i + 1), recordOf(app));
@@ -272,7 +307,8 @@ TEST_F(CrossPromotionTest, IconNamesThatCouldLeaveTheWritablePathAreRefused) {
     EXPECT_TRUE(iconFiles().empty());
 }
 
-TEST_F(CrossPromotionTest, MissingIconIsDownloadedOnceAndSavedWithoutAlpha) {
+TEST_F(CrossPromotionTest, MissingIconIsDownloadedOnceAndSavedWithoutAlpha)
+{
     LocalHttpServer server;
     server.setRoute("/icons/a_icon", {200, bytesText(pngBytes()), false});
     apps({{"a", "pkg.a", server.url("/icons/a_icon")}});
@@ -301,7 +337,8 @@ TEST_F(CrossPromotionTest, MissingIconIsDownloadedOnceAndSavedWithoutAlpha) {
     EXPECT_EQ(server.requestCount("/icons/a_icon"), 1);
 }
 
-TEST_F(CrossPromotionTest, BadDownloadsWriteNothingAndAreTriedAgainLater) {
+TEST_F(CrossPromotionTest, BadDownloadsWriteNothingAndAreTriedAgainLater)
+{
     LocalHttpServer server;
     std::string oversize = bytesText(pngBytes());
     oversize.resize(5000, '\0');
@@ -311,7 +348,9 @@ TEST_F(CrossPromotionTest, BadDownloadsWriteNothingAndAreTriedAgainLater) {
     server.setRoute("/gone", {404, bytesText(pngBytes()), false});
     QuelmAdsMgr* mgr = QuelmAdsMgr::getInstance();
     mgr->setIconDownloadLimits(5, 4096);
-    apps({{"t", "pkg.t", server.url("/text")}, {"f", "pkg.f", server.url("/fake")}, {"b", "pkg.b", server.url("/big")},
+    apps({{"t", "pkg.t", server.url("/text")},
+          {"f", "pkg.f", server.url("/fake")},
+          {"b", "pkg.b", server.url("/big")},
           {"g", "pkg.g", server.url("/gone")}});
     mgr->load();
     testing::internal::CaptureStderr();
@@ -324,7 +363,8 @@ TEST_F(CrossPromotionTest, BadDownloadsWriteNothingAndAreTriedAgainLater) {
     EXPECT_TRUE(iconFiles().empty());
     EXPECT_NE(log.find("-------Download quelm picture failed-----"), std::string::npos);
     EXPECT_NE(log.find("error buffer: "), std::string::npos);
-    for (const char* path : {"/text", "/fake", "/big", "/gone"}) EXPECT_EQ(server.requestCount(path), 1) << path;
+    for (const char* path : {"/text", "/fake", "/big", "/gone"})
+        EXPECT_EQ(server.requestCount(path), 1) << path;
 
     // Nothing is retried by itself; the next look starts a new download.
     EXPECT_FALSE(mgr->haveLocalIconFile());
@@ -332,7 +372,8 @@ TEST_F(CrossPromotionTest, BadDownloadsWriteNothingAndAreTriedAgainLater) {
     EXPECT_EQ(server.requestCount("/gone"), 2); // g is the current app
 }
 
-TEST_F(CrossPromotionTest, StalledIconDownloadTimesOut) {
+TEST_F(CrossPromotionTest, StalledIconDownloadTimesOut)
+{
     LocalHttpServer server;
     server.setRoute("/stall", {200, "", true});
     QuelmAdsMgr* mgr = QuelmAdsMgr::getInstance();
@@ -348,7 +389,8 @@ TEST_F(CrossPromotionTest, StalledIconDownloadTimesOut) {
     EXPECT_TRUE(iconFiles().empty());
 }
 
-TEST_F(CrossPromotionTest, PromotionLayerOpensTheStoreOnATapOfItsBand) {
+TEST_F(CrossPromotionTest, PromotionLayerOpensTheStoreOnATapOfItsBand)
+{
     test::AppHarness harness(m_dir.path() + "res/");
     javaRecordOpenUrl();
     apps({{"a", "pkg.a", "http://icons.example/a", "", {"short"}}});
@@ -387,7 +429,8 @@ TEST_F(CrossPromotionTest, PromotionLayerOpensTheStoreOnATapOfItsBand) {
     harness.tick();
 }
 
-TEST_F(CrossPromotionTest, PromotionBandGrowsWithItsMessage) {
+TEST_F(CrossPromotionTest, PromotionBandGrowsWithItsMessage)
+{
     test::AppHarness harness(m_dir.path() + "res/");
     iconOnDisk("http://icons.example/a");
     QuelmAdsMgr::AppInfo app;
@@ -408,7 +451,8 @@ TEST_F(CrossPromotionTest, PromotionBandGrowsWithItsMessage) {
         EXPECT_FLOAT_EQ(ui->getBand()->getContentSize().height, c.bandHeight);
         engine::Node* icon = nullptr;
         for (engine::Node* child : ui->getBand()->getChildren()) {
-            if (dynamic_cast<engine::Sprite*>(child)) icon = child;
+            if (dynamic_cast<engine::Sprite*>(child))
+                icon = child;
         }
         ASSERT_NE(icon, nullptr);
         EXPECT_FLOAT_EQ(icon->getScale() * icon->getContentSize().width, 224);

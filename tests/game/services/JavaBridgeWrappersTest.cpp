@@ -33,26 +33,35 @@ struct JavaOp {
 };
 
 // Every Java-backed operation with the method it must look up.
-std::vector<JavaOp> javaOps() {
+std::vector<JavaOp> javaOps()
+{
     const char* four = "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V";
     return {
-        {"showBanner", [] { AdsBridge::showBanner(true, "gdt"); }, JavaClass::ADS_MGR, "showBanner", "(ZLjava/lang/String;)V"},
+        {"showBanner", [] { AdsBridge::showBanner(true, "gdt"); }, JavaClass::ADS_MGR, "showBanner",
+         "(ZLjava/lang/String;)V"},
         {"hideBanner", [] { AdsBridge::hideBanner("gdt"); }, JavaClass::ADS_MGR, "hideBanner", "(Ljava/lang/String;)V"},
-        {"interstitialReady", [] { AdsBridge::interstitialReady("gdt"); }, JavaClass::ADS_MGR, "interstitialReady", "(Ljava/lang/String;)Z"},
-        {"showInterstitial", [] { AdsBridge::showInterstitial("gdt"); }, JavaClass::ADS_MGR, "showInterstitial", "(Ljava/lang/String;)V"},
+        {"interstitialReady", [] { AdsBridge::interstitialReady("gdt"); }, JavaClass::ADS_MGR, "interstitialReady",
+         "(Ljava/lang/String;)Z"},
+        {"showInterstitial", [] { AdsBridge::showInterstitial("gdt"); }, JavaClass::ADS_MGR, "showInterstitial",
+         "(Ljava/lang/String;)V"},
         {"version", [] { PackageUtil::version(); }, JavaClass::PACKAGE_UTIL, "versionName", "()Ljava/lang/String;"},
-        {"packageName", [] { PackageUtil::packageName(); }, JavaClass::PACKAGE_UTIL, "packageName", "()Ljava/lang/String;"},
+        {"packageName", [] { PackageUtil::packageName(); }, JavaClass::PACKAGE_UTIL, "packageName",
+         "()Ljava/lang/String;"},
         {"versionCode", [] { PackageUtil::versionCode(); }, JavaClass::PACKAGE_UTIL, "versionCode", "()I"},
-        {"installed", [] { PackageUtil::installed("a.b"); }, JavaClass::PACKAGE_UTIL, "installed", "(Ljava/lang/String;)Z"},
+        {"installed", [] { PackageUtil::installed("a.b"); }, JavaClass::PACKAGE_UTIL, "installed",
+         "(Ljava/lang/String;)Z"},
         {"openUrl", [] { __Platform::openUrl("http://x/"); }, JavaClass::COMMON, "openUrl", "(Ljava/lang/String;)V"},
         {"openApp", [] { __Platform::openApp("a.b"); }, JavaClass::COMMON, "openApp", "(Ljava/lang/String;)Z"},
         {"getUserApiLevel", [] { __Platform::getUserApiLevel(); }, JavaClass::COMMON, "getUserApiLevel", "()I"},
         {"systemShare", [] { __Share::systemShare("t", "m", "l", "f"); }, JavaClass::SHARE, "systemShare", four},
-        {"shareToFacebook", [] { __Share::shareToFacebook("t", "m", "l", "f"); }, JavaClass::SHARE, "systemShare", four},
-        {"shareToWeiXin", [] { __Share::shareToWeiXin("t", "m", "l", "f"); }, JavaClass::SHARE, "shareToWXWithWebpage", four},
+        {"shareToFacebook", [] { __Share::shareToFacebook("t", "m", "l", "f"); }, JavaClass::SHARE, "systemShare",
+         four},
+        {"shareToWeiXin", [] { __Share::shareToWeiXin("t", "m", "l", "f"); }, JavaClass::SHARE, "shareToWXWithWebpage",
+         four},
         {"wechatImage", [] { __Share::wechatImage("t", "m", "l", "f"); }, JavaClass::SHARE, "wechatImage", four},
         {"copyMgr", [] { __Share::copyMgr("t"); }, JavaClass::SHARE, "copyMgr", "(Ljava/lang/String;)V"},
-        {"followWecaht", [] { __Share::followWecaht("acc"); }, JavaClass::SHARE, "followWecaht", "(Ljava/lang/String;)Z"},
+        {"followWecaht", [] { __Share::followWecaht("acc"); }, JavaClass::SHARE, "followWecaht",
+         "(Ljava/lang/String;)Z"},
         {"addQQGroup", [] { __Share::addQQGroup("123"); }, JavaClass::SHARE, "addQQGroup", "(Ljava/lang/String;)Z"},
         {"localNotification", [] { __Notification::localNotification("t", 5, ""); }, JavaClass::NOTIFICATION_UTIL,
          "localNotification", "(Ljava/lang/String;J)V"},
@@ -61,7 +70,8 @@ std::vector<JavaOp> javaOps() {
 
 } // namespace
 
-TEST_F(ServicesTest, EveryJavaOperationLooksUpItsOneStaticMethod) {
+TEST_F(ServicesTest, EveryJavaOperationLooksUpItsOneStaticMethod)
+{
     for (const JavaOp& op : javaOps()) {
         SCOPED_TRACE(op.label);
         JavaBridge::getInstance().clearCalls();
@@ -75,7 +85,8 @@ TEST_F(ServicesTest, EveryJavaOperationLooksUpItsOneStaticMethod) {
     }
 }
 
-TEST_F(ServicesTest, WithoutJavaSideEveryOperationGivesItsFallback) {
+TEST_F(ServicesTest, WithoutJavaSideEveryOperationGivesItsFallback)
+{
     EXPECT_EQ(PackageUtil::version(), "");
     EXPECT_EQ(PackageUtil::packageName(), "");
     EXPECT_EQ(PackageUtil::versionCode(), -1);
@@ -87,9 +98,12 @@ TEST_F(ServicesTest, WithoutJavaSideEveryOperationGivesItsFallback) {
     EXPECT_FALSE(__Share::addQQGroup("123"));
 }
 
-TEST_F(ServicesTest, JavaAnswersArePassedThrough) {
-    install(JavaClass::PACKAGE_UTIL, "versionName", "()Ljava/lang/String;", [](const JavaArgs&) { return std::string("2.1"); });
-    install(JavaClass::PACKAGE_UTIL, "packageName", "()Ljava/lang/String;", [](const JavaArgs&) { return std::string("com.me"); });
+TEST_F(ServicesTest, JavaAnswersArePassedThrough)
+{
+    install(JavaClass::PACKAGE_UTIL, "versionName", "()Ljava/lang/String;",
+            [](const JavaArgs&) { return std::string("2.1"); });
+    install(JavaClass::PACKAGE_UTIL, "packageName", "()Ljava/lang/String;",
+            [](const JavaArgs&) { return std::string("com.me"); });
     javaVersionCode(0);
     javaInstalled({"com.there"});
     javaApiLevel(23);
@@ -112,7 +126,8 @@ TEST_F(ServicesTest, JavaAnswersArePassedThrough) {
     EXPECT_FALSE(AdsBridge::interstitialReady("gad"));
 }
 
-TEST_F(ServicesTest, AnAnswerOfTheWrongTypeGivesTheFallback) {
+TEST_F(ServicesTest, AnAnswerOfTheWrongTypeGivesTheFallback)
+{
     install(JavaClass::PACKAGE_UTIL, "versionCode", "()I", [](const JavaArgs&) { return std::string("7"); });
     install(JavaClass::PACKAGE_UTIL, "packageName", "()Ljava/lang/String;", [](const JavaArgs&) { return 7; });
     install(JavaClass::PACKAGE_UTIL, "installed", "(Ljava/lang/String;)Z", [](const JavaArgs&) { return JavaValue{}; });
@@ -121,17 +136,20 @@ TEST_F(ServicesTest, AnAnswerOfTheWrongTypeGivesTheFallback) {
     EXPECT_FALSE(PackageUtil::installed("x"));
 }
 
-TEST_F(ServicesTest, AMissingMethodLeavesNothingPendingForTheNextCall) {
+TEST_F(ServicesTest, AMissingMethodLeavesNothingPendingForTheNextCall)
+{
     EXPECT_EQ(PackageUtil::versionCode(), -1);
     EXPECT_EQ(PackageUtil::packageName(), "");
-    install(JavaClass::PACKAGE_UTIL, "packageName", "()Ljava/lang/String;", [](const JavaArgs&) { return std::string("com.me"); });
+    install(JavaClass::PACKAGE_UTIL, "packageName", "()Ljava/lang/String;",
+            [](const JavaArgs&) { return std::string("com.me"); });
     EXPECT_EQ(PackageUtil::packageName(), "com.me");
     EXPECT_EQ(PackageUtil::versionCode(), -1);
     javaVersionCode(12);
     EXPECT_EQ(PackageUtil::versionCode(), 12);
 }
 
-TEST_F(ServicesTest, ArgumentsReachJavaInOrderAndType) {
+TEST_F(ServicesTest, ArgumentsReachJavaInOrderAndType)
+{
     AdsBridge::showBanner(true, "gdt");
     AdsBridge::showBanner(false, "gad");
     __Notification::localNotification("come back", 259200, "ignored");
@@ -156,7 +174,8 @@ TEST_F(ServicesTest, ArgumentsReachJavaInOrderAndType) {
     EXPECT_EQ(calls[5].args, texts("T3", "M3", "L3", "F3.png"));
 }
 
-TEST_F(ServicesTest, EmptyOperationsMakeNoJavaCall) {
+TEST_F(ServicesTest, EmptyOperationsMakeNoJavaCall)
+{
     AdsBridge::init("gdt");
     AdsBridge::initVideo();
     AdsBridge::playVideo(VideoType{});
@@ -176,7 +195,8 @@ TEST_F(ServicesTest, EmptyOperationsMakeNoJavaCall) {
     EXPECT_TRUE(JavaBridge::getInstance().calls().empty());
 }
 
-TEST(UmengWithoutParameterSource, EveryParameterIsEmpty) {
+TEST(UmengWithoutParameterSource, EveryParameterIsEmpty)
+{
     for (const char* key : {"UM_CFG_AD", "QUELM_APP_URL", "UM_CFG_DOWNLOAD_QUELM_ADS_1", "no such key", ""}) {
         EXPECT_EQ(__Umeng::getConfigParam(key), "") << key;
     }
@@ -189,26 +209,35 @@ struct Observer : engine::Ref {
     int shares = 0, closes = 0;
     std::vector<std::thread::id> threads;
 
-    Observer() {
+    Observer()
+    {
         auto& center = engine::NotificationCenter::getInstance();
-        center.addObserver(this, [this](engine::Ref* object) {
-            EXPECT_EQ(object, nullptr);
-            ++shares;
-            threads.push_back(std::this_thread::get_id());
-        }, NOTIFICATION_SHARE_SUCCESSFUL);
-        center.addObserver(this, [this](engine::Ref* object) {
-            EXPECT_EQ(object, nullptr);
-            ++closes;
-            threads.push_back(std::this_thread::get_id());
-        }, NOTIFICATION_INTERSTITIAL_CLOSE);
+        center.addObserver(
+            this,
+            [this](engine::Ref* object) {
+                EXPECT_EQ(object, nullptr);
+                ++shares;
+                threads.push_back(std::this_thread::get_id());
+            },
+            NOTIFICATION_SHARE_SUCCESSFUL);
+        center.addObserver(
+            this,
+            [this](engine::Ref* object) {
+                EXPECT_EQ(object, nullptr);
+                ++closes;
+                threads.push_back(std::this_thread::get_id());
+            },
+            NOTIFICATION_INTERSTITIAL_CLOSE);
     }
-    void leave() {
+    void leave()
+    {
         engine::NotificationCenter::getInstance().removeAllObservers(this);
         release();
     }
 };
 
-void callEveryPostingEntryPoint() {
+void callEveryPostingEntryPoint()
+{
     Java_com_framework_common_Share_nativeShareSuccessNotification(nullptr, nullptr);
     Java_com_quelm_baiduad_BaiduAD_nativeOnADClosed(nullptr, nullptr);
     Java_com_quelm_gdt_GDT_nativeOnADClosed(nullptr, nullptr);
@@ -216,7 +245,8 @@ void callEveryPostingEntryPoint() {
 
 } // namespace
 
-TEST_F(ServicesTest, EntryPointsPostTheirNotifications) {
+TEST_F(ServicesTest, EntryPointsPostTheirNotifications)
+{
     Observer* observer = new Observer;
     callEveryPostingEntryPoint();
     EXPECT_EQ(observer->shares, 1);
@@ -224,7 +254,8 @@ TEST_F(ServicesTest, EntryPointsPostTheirNotifications) {
     observer->leave();
 }
 
-TEST_F(ServicesTest, EntryPointsCalledFromAnotherThreadActOnTheGameThreadInTheNextFrame) {
+TEST_F(ServicesTest, EntryPointsCalledFromAnotherThreadActOnTheGameThreadInTheNextFrame)
+{
     engine::Director& director = engine::Director::getInstance();
     director.mainLoop(0); // the game's thread is the one that runs frames
     Observer* observer = new Observer;
@@ -243,25 +274,30 @@ TEST_F(ServicesTest, EntryPointsCalledFromAnotherThreadActOnTheGameThreadInTheNe
     observer->leave();
 }
 
-TEST_F(ServicesTest, ExitEntryPointEndsTheEngine) {
+TEST_F(ServicesTest, ExitEntryPointEndsTheEngine)
+{
     EXPECT_FALSE(engine::Director::getInstance().isEnded());
     Java_com_framework_common_MainActivity_nativeExitGame(nullptr, nullptr);
     EXPECT_TRUE(engine::Director::getInstance().isEnded());
 }
 
-TEST(ServiceKeys, JavaConfigHoldsTheFifteenKeys) {
+TEST(ServiceKeys, JavaConfigHoldsTheFifteenKeys)
+{
     const Json::Value config = ServiceKeys::javaSdkConfig();
     const auto texts = JniUtils::dictionaryTexts(&config);
-    const std::vector<std::string> keys = {
-        "ADGDT_APP_ID", "ADGDT_BANNER_ID", "ADGDT_INTERSTITIAL_ID", "ADMOB_BANNER_ID", "ADMOB_INTERSTITIAL_ID",
-        "CHARTBOOST_ID", "CHARTBOOST_SIGNATURE", "BAIDU_APP_ID", "BAIDU_INTERSTITIAL_ID", "BAIDU_BANNER_ID",
-        "QIHU_BANNNER_ID", "QIHU_INTERSTITIAL_ID", "KTPLAY_KEY", "KTPLAY_SECRET", "WECHAT_APP_ID"};
+    const std::vector<std::string> keys = {"ADGDT_APP_ID",         "ADGDT_BANNER_ID",       "ADGDT_INTERSTITIAL_ID",
+                                           "ADMOB_BANNER_ID",      "ADMOB_INTERSTITIAL_ID", "CHARTBOOST_ID",
+                                           "CHARTBOOST_SIGNATURE", "BAIDU_APP_ID",          "BAIDU_INTERSTITIAL_ID",
+                                           "BAIDU_BANNER_ID",      "QIHU_BANNNER_ID",       "QIHU_INTERSTITIAL_ID",
+                                           "KTPLAY_KEY",           "KTPLAY_SECRET",         "WECHAT_APP_ID"};
     ASSERT_EQ(texts.size(), keys.size());
-    for (const std::string& key : keys) EXPECT_EQ(texts.count(key), 1u) << key;
+    for (const std::string& key : keys)
+        EXPECT_EQ(texts.count(key), 1u) << key;
     EXPECT_EQ(texts.at("BAIDU_BANNER_ID"), "");
 }
 
-TEST(JniUtils, DictionaryValuesBecomeTexts) {
+TEST(JniUtils, DictionaryValuesBecomeTexts)
+{
     Json::Value dictionary(Json::objectValue);
     dictionary["text"] = "abc";
     dictionary["empty"] = "";
@@ -273,11 +309,15 @@ TEST(JniUtils, DictionaryValuesBecomeTexts) {
     dictionary["real"] = 1.5;
     dictionary["flag"] = true;
     const auto map = JniUtils::dictionaryTexts(&dictionary);
-    const std::map<std::string, std::string> expected = {{"text", "abc"},           {"empty", ""},
-                                  {"int", "42"},             {"negative", "-7"},
-                                  {"nested", "Dictionary"},  {"array", "Array"},
-                                  {"missing", "Unknown Object"}, {"real", "Unknown Object"},
-                                  {"flag", "Unknown Object"}};
+    const std::map<std::string, std::string> expected = {{"text", "abc"},
+                                                         {"empty", ""},
+                                                         {"int", "42"},
+                                                         {"negative", "-7"},
+                                                         {"nested", "Dictionary"},
+                                                         {"array", "Array"},
+                                                         {"missing", "Unknown Object"},
+                                                         {"real", "Unknown Object"},
+                                                         {"flag", "Unknown Object"}};
     EXPECT_EQ(map, expected);
     EXPECT_TRUE(JniUtils::dictionaryTexts(nullptr).empty());
 }

@@ -19,7 +19,8 @@ using servicestest::ServicesTest;
 
 namespace {
 
-TEST_F(ServicesTest, JavaClassesAreLookedUpByTheirShippedPaths) {
+TEST_F(ServicesTest, JavaClassesAreLookedUpByTheirShippedPaths)
+{
     struct Case {
         const char* classPath;
         std::function<void()> run;
@@ -42,14 +43,16 @@ TEST_F(ServicesTest, JavaClassesAreLookedUpByTheirShippedPaths) {
 }
 
 // Observed by name, and counted once the entry point's work has reached the game's thread.
-TEST_F(ServicesTest, EntryPointsPostTheShippedNotificationNames) {
+TEST_F(ServicesTest, EntryPointsPostTheShippedNotificationNames)
+{
     struct Counter : engine::Ref {
         std::map<std::string, int> posts;
     };
     Counter* counter = new Counter;
     auto& center = engine::NotificationCenter::getInstance();
     for (const char* name : {"NOTIFICATION_SHARE_SUCCESSFUL", "NOTIFICATION_INTERSTITIAL_CLOSE"})
-        center.addObserver(counter, [counter, name](engine::Ref*) { ++counter->posts[name]; }, name);
+        center.addObserver(
+            counter, [counter, name](engine::Ref*) { ++counter->posts[name]; }, name);
 
     Java_com_framework_common_Share_nativeShareSuccessNotification(nullptr, nullptr);
     Java_com_quelm_baiduad_BaiduAD_nativeOnADClosed(nullptr, nullptr);

@@ -8,7 +8,8 @@ using servicestest::ServicesTest;
 
 namespace {
 
-std::string officialDownLog() {
+std::string officialDownLog()
+{
     testing::internal::CaptureStderr();
     UmengConfigMgr::getInstance()->isCanShowOfficialDown();
     return testing::internal::GetCapturedStderr();
@@ -17,7 +18,8 @@ std::string officialDownLog() {
 } // namespace
 
 // No Java side: the installed version code is -1.
-TEST_F(ServicesTest, WithoutJavaSideAdsAreOnAndNoUpdateIsOffered) {
+TEST_F(ServicesTest, WithoutJavaSideAdsAreOnAndNoUpdateIsOffered)
+{
     UmengConfigMgr* config = UmengConfigMgr::getInstance();
     EXPECT_TRUE(config->isADEnabled());
     EXPECT_TRUE(Java_com_framework_common_Common_isNativeAdEnable(nullptr, nullptr));
@@ -26,7 +28,8 @@ TEST_F(ServicesTest, WithoutJavaSideAdsAreOnAndNoUpdateIsOffered) {
     EXPECT_NE(officialDownLog().find("--------------officialVersionCode: 0, curVesionCode: -1"), std::string::npos);
 }
 
-TEST_F(ServicesTest, WithJavaVersionFiveAndNoRecordEverythingIsOff) {
+TEST_F(ServicesTest, WithJavaVersionFiveAndNoRecordEverythingIsOff)
+{
     javaVersionCode(5);
     javaInstalled({});
     DynamicData::getInstance()->setStageUnlock(3);
@@ -42,7 +45,8 @@ TEST_F(ServicesTest, WithJavaVersionFiveAndNoRecordEverythingIsOff) {
     EXPECT_EQ(config->getVersionCode(), 0);
 }
 
-TEST_F(ServicesTest, RecordOfOneOrMissingIsAskedForAgain) {
+TEST_F(ServicesTest, RecordOfOneOrMissingIsAskedForAgain)
+{
     javaVersionCode(5);
     param("CFG_TEST", "1");
     UmengConfigMgr* config = UmengConfigMgr::getInstance();
@@ -57,14 +61,16 @@ TEST_F(ServicesTest, RecordOfOneOrMissingIsAskedForAgain) {
     EXPECT_TRUE(config->isADEnabled());
 }
 
-TEST_F(ServicesTest, RecordIsReadUnderTheChannelKeyOnly) {
+TEST_F(ServicesTest, RecordIsReadUnderTheChannelKeyOnly)
+{
     javaVersionCode(5);
     param("CFG_SECOND", R"({"ad_enable": "1"})");
     param("CFG_OTHER", R"({"ad_enable": "1"})");
     EXPECT_FALSE(UmengConfigMgr::getInstance()->isADEnabled());
 }
 
-TEST_F(ServicesTest, UnparsableRecordLoadsTheDefaults) {
+TEST_F(ServicesTest, UnparsableRecordLoadsTheDefaults)
+{
     javaVersionCode(5);
     param("CFG_TEST", R"({"ad_enable": "1", )");
     UmengConfigMgr* config = UmengConfigMgr::getInstance();
@@ -73,7 +79,8 @@ TEST_F(ServicesTest, UnparsableRecordLoadsTheDefaults) {
     EXPECT_FALSE(config->isADEnabled());
 }
 
-TEST_F(ServicesTest, RecordValuesThatAreNotTextsAreAbsent) {
+TEST_F(ServicesTest, RecordValuesThatAreNotTextsAreAbsent)
+{
     javaVersionCode(5);
     param("CFG_TEST", R"({"ad_enable": 1, "version_code": 9, "must_up": true, "up_url": ["http://x/"],
                           "up_des_en": {"text": "x"}})");
@@ -84,7 +91,8 @@ TEST_F(ServicesTest, RecordValuesThatAreNotTextsAreAbsent) {
     EXPECT_EQ(config->getUpdes(), "");
 }
 
-TEST_F(ServicesTest, NumbersInTextsFollowTheDecimalPrefixRule) {
+TEST_F(ServicesTest, NumbersInTextsFollowTheDecimalPrefixRule)
+{
     javaVersionCode(6);
     param("CFG_TEST", R"({"ad_enable": "0", "version_code": "7beta", "must_up": "x1"})");
     UmengConfigMgr* config = UmengConfigMgr::getInstance();
@@ -93,7 +101,8 @@ TEST_F(ServicesTest, NumbersInTextsFollowTheDecimalPrefixRule) {
     EXPECT_FALSE(config->isMustUpOfficial());
 }
 
-TEST_F(ServicesTest, UpdateLinkWithoutSchemeFallsBackToTheOfficialParameter) {
+TEST_F(ServicesTest, UpdateLinkWithoutSchemeFallsBackToTheOfficialParameter)
+{
     javaVersionCode(6);
     javaRecordOpenUrl();
     param("CFG_TEST", R"({"ad_enable": "1", "version_code": "7", "must_up": "0", "up_url": "www.example.com/new"})");
@@ -110,7 +119,8 @@ TEST_F(ServicesTest, UpdateLinkWithoutSchemeFallsBackToTheOfficialParameter) {
     EXPECT_EQ(openedUrls(), std::vector<std::string>{"https://official.example/get"});
 }
 
-TEST_F(ServicesTest, RecordUpdateLinkIsOfferedAndOpened) {
+TEST_F(ServicesTest, RecordUpdateLinkIsOfferedAndOpened)
+{
     javaVersionCode(6);
     javaRecordOpenUrl();
     param("UP_OFFICIAL_URL", "https://official.example/other");
@@ -126,20 +136,23 @@ TEST_F(ServicesTest, RecordUpdateLinkIsOfferedAndOpened) {
         engine::LanguageType language;
         const char* text;
     };
-    for (const Case& c : {Case{engine::LanguageType::Chinese, "中文说明"}, Case{engine::LanguageType::English, "English notes"},
-                          Case{engine::LanguageType::Korean, "English notes"}}) {
+    for (const Case& c :
+         {Case{engine::LanguageType::Chinese, "中文说明"}, Case{engine::LanguageType::English, "English notes"},
+          Case{engine::LanguageType::Korean, "English notes"}}) {
         engine::Language::getInstance().set(c.language);
         EXPECT_EQ(config->getUpdes(), c.text);
     }
 }
 
-TEST_F(ServicesTest, NewerInstalledVersionIsNeverOfferedAnUpdate) {
+TEST_F(ServicesTest, NewerInstalledVersionIsNeverOfferedAnUpdate)
+{
     javaVersionCode(7);
     param("CFG_TEST", R"({"version_code": "7", "up_url": "http://example.com/update"})");
     EXPECT_FALSE(UmengConfigMgr::getInstance()->isCanShowOfficialDown());
 }
 
-TEST_F(ServicesTest, UpdateLinksMustBeWebLinks) {
+TEST_F(ServicesTest, UpdateLinksMustBeWebLinks)
+{
     javaVersionCode(6);
     javaRecordOpenUrl();
     // Both hold "http" but are no web links.
@@ -152,7 +165,8 @@ TEST_F(ServicesTest, UpdateLinksMustBeWebLinks) {
     EXPECT_TRUE(openedUrls().empty());
 }
 
-TEST_F(ServicesTest, HubAppOfferNeedsStageThreeAndNoGift) {
+TEST_F(ServicesTest, HubAppOfferNeedsStageThreeAndNoGift)
+{
     javaVersionCode(5);
     javaInstalled({});
     param("CFG_TEST", R"({"ad_enable": "1"})");
@@ -165,7 +179,8 @@ TEST_F(ServicesTest, HubAppOfferNeedsStageThreeAndNoGift) {
     EXPECT_FALSE(config->isCanDownQuelmApp());
 }
 
-TEST_F(ServicesTest, HubAppOfferFollowsItsLink) {
+TEST_F(ServicesTest, HubAppOfferFollowsItsLink)
+{
     javaVersionCode(5);
     javaInstalled({});
     javaRecordOpenUrl();
@@ -190,7 +205,8 @@ TEST_F(ServicesTest, HubAppOfferFollowsItsLink) {
     EXPECT_FALSE(config->isCanDownQuelmApp());
 }
 
-TEST_F(ServicesTest, HubAppLinkIsNotOpenedBeforeOneIsKnown) {
+TEST_F(ServicesTest, HubAppLinkIsNotOpenedBeforeOneIsKnown)
+{
     javaRecordOpenUrl();
     UmengConfigMgr::getInstance()->toDownloadQuelmApp();
     EXPECT_TRUE(openedUrls().empty());

@@ -24,13 +24,13 @@ namespace servicestest {
 // test sets, and an empty Java side that a test fills with the handlers it needs.
 class ServicesTest : public ::testing::Test {
 protected:
-    static constexpr const char* CHANNELS =
-        "ID,Name,AdParameter,UmengConfigKey\r\n"
-        "3,other,ads_other,CFG_OTHER\r\n"
-        "15,test_channel,ads_test,CFG_TEST\r\n"
-        "15,second_15,ads_second,CFG_SECOND\r\n";
+    static constexpr const char* CHANNELS = "ID,Name,AdParameter,UmengConfigKey\r\n"
+                                            "3,other,ads_other,CFG_OTHER\r\n"
+                                            "15,test_channel,ads_test,CFG_TEST\r\n"
+                                            "15,second_15,ads_second,CFG_SECOND\r\n";
 
-    void SetUp() override {
+    void SetUp() override
+    {
         engine::FileSystem& files = engine::FileSystem::getInstance();
         std::filesystem::create_directories(m_dir.path() + "res");
         files.setResourceRoot(m_dir.path() + "res/");
@@ -53,16 +53,19 @@ protected:
         });
     }
 
-    void TearDown() override {
+    void TearDown() override
+    {
         __Umeng::setConfigParamSource(nullptr);
         engine::JavaBridge::getInstance().uninstallAll();
     }
 
-    void writeResource(const std::string& name, const std::string& text, bool encrypt) const {
+    void writeResource(const std::string& name, const std::string& text, bool encrypt) const
+    {
         EncryptUtil::writeToFile(engine::Data::fromString(text), m_dir.path() + "res/" + name, encrypt);
     }
     std::string writable() const { return engine::FileSystem::getInstance().getWritablePath(); }
-    std::vector<std::string> writableFiles() const {
+    std::vector<std::string> writableFiles() const
+    {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(writable()))
             names.push_back(entry.path().filename().string());
@@ -73,36 +76,42 @@ protected:
     void param(const std::string& key, const std::string& value) { m_params[key] = value; }
 
     // The Java side's answers.
-    static void install(const char* classPath, const char* method, const char* signature,
-                        engine::JavaHandler handler) {
+    static void install(const char* classPath, const char* method, const char* signature, engine::JavaHandler handler)
+    {
         engine::JavaBridge::getInstance().install(classPath, method, signature, std::move(handler));
     }
-    static void javaVersionCode(int code) {
+    static void javaVersionCode(int code)
+    {
         install(JavaClass::PACKAGE_UTIL, "versionCode", "()I", [code](const engine::JavaArgs&) { return code; });
     }
-    static void javaInstalled(std::set<std::string> packages) {
-        install(JavaClass::PACKAGE_UTIL, "installed", "(Ljava/lang/String;)Z",
-                [packages](const engine::JavaArgs& args) {
-                    return packages.count(std::get<std::string>(args.at(0))) > 0;
-                });
+    static void javaInstalled(std::set<std::string> packages)
+    {
+        install(
+            JavaClass::PACKAGE_UTIL, "installed", "(Ljava/lang/String;)Z",
+            [packages](const engine::JavaArgs& args) { return packages.count(std::get<std::string>(args.at(0))) > 0; });
     }
-    static void javaApiLevel(int level) {
+    static void javaApiLevel(int level)
+    {
         install(JavaClass::COMMON, "getUserApiLevel", "()I", [level](const engine::JavaArgs&) { return level; });
     }
-    static void javaRecordOpenUrl() {
+    static void javaRecordOpenUrl()
+    {
         install(JavaClass::COMMON, "openUrl", "(Ljava/lang/String;)V",
                 [](const engine::JavaArgs&) { return engine::JavaValue{}; });
     }
-    static void javaReadyNetworks(std::set<std::string> ready) {
+    static void javaReadyNetworks(std::set<std::string> ready)
+    {
         install(JavaClass::ADS_MGR, "interstitialReady", "(Ljava/lang/String;)Z",
                 [ready](const engine::JavaArgs& args) { return ready.count(std::get<std::string>(args.at(0))) > 0; });
     }
 
     // The text argument at index of every call of method, in order.
-    static std::vector<std::string> textArgsOf(const std::string& method, size_t index = 0) {
+    static std::vector<std::string> textArgsOf(const std::string& method, size_t index = 0)
+    {
         std::vector<std::string> texts;
         for (const auto& call : engine::JavaBridge::getInstance().calls()) {
-            if (call.method == method) texts.push_back(std::get<std::string>(call.args.at(index)));
+            if (call.method == method)
+                texts.push_back(std::get<std::string>(call.args.at(index)));
         }
         return texts;
     }

@@ -5,7 +5,8 @@
 
 using servicestest::ServicesTest;
 
-TEST_F(ServicesTest, SocialServiceRunsBelowApiLevel24) {
+TEST_F(ServicesTest, SocialServiceRunsBelowApiLevel24)
+{
     EXPECT_TRUE(KTPlayMgr::isCanUseKT()); // no Java side: level 1
     struct Case {
         int level;
@@ -18,13 +19,15 @@ TEST_F(ServicesTest, SocialServiceRunsBelowApiLevel24) {
     EXPECT_FALSE(KTPlayMgr::isLoggedInKTPlay());
 }
 
-TEST_F(ServicesTest, InterstitialIdsAreNotLoadedFromApiLevel24) {
+TEST_F(ServicesTest, InterstitialIdsAreNotLoadedFromApiLevel24)
+{
     javaApiLevel(24);
     param("KT_INTERSTITIAL_LIST", R"(["a", "b"])");
     EXPECT_EQ(KTPlayMgr::getInstance()->getCurInterstitialID(), "");
 }
 
-TEST_F(ServicesTest, InterstitialRotationClampsTheStoredIndex) {
+TEST_F(ServicesTest, InterstitialRotationClampsTheStoredIndex)
+{
     javaApiLevel(23);
     param("KT_INTERSTITIAL_LIST", R"(["a", "b", "c"])");
     KTPlayMgr* kt = KTPlayMgr::getInstance();
@@ -35,8 +38,8 @@ TEST_F(ServicesTest, InterstitialRotationClampsTheStoredIndex) {
         const char* id;
         int next;
     };
-    for (const Case& c : {Case{2, 2, "c", 0}, Case{9, 2, "c", 0}, Case{-4, 0, "a", 1}, Case{0, 0, "a", 1},
-                          Case{1, 1, "b", 2}}) {
+    for (const Case& c :
+         {Case{2, 2, "c", 0}, Case{9, 2, "c", 0}, Case{-4, 0, "a", 1}, Case{0, 0, "a", 1}, Case{1, 1, "b", 2}}) {
         SCOPED_TRACE(c.stored);
         store.setInt("KEY_KT_INTERSTITIAL_IDX", c.stored);
         EXPECT_EQ(kt->getCurInterstitialIndex(), c.current);
@@ -48,7 +51,8 @@ TEST_F(ServicesTest, InterstitialRotationClampsTheStoredIndex) {
     EXPECT_TRUE(engine::FileSystem::getInstance().isFileExist(writable() + engine::KeyValueStore::FILE_NAME));
 }
 
-TEST_F(ServicesTest, EmptyInterstitialListRotatesAtZero) {
+TEST_F(ServicesTest, EmptyInterstitialListRotatesAtZero)
+{
     KTPlayMgr* kt = KTPlayMgr::getInstance();
     engine::KeyValueStore::getInstance().setInt("KEY_KT_INTERSTITIAL_IDX", 3);
     EXPECT_EQ(kt->getCurInterstitialIndex(), 0);
@@ -57,7 +61,8 @@ TEST_F(ServicesTest, EmptyInterstitialListRotatesAtZero) {
     EXPECT_EQ(engine::KeyValueStore::getInstance().getInt("KEY_KT_INTERSTITIAL_IDX"), 0);
 }
 
-TEST_F(ServicesTest, InterstitialListKeepsOnlyTexts) {
+TEST_F(ServicesTest, InterstitialListKeepsOnlyTexts)
+{
     param("KT_INTERSTITIAL_LIST", R"(["x", 5, {"y": 1}, ["z"], "w"])");
     KTPlayMgr* kt = KTPlayMgr::getInstance();
     engine::KeyValueStore::getInstance().setInt("KEY_KT_INTERSTITIAL_IDX", 1);
@@ -66,14 +71,16 @@ TEST_F(ServicesTest, InterstitialListKeepsOnlyTexts) {
     EXPECT_EQ(kt->getCurInterstitialIndex(), 1);
 }
 
-TEST_F(ServicesTest, InterstitialListOfTheWrongShapeGivesNoIds) {
+TEST_F(ServicesTest, InterstitialListOfTheWrongShapeGivesNoIds)
+{
     param("KT_INTERSTITIAL_LIST", R"({"ids": ["x"]})");
     EXPECT_EQ(KTPlayMgr::getInstance()->getCurInterstitialID(), "");
 }
 
 class LeaderboardTest : public ServicesTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ServicesTest::SetUp();
         writeResource("leaderboard.csv",
                       "ID,PlatformID,NameTID\r\nFIGHTING_FORCE,kt_ff,TID_LB_FF\r\nSTARS,kt_stars,TID_LB_STARS\r\n",
@@ -81,7 +88,8 @@ protected:
     }
 };
 
-TEST_F(LeaderboardTest, TableMapsIdsToPlatformIds) {
+TEST_F(LeaderboardTest, TableMapsIdsToPlatformIds)
+{
     LBMgr* lb = LBMgr::getInstance();
     const auto boards = lb->getLeaderboards();
     ASSERT_EQ(boards.size(), 2u);
@@ -101,7 +109,8 @@ TEST_F(LeaderboardTest, TableMapsIdsToPlatformIds) {
     EXPECT_EQ(lb->getLBWithPid("FIGHTING_FORCE"), nullptr);
 }
 
-TEST_F(LeaderboardTest, RankMemo) {
+TEST_F(LeaderboardTest, RankMemo)
+{
     LBMgr* lb = LBMgr::getInstance();
     auto& store = engine::KeyValueStore::getInstance();
     LBMgr::Leaderboard* board = lb->getLB("STARS");
@@ -132,7 +141,8 @@ TEST_F(LeaderboardTest, RankMemo) {
     EXPECT_EQ(store.getInt("KEY_LAST_MY_RANKSTARS"), 2);
 }
 
-TEST_F(ServicesTest, MissingLeaderboardTableGivesNoLeaderboards) {
+TEST_F(ServicesTest, MissingLeaderboardTableGivesNoLeaderboards)
+{
     EXPECT_TRUE(LBMgr::getInstance()->getLeaderboards().empty());
     LBMgr::getInstance()->retrieveAllGlobalLeaderboard();
     EXPECT_FALSE(LBMgr::getInstance()->isRankUp("FIGHTING_FORCE"));

@@ -31,10 +31,26 @@ struct BlockDef {
         : id(std::move(id_)), colour(std::move(colour_)), adjacents(std::move(adjacents_)), x(x_), y(y_)
     {
     }
-    BlockDef& inPart(int p) { part = p; return *this; }
-    BlockDef& marked() { exchg = true; return *this; }
-    BlockDef& pic(std::string name) { picture = std::move(name); return *this; }
-    BlockDef& slot(std::string name) { puzzleSlot = std::move(name); return *this; }
+    BlockDef& inPart(int p)
+    {
+        part = p;
+        return *this;
+    }
+    BlockDef& marked()
+    {
+        exchg = true;
+        return *this;
+    }
+    BlockDef& pic(std::string name)
+    {
+        picture = std::move(name);
+        return *this;
+    }
+    BlockDef& slot(std::string name)
+    {
+        puzzleSlot = std::move(name);
+        return *this;
+    }
 
     std::string id;
     std::string colour;
@@ -73,24 +89,32 @@ inline std::string colourTable()
 {
     return csv({"ID,BlockColor,ColorR,ColorG,ColorB,IsPrimary,Member1,Member2,PrimaryColorR,PrimaryColorG,"
                 "PrimaryColorB,MoveUpSound",
-                "red,1,250,0,0,1,,,120,0,0,SND_UP_RED",
-                "blue,2,0,0,250,1,,,0,0,120,SND_UP_BLUE",
-                "yellow,3,250,250,0,1,,,120,120,0,SND_UP_YELLOW",
-                "purple,4,128,0,128,0,red,blue,0,0,0,SND_UP_PURPLE",
+                "red,1,250,0,0,1,,,120,0,0,SND_UP_RED", "blue,2,0,0,250,1,,,0,0,120,SND_UP_BLUE",
+                "yellow,3,250,250,0,1,,,120,120,0,SND_UP_YELLOW", "purple,4,128,0,128,0,red,blue,0,0,0,SND_UP_PURPLE",
                 "green,5,0,200,0,0,blue,yellow,0,0,0,SND_UP_GREEN",
-                "orange,6,250,128,0,0,yellow,red,0,0,0,SND_UP_ORANGE",
-                "white,7,255,255,255,0,,,0,0,0,SND_UP_WHITE",
-                "grey,8,128,128,128,0,,,0,0,0,SND_UP_GREY",
-                "cyan,9,0,250,250,1,,,0,120,120,SND_UP_CYAN"});
+                "orange,6,250,128,0,0,yellow,red,0,0,0,SND_UP_ORANGE", "white,7,255,255,255,0,,,0,0,0,SND_UP_WHITE",
+                "grey,8,128,128,128,0,,,0,0,0,SND_UP_GREY", "cyan,9,0,250,250,1,,,0,120,120,SND_UP_CYAN"});
 }
 
 inline const std::vector<std::string>& soundIds()
 {
-    static const std::vector<std::string> ids = {
-        "TID_SOUND_BLOCK_DOWN", "TID_SOUND_BLOCK_INVALID", "TID_SOUND_COLOR_DYE", "TID_SOUND_GAME_PROP",
-        "TID_SOUND_GAME_SUCCESS", "TID_SOUND_GAME_FAIL", "TID_SOUND_GAME_BGM", "TID_SOUND_CLICK",
-        "SND_UP_RED", "SND_UP_BLUE", "SND_UP_YELLOW", "SND_UP_PURPLE", "SND_UP_GREEN", "SND_UP_ORANGE",
-        "SND_UP_WHITE", "SND_UP_GREY", "SND_UP_CYAN"};
+    static const std::vector<std::string> ids = {"TID_SOUND_BLOCK_DOWN",
+                                                 "TID_SOUND_BLOCK_INVALID",
+                                                 "TID_SOUND_COLOR_DYE",
+                                                 "TID_SOUND_GAME_PROP",
+                                                 "TID_SOUND_GAME_SUCCESS",
+                                                 "TID_SOUND_GAME_FAIL",
+                                                 "TID_SOUND_GAME_BGM",
+                                                 "TID_SOUND_CLICK",
+                                                 "SND_UP_RED",
+                                                 "SND_UP_BLUE",
+                                                 "SND_UP_YELLOW",
+                                                 "SND_UP_PURPLE",
+                                                 "SND_UP_GREEN",
+                                                 "SND_UP_ORANGE",
+                                                 "SND_UP_WHITE",
+                                                 "SND_UP_GREY",
+                                                 "SND_UP_CYAN"};
     return ids;
 }
 
@@ -180,8 +204,8 @@ protected:
                 stage.missingSprites.end())
                 continue;
             children += std::string(children.empty() ? "" : ",") + R"({"kind": "Sprite", "name": ")" + block.id +
-                        R"(", "picture": ")" + block.picture + R"(", "position": [)" + std::to_string(block.x) +
-                        ", " + std::to_string(block.y) + "]}";
+                        R"(", "picture": ")" + block.picture + R"(", "position": [)" + std::to_string(block.x) + ", " +
+                        std::to_string(block.y) + "]}";
         }
         for (const auto& [name, at] : stage.markers) {
             children += std::string(children.empty() ? "" : ",") + R"({"name": ")" + name + R"(", "position": [)" +

@@ -1,6 +1,6 @@
+#include "engine/platform/NotificationCenter.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
-#include "engine/platform/NotificationCenter.h"
 #include "game/data/GameConstants.h"
 #include "game/guide/StageGuide.h"
 #include "game/stage/GameColorMgr.h"
@@ -26,8 +26,8 @@ protected:
 TEST_F(BlockTest, HitTestReadsThePictureAndPassesTransparentPixelsOn)
 {
     // "over" is a triangle lying over the lower half of "under"'s square.
-    writeStages({StageDef(1, 5, 1,
-                          {BlockDef("over", "red", {}, 200, 300).pic("tri.png"), BlockDef("under", "blue", {}, 200, 290)})});
+    writeStages({StageDef(
+        1, 5, 1, {BlockDef("over", "red", {}, 200, 300).pic("tri.png"), BlockDef("under", "blue", {}, 200, 290)})});
     Stage1* stage = play(1);
     ASSERT_NE(stage, nullptr);
     // Upper-left of the triangle's box is transparent: the square below it takes the tap.
@@ -126,7 +126,8 @@ TEST_F(BlockTest, LiftAndLowerMoveSpriteAndShadow)
 
 TEST_F(BlockTest, PrimaryPulseAndExchangeWiggle)
 {
-    writeStages({StageDef(1, 5, 1, {BlockDef("p", "red", {}, 200, 300), BlockDef("x", "white", {}, 300, 300).marked()})});
+    writeStages(
+        {StageDef(1, 5, 1, {BlockDef("p", "red", {}, 200, 300), BlockDef("x", "white", {}, 300, 300).marked()})});
     Stage1* stage = play(1, 0);
     BlockObj* p = stage->getBlockObj("p");
     BlockObj* x = stage->getBlockObj("x");

@@ -1,11 +1,11 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/NotificationCenter.h"
-#include "game/data/GameConstants.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/InputQueue.h"
 #include "engine/scene/TransitionFade.h"
 #include "engine/ui/Widget.h"
 #include "game/data/DynamicData.h"
+#include "game/data/GameConstants.h"
 #include "game/guide/StageGuide.h"
 #include "game/stage/ColorUI.h"
 #include "game/stage/TipsMgr.h"
@@ -20,7 +20,10 @@ using stagetest::StageDef;
 
 class BuildTest : public stagetest::StageWorld {
 protected:
-    static bool hasChild(engine::Node* node, const std::string& name) { return UIHelper::getChild(node, name) != nullptr; }
+    static bool hasChild(engine::Node* node, const std::string& name)
+    {
+        return UIHelper::getChild(node, name) != nullptr;
+    }
 
     // Follows a scene change through its fade to the stage that comes out of it.
     Stage1* afterFade(double seconds)
@@ -143,8 +146,9 @@ TEST_F(BuildTest, WidePicturesAreScaledToNineTenthsOfTheScreen)
 
 TEST_F(BuildTest, RowsWithoutASpriteAreLeftOutAndNoBlocksIsNoCrash)
 {
-    StageDef missing(5, 5, 1, {BlockDef("a", "red", {"gone"}, 100, 300), BlockDef("gone", "red", {"a"}, 140, 300),
-                               BlockDef("b", "blue", {}, 300, 300)});
+    StageDef missing(5, 5, 1,
+                     {BlockDef("a", "red", {"gone"}, 100, 300), BlockDef("gone", "red", {"a"}, 140, 300),
+                      BlockDef("b", "blue", {}, 300, 300)});
     missing.missingSprites = {"gone"};
     StageDef empty(6, 5, 1, {BlockDef("gone", "red", {}, 100, 300)});
     empty.missingSprites = {"gone"};
@@ -175,7 +179,8 @@ TEST_F(BuildDeathTest, AnObjectTableWithoutRecordsStopsWithTheDataError)
     writeStages({StageDef(5, 5, 1, {BlockDef("a", "red", {}, 100, 300)}), StageDef(6, 5, 1, {})});
     std::remove(path("StageObj_01_01_05.csv").c_str());
     const auto error = [](int sid, const char* why) {
-        return "data error in table \"StageObj_01_01_0" + std::to_string(sid) + ".csv\": the game cannot run without it: " + why;
+        return "data error in table \"StageObj_01_01_0" + std::to_string(sid) +
+               ".csv\": the game cannot run without it: " + why;
     };
     EXPECT_EXIT(play(5), ::testing::ExitedWithCode(EXIT_FAILURE), error(5, "the file is missing"));
     EXPECT_EXIT(play(6), ::testing::ExitedWithCode(EXIT_FAILURE), error(6, "it holds no record"));
@@ -243,7 +248,8 @@ TEST_F(BuildTest, ColourButtonPressThatIsCancelledOnlyScalesBack)
         const char* label;
         std::function<void()> cancel;
     } cases[] = {
-        {"dragged off", [&] {
+        {"dragged off",
+         [&] {
              input.touchMoved(0, off);
              test::TouchDriver::tick();
              input.touchEnded(0, off);
@@ -274,7 +280,8 @@ TEST_F(BuildTest, TutorialChoice)
 {
     std::vector<StageDef> stages;
     for (int sid : {1, 2, 3, 4, 7, 13, 17, 18, 22, 23, 8})
-        stages.push_back(StageDef(sid, 5, 1, {BlockDef("a", "red", {}, 100, 300), BlockDef("b", "blue", {}, 300, 300)}));
+        stages.push_back(
+            StageDef(sid, 5, 1, {BlockDef("a", "red", {}, 100, 300), BlockDef("b", "blue", {}, 300, 300)}));
     writeStages(stages);
     struct Case {
         int sid;
@@ -328,8 +335,9 @@ TEST_F(BuildTest, StagesOneAndTwoShowTheirTutorialOnlyWhileTheSwitchIsSet)
 
 TEST_F(BuildTest, ASpentStepAsksForATutorialAgain)
 {
-    writeStages({StageDef(3, 5, 1, {BlockDef("a", "red", {}, 100, 300), BlockDef("b", "blue", {}, 300, 300),
-                                    BlockDef("c", "white", {}, 500, 300)})});
+    writeStages({StageDef(3, 5, 1,
+                          {BlockDef("a", "red", {}, 100, 300), BlockDef("b", "blue", {}, 300, 300),
+                           BlockDef("c", "white", {}, 500, 300)})});
     Stage1* stage = play(3);
     ASSERT_NE(stage->getChildByName("S3GuideUI"), nullptr);
     StageGuide::setIsCanShowGuide(true);

@@ -6,26 +6,21 @@
 
 namespace {
 
-const char* const kHeader =
-    "ID,BlockColor,ColorR,ColorG,ColorB,IsPrimary,Member1,Member2,PrimaryColorR,PrimaryColorG,PrimaryColorB,MoveUpSound";
+const char* const kHeader = "ID,BlockColor,ColorR,ColorG,ColorB,IsPrimary,Member1,Member2,PrimaryColorR,PrimaryColorG,"
+                            "PrimaryColorB,MoveUpSound";
 
 class ColourTableTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         stagetest::useRoot(m_res.root());
-        m_res.encrypted("GameColor.csv",
-                        stagetest::csv({kHeader,
-                                        "red,1,250,10,20,1,,,120,0,0,SND_RED",
-                                        "blue,2,0,0,255,1,,,0,0,120,SND_BLUE",
-                                        "yellow,3,255,255,0,1,,,9,9,9,",
-                                        "violet,4,128,0,128,0,blue,red,0,0,0,",
-                                        "fakeviolet,5,1,1,1,1,red,blue,0,0,0,",
-                                        "orange,12,255,128,0,0,red,yellow,0,0,0,",
-                                        "darkred,6,90,0,0,0,red,red,0,0,0,",
-                                        "white,7,255,255,255,0,,,0,0,0,SND_WHITE",
-                                        "red,8,1,2,3,0,,,4,5,6,SND_RED_AGAIN",
-                                        "orange2,9,250,120,0,0,yellow,red,0,0,0,"}));
+        m_res.encrypted(
+            "GameColor.csv",
+            stagetest::csv({kHeader, "red,1,250,10,20,1,,,120,0,0,SND_RED", "blue,2,0,0,255,1,,,0,0,120,SND_BLUE",
+                            "yellow,3,255,255,0,1,,,9,9,9,", "violet,4,128,0,128,0,blue,red,0,0,0,",
+                            "fakeviolet,5,1,1,1,1,red,blue,0,0,0,", "orange,12,255,128,0,0,red,yellow,0,0,0,",
+                            "darkred,6,90,0,0,0,red,red,0,0,0,", "white,7,255,255,255,0,,,0,0,0,SND_WHITE",
+                            "red,8,1,2,3,0,,,4,5,6,SND_RED_AGAIN", "orange2,9,250,120,0,0,yellow,red,0,0,0,"}));
     }
 
     std::string dyeOf(const std::string& dye, const std::string& blockColour)

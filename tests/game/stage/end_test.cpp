@@ -21,8 +21,9 @@ protected:
     // Three blocks: two moves to one colour (a onto b, then a onto c).
     static StageDef threeBlocks(int sid, int steps)
     {
-        return StageDef(sid, steps, 1, {BlockDef("a", "white", {}, 100, 300), BlockDef("b", "grey", {}, 300, 300),
-                                        BlockDef("c", "red", {}, 500, 300)});
+        return StageDef(sid, steps, 1,
+                        {BlockDef("a", "white", {}, 100, 300), BlockDef("b", "grey", {}, 300, 300),
+                         BlockDef("c", "red", {}, 500, 300)});
     }
 
     static engine::TransitionFade* fade()
@@ -124,12 +125,13 @@ TEST_F(EndTest, TwoPartsOfOneColourEachLoseAtOnce)
 {
     // Part 1: a and b; part 2: c and d; e claims a part the stage does not have and is left
     // out of the parts rule. Steps are plenty.
-    writeStages({StageDef(5, 9, 2, {BlockDef("a", "red", {}, 100, 300), BlockDef("b", "white", {}, 200, 300),
-                                    BlockDef("c", "blue", {}, 400, 300).inPart(2),
-                                    BlockDef("d", "blue", {}, 500, 300).inPart(2),
-                                    BlockDef("e", "grey", {}, 300, 600).inPart(3)}),
-                 StageDef(6, 9, 1, {BlockDef("a", "red", {}, 100, 300), BlockDef("b", "white", {}, 200, 300),
-                                    BlockDef("c", "blue", {}, 400, 300), BlockDef("d", "blue", {}, 500, 300)})});
+    writeStages({StageDef(5, 9, 2,
+                          {BlockDef("a", "red", {}, 100, 300), BlockDef("b", "white", {}, 200, 300),
+                           BlockDef("c", "blue", {}, 400, 300).inPart(2), BlockDef("d", "blue", {}, 500, 300).inPart(2),
+                           BlockDef("e", "grey", {}, 300, 600).inPart(3)}),
+                 StageDef(6, 9, 1,
+                          {BlockDef("a", "red", {}, 100, 300), BlockDef("b", "white", {}, 200, 300),
+                           BlockDef("c", "blue", {}, 400, 300), BlockDef("d", "blue", {}, 500, 300)})});
     Stage1* stage = play(5);
     move(stage, "a", "b");
     advance(0.35);

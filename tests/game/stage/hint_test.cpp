@@ -13,8 +13,9 @@ protected:
     // a (red) and a2 joined; b (blue); c (white). Solution: a onto b, then a onto c.
     static StageDef picture(int sid)
     {
-        return StageDef(sid, 9, 1, {BlockDef("a", "red", {"a2"}, 100, 300), BlockDef("a2", "red", {"a"}, 140, 300),
-                                    BlockDef("b", "yellow", {}, 300, 300), BlockDef("c", "white", {}, 500, 300)});
+        return StageDef(sid, 9, 1,
+                        {BlockDef("a", "red", {"a2"}, 100, 300), BlockDef("a2", "red", {"a"}, 140, 300),
+                         BlockDef("b", "yellow", {}, 300, 300), BlockDef("c", "white", {}, 500, 300)});
     }
     static const char* solution()
     {
@@ -59,7 +60,8 @@ TEST_F(HintTest, HintListIsReadOncePerStage)
 TEST_F(HintTest, BrokenHintFilesGiveNoMoves)
 {
     std::vector<StageDef> stages;
-    const char* const files[] = {nullptr, "", "{\"dyerID\": \"a\"}", "[1, \"x\", null]", "[{\"dyerID\": 3}]", "not json"};
+    const char* const files[] = {nullptr,   "", "{\"dyerID\": \"a\"}", "[1, \"x\", null]", "[{\"dyerID\": 3}]",
+                                 "not json"};
     for (int i = 0; i < 6; ++i) {
         stages.push_back(picture(10 + i));
         if (files[i])

@@ -1,7 +1,7 @@
 #include "engine/platform/NotificationCenter.h"
 #include "engine/scene/InputQueue.h"
-#include "game/resources/SoundMgr.h"
 #include "engine/scene/TransitionFade.h"
+#include "game/resources/SoundMgr.h"
 #include "game/stage/StopUI.h"
 #include "tests/game/stage/hud_world.h"
 

@@ -86,7 +86,8 @@ TEST_F(HudPropsTest, FillAddsThreeStepsBeyondTheStagesOwnAndSpendsOneFillProp)
     ASSERT_NE(burst, nullptr);
     EXPECT_EQ(burst->getLocalZOrder(), 10000);
     const engine::Node* fill = node("FillBT");
-    EXPECT_EQ(m_ui->convertToWorldSpace(burst->getPosition()), fill->getParent()->convertToWorldSpace(fill->getPosition()));
+    EXPECT_EQ(m_ui->convertToWorldSpace(burst->getPosition()),
+              fill->getParent()->convertToWorldSpace(fill->getPosition()));
 
     frames(60);
     press("FillBT");

@@ -59,8 +59,8 @@ TEST_F(HudStepsTest, TheBurstOfAStepChangeSitsAtTheTextsCentre)
         bool fillBurst;
         const char* file; // null: no burst
     };
-    for (const Case& c : {Case{false, false, nullptr}, Case{false, true, nullptr}, Case{true, false, "particle_step.plist"},
-                          Case{true, true, "vnk_fill2.plist"}}) {
+    for (const Case& c : {Case{false, false, nullptr}, Case{false, true, nullptr},
+                          Case{true, false, "particle_step.plist"}, Case{true, true, "vnk_fill2.plist"}}) {
         steps->removeAllChildren();
         stage->setSteps(4);
         m_ui->refreshStepText(c.burst, c.fillBurst);

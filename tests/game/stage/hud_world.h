@@ -36,9 +36,9 @@ protected:
             plain("sfx/" + id + ".wav", "RIFF");
         }
         plain("GameSound.csv", sounds);
-        encrypted("Texts.csv", stagetest::csv({"TID,CN,EN,KO,JP", "TID_NO_HP_TIPS,,No hearts,,",
-                                               "STORY_HP_TEXT,,%d/%d,,", "GIFT_TEXT,,x%d,,",
-                                               "TID_NO_TIPS,,No hint here,,"}));
+        encrypted("Texts.csv",
+                  stagetest::csv({"TID,CN,EN,KO,JP", "TID_NO_HP_TIPS,,No hearts,,", "STORY_HP_TEXT,,%d/%d,,",
+                                  "GIFT_TEXT,,x%d,,", "TID_NO_TIPS,,No hint here,,"}));
         plain("game_ui.csb", R"({"node": {"children": [
             {"kind": "Panel", "name": "StepPanel", "position": [220, 1000], "size": [200, 100], "children": [
                 {"kind": "Text", "name": "StepText", "text": "", "position": [100, 50]}]},
@@ -66,8 +66,10 @@ protected:
         for (const char* burst : {"particle_step.plist", "vnk_fill1.plist", "vnk_fill2.plist", "vnk_dyeing1.plist",
                                   "vnk_dyeing2.plist", "VNK2_hpdown.plist", "vnk_puzzle.plist"})
             plain(burst, R"({"duration": 0.1, "life": 0.2, "maxParticles": 4})");
-        plain("no_gift_ui.csb", R"({"node": {"name": "NoGiftUI", "children": [{"kind": "Text", "name": "GiftText", "text": ""}]}})");
-        plain("gift_ui.csb", R"({"node": {"name": "GiftUI", "children": [{"kind": "Sprite", "name": "GiftSprite", "picture": "sq.png"},
+        plain("no_gift_ui.csb",
+              R"({"node": {"name": "NoGiftUI", "children": [{"kind": "Text", "name": "GiftText", "text": ""}]}})");
+        plain("gift_ui.csb",
+              R"({"node": {"name": "GiftUI", "children": [{"kind": "Sprite", "name": "GiftSprite", "picture": "sq.png"},
             {"kind": "Text", "name": "GiftText", "text": ""}]}})");
         // Stages 3, 13 and 23 only give the prop unlocks their own save keys.
         std::vector<stagetest::StageDef> stages;

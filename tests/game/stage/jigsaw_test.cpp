@@ -14,8 +14,8 @@ protected:
         StageWorld::SetUp();
         // p and q are pieces whose slots overlap; r is in place.
         StageDef def(5, 5, 1,
-                     {BlockDef("p", "red", {}, 300, 300).slot("SlotP"), BlockDef("q", "blue", {}, 400, 300).slot("SlotQ"),
-                      BlockDef("r", "white", {}, 500, 500)});
+                     {BlockDef("p", "red", {}, 300, 300).slot("SlotP"),
+                      BlockDef("q", "blue", {}, 400, 300).slot("SlotQ"), BlockDef("r", "white", {}, 500, 500)});
         def.puzzle = true;
         def.markers = {{"SlotP", engine::Vec2(200, 800)}, {"SlotQ", engine::Vec2(210, 800)}};
         writeStages({def});

@@ -49,8 +49,9 @@ TEST_F(MoveTest, RegionFollowsListedAdjacencyOnly)
 
 TEST_F(MoveTest, TappingTheLiftedRegionPutsItDownForFree)
 {
-    writeStages({StageDef(5, 5, 1, {BlockDef("a", "red", {"b"}, 100, 300), BlockDef("b", "red", {"a"}, 140, 300),
-                                    BlockDef("c", "blue", {}, 300, 300)})});
+    writeStages({StageDef(5, 5, 1,
+                          {BlockDef("a", "red", {"b"}, 100, 300), BlockDef("b", "red", {"a"}, 140, 300),
+                           BlockDef("c", "blue", {}, 300, 300)})});
     Stage1* stage = play(5);
     tapBlock(stage, "a");
     EXPECT_FALSE(stage->isCanTouch()) << "touch off while the region rises";
@@ -72,8 +73,9 @@ TEST_F(MoveTest, TappingTheLiftedRegionPutsItDownForFree)
 
 TEST_F(MoveTest, ADropOnTheLiftedColourIsRefusedEvenWithTheDyeProp)
 {
-    writeStages({StageDef(5, 5, 1, {BlockDef("a", "red", {}, 100, 300), BlockDef("b", "red", {}, 300, 300),
-                                    BlockDef("c", "white", {}, 500, 300)})});
+    writeStages({StageDef(5, 5, 1,
+                          {BlockDef("a", "red", {}, 100, 300), BlockDef("b", "red", {}, 300, 300),
+                           BlockDef("c", "white", {}, 500, 300)})});
     Stage1* stage = play(5);
     for (int armed : {0, 2}) {
         stage->getGameUI()->setArmedProp(armed);
@@ -91,8 +93,9 @@ TEST_F(MoveTest, ADropOnTheLiftedColourIsRefusedEvenWithTheDyeProp)
 
 TEST_F(MoveTest, AnotherPartTakesADropOnlyWithTheDyeProp)
 {
-    writeStages({StageDef(5, 5, 2, {BlockDef("a", "red", {}, 100, 300), BlockDef("b", "blue", {}, 300, 300).inPart(2),
-                                    BlockDef("c", "white", {}, 100, 500), BlockDef("d", "grey", {}, 300, 500).inPart(2)})});
+    writeStages({StageDef(5, 5, 2,
+                          {BlockDef("a", "red", {}, 100, 300), BlockDef("b", "blue", {}, 300, 300).inPart(2),
+                           BlockDef("c", "white", {}, 100, 500), BlockDef("d", "grey", {}, 300, 500).inPart(2)})});
     Stage1* stage = play(5);
     move(stage, "a", "b");
     EXPECT_EQ(count(soundsPlayed(), "TID_SOUND_BLOCK_INVALID"), 1);
@@ -131,7 +134,7 @@ TEST_F(MoveTest, DropsRecolourByTheMixingRule)
         const char* result;
     };
     // cyan is a primary that mixes with nothing: the region turns into the empty id.
-    const Case cases[] = {{"red", "blue", "purple"}, {"blue", "yellow", "green"}, {"red", "white", "red"},
+    const Case cases[] = {{"red", "blue", "purple"}, {"blue", "yellow", "green"},  {"red", "white", "red"},
                           {"white", "red", "white"}, {"purple", "grey", "purple"}, {"cyan", "red", ""}};
     std::vector<BlockDef> blocks;
     float x = 40;
@@ -159,8 +162,9 @@ TEST_F(MoveTest, DropsRecolourByTheMixingRule)
 
 TEST_F(MoveTest, DyeTimingAndReveal)
 {
-    writeStages({StageDef(5, 5, 1, {BlockDef("a", "red", {}, 100, 300), BlockDef("b", "white", {"c"}, 300, 300),
-                                    BlockDef("c", "white", {"b"}, 340, 300)})});
+    writeStages({StageDef(5, 5, 1,
+                          {BlockDef("a", "red", {}, 100, 300), BlockDef("b", "white", {"c"}, 300, 300),
+                           BlockDef("c", "white", {"b"}, 340, 300)})});
     Stage1* stage = play(5);
     tapBlock(stage, "a");
     advance(0.4);
@@ -255,8 +259,9 @@ TEST_F(MoveTest, MarksSpreadThroughEachDyedBlocksRegionInTurn)
 
 TEST_F(MoveTest, RevealPanelCoversTheRegion)
 {
-    writeStages({StageDef(5, 5, 1, {BlockDef("a", "red", {}, 100, 300), BlockDef("b", "white", {"c"}, 300, 300),
-                                    BlockDef("c", "white", {"b"}, 380, 360)})});
+    writeStages({StageDef(5, 5, 1,
+                          {BlockDef("a", "red", {}, 100, 300), BlockDef("b", "white", {"c"}, 300, 300),
+                           BlockDef("c", "white", {"b"}, 380, 360)})});
     Stage1* stage = play(5);
     std::vector<BlockObj*> region;
     stage->setObjSmameAdjasByColor(region, stage->getBlockObj("b"));
@@ -275,10 +280,11 @@ TEST_F(MoveTest, ExchangeSwapsColoursAndMovesMarks)
 {
     // x (marked) and y (marked) are yellow, p is red, q is a second red joined to nobody, m is
     // a marked blue that p's new colour would join.
-    writeStages({StageDef(5, 9, 1,
-                          {BlockDef("p", "red", {"m"}, 100, 300), BlockDef("x", "yellow", {"y"}, 300, 300).marked(),
-                           BlockDef("y", "yellow", {"x"}, 340, 300), BlockDef("m", "green", {"p"}, 100, 340).marked(),
-                           BlockDef("u", "blue", {}, 500, 300).marked(), BlockDef("v", "red", {}, 500, 500).marked()})});
+    writeStages(
+        {StageDef(5, 9, 1,
+                  {BlockDef("p", "red", {"m"}, 100, 300), BlockDef("x", "yellow", {"y"}, 300, 300).marked(),
+                   BlockDef("y", "yellow", {"x"}, 340, 300), BlockDef("m", "green", {"p"}, 100, 340).marked(),
+                   BlockDef("u", "blue", {}, 500, 300).marked(), BlockDef("v", "red", {}, 500, 500).marked()})});
     Stage1* stage = play(5);
     // An unmarked region dropped on a marked one: the colours swap, unmixed.
     move(stage, "p", "x");
@@ -308,8 +314,9 @@ TEST_F(MoveTest, ExchangeSwapsColoursAndMovesMarks)
 
 TEST_F(MoveTest, ALiftedRegionRegainsMarksByJoiningAMarkedRegion)
 {
-    writeStages({StageDef(5, 9, 1, {BlockDef("p", "red", {"m"}, 100, 300), BlockDef("x", "green", {}, 300, 300).marked(),
-                                    BlockDef("m", "green", {"p"}, 100, 340).marked()})});
+    writeStages({StageDef(5, 9, 1,
+                          {BlockDef("p", "red", {"m"}, 100, 300), BlockDef("x", "green", {}, 300, 300).marked(),
+                           BlockDef("m", "green", {"p"}, 100, 340).marked()})});
     Stage1* stage = play(5);
     move(stage, "p", "x");
     advance(0.5);
@@ -333,7 +340,8 @@ TEST_F(MoveTest, FillPropAddsThreeStepsBeyondTheLimit)
     engine::ParticleSystem* fillBurst = burstIn(hud, "vnk_fill1.plist");
     ASSERT_NE(fillBurst, nullptr) << "a burst on the display";
     engine::Node* fillButton = UIHelper::getChild(hud, "FillBT");
-    const engine::Vec2 at = hud->convertToNodeSpace(fillButton->getParent()->convertToWorldSpace(fillButton->getPosition()));
+    const engine::Vec2 at =
+        hud->convertToNodeSpace(fillButton->getParent()->convertToWorldSpace(fillButton->getPosition()));
     EXPECT_FLOAT_EQ(fillBurst->getPositionX(), at.x) << "at the fill button";
     EXPECT_FLOAT_EQ(fillBurst->getPositionY(), at.y);
     engine::Node* stepText = UIHelper::getChild(hud, "StepText");

@@ -1,8 +1,8 @@
-#include "engine/platform/BackgroundFileWriter.h"
 #include "engine/layout/ActionTimeline.h"
+#include "engine/platform/BackgroundFileWriter.h"
 #include "engine/platform/Clock.h"
-#include "engine/render/ClippingNode.h"
 #include "engine/platform/KeyValueStore.h"
+#include "engine/render/ClippingNode.h"
 #include "engine/ui/LoadingBar.h"
 #include "game/data/DataMgr.h"
 #include "game/screens/PromotionFollowUI.h"
@@ -61,8 +61,8 @@ TEST_F(FailTest, BuiltWithTitleHeartsAndLoopingAnimationsAndUsableAtOnce)
     EXPECT_EQ(fail->getLocalZOrder(), 10000);
     EXPECT_TRUE(fail->isCanTouch());
     EXPECT_EQ(text(fail, "TitleText"), "Failed");
-    EXPECT_EQ(text(fail, "HPText"), std::to_string(inventory->getHeart()) + " of " +
-                                        std::to_string(inventory->getMaxHeart()));
+    EXPECT_EQ(text(fail, "HPText"),
+              std::to_string(inventory->getHeart()) + " of " + std::to_string(inventory->getMaxHeart()));
     EXPECT_FLOAT_EQ(bar(fail)->getPercent(), 100) << "full hearts";
     EXPECT_EQ(fail->getTimeline()->getStartFrame(), 0) << "\"In\"";
 

@@ -68,9 +68,12 @@ protected:
 
 TEST_F(ScreensShotTest, WritesTheThreeScreens)
 {
-    shoot("colour_panel.png", [](Stage1* stage) { stage->addColorUI(); }, 1.0);
-    shoot("pause_screen.png", [](Stage1* stage) { stage->getGameUI()->doStop(); }, 1.8);
-    shoot("fail_screen.png", [](Stage1* stage) { stage->doFail(); }, 3.0);
+    shoot(
+        "colour_panel.png", [](Stage1* stage) { stage->addColorUI(); }, 1.0);
+    shoot(
+        "pause_screen.png", [](Stage1* stage) { stage->getGameUI()->doStop(); }, 1.8);
+    shoot(
+        "fail_screen.png", [](Stage1* stage) { stage->doFail(); }, 3.0);
 }
 
 } // namespace

@@ -7,8 +7,8 @@
 #include "engine/scene/EventListenerKeyboard.h"
 #include "engine/scene/TransitionFade.h"
 #include "engine/ui/Text.h"
-#include "game/map/LoadingUI.h"
 #include "game/data/GameConstants.h"
+#include "game/map/LoadingUI.h"
 #include "game/services/JavaCall.h"
 #include "game/services/Umeng.h"
 #include "game/ui/Retained.h"
@@ -45,8 +45,9 @@ protected:
             auto it = m_params.find(key);
             return it == m_params.end() ? std::string() : it->second;
         });
-        writeStages({StageDef(5, 1, 1, {BlockDef("a", "red", {"b"}, 100, 300), BlockDef("b", "blue", {"a", "c"}, 200, 300),
-                                        BlockDef("c", "white", {"b"}, 300, 300)})});
+        writeStages({StageDef(5, 1, 1,
+                              {BlockDef("a", "red", {"b"}, 100, 300), BlockDef("b", "blue", {"a", "c"}, 200, 300),
+                               BlockDef("c", "white", {"b"}, 300, 300)})});
     }
 
     void TearDown() override
@@ -58,11 +59,11 @@ protected:
 
     static std::vector<std::pair<std::string, std::string>> textRows()
     {
-        return {{"TITLE_TEXT_5", "Stage five"},     {"TID_APP_NAME", "App"},
-                {"SHARE_OTHER_TEXT1", "share 1"},   {"SHARE_OTHER_TEXT2", "share 2"},
-                {"SHARE_OTHER_TEXT3", "share 3"},   {"SHARE_OTHER_TEXT4", "share 4"},
-                {"SHARE_OTHER_TEXT5", "share 5"},   {"TID_GAME_FAILED_TITLE", "Failed"},
-                {"STORY_HP_TEXT", "%d of %d"},      {"TID_NO_HP_TIPS", "No hearts"}};
+        return {{"TITLE_TEXT_5", "Stage five"},   {"TID_APP_NAME", "App"},
+                {"SHARE_OTHER_TEXT1", "share 1"}, {"SHARE_OTHER_TEXT2", "share 2"},
+                {"SHARE_OTHER_TEXT3", "share 3"}, {"SHARE_OTHER_TEXT4", "share 4"},
+                {"SHARE_OTHER_TEXT5", "share 5"}, {"TID_GAME_FAILED_TITLE", "Failed"},
+                {"STORY_HP_TEXT", "%d of %d"},    {"TID_NO_HP_TIPS", "No hearts"}};
     }
 
     static std::string button(const std::string& name, int x, int y)
@@ -107,8 +108,9 @@ protected:
         plain("fail_ui.csb",
               screen(R"({"kind": "File", "name": "BreathingNode", "file": "fail_light.csb", "position": [320, 900]},)"
                      R"({"kind": "File", "name": "FaileHPNode", "file": "fail_node.csb", "position": [320, 760]},)" +
-                     text("TitleText", 320, 1000) + "," + text("HPText", 320, 700) + "," + button("RestartBT", 200, 500) +
-                     "," + button("ToSelectBT", 320, 500) + "," + button("ShareBT", 440, 500) + "," + adsPanel()));
+                     text("TitleText", 320, 1000) + "," + text("HPText", 320, 700) + "," +
+                     button("RestartBT", 200, 500) + "," + button("ToSelectBT", 320, 500) + "," +
+                     button("ShareBT", 440, 500) + "," + adsPanel()));
         plain("fail_node.csb", R"({"node": {"children": [{"kind": "LoadingBar", "name": "HPBar", "picture": "sq.png"}]},
             "timeline": {"duration": 100, "animations": [{"name": "Run", "start": 0, "end": 60},
                 {"name": "HpDown", "start": 70, "end": 100}], "events": [{"frame": 5, "name": "HpRunEvent"}]}})");

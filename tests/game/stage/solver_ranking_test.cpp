@@ -85,7 +85,10 @@ TEST_F(SolverTest, MeasuresOfAMove)
         // b joins a and c: the region's own blocks neighbour each other and count.
         {"RegionCountsItsOwnBlocks", line, "a", "b", step("b", 2, true, 3, true, 1)},
         {"TwoStepsAway", line, "a", "d", step("d", 2, true, 2, true, 1)},
-        {"NoSameNeighbour", {block("a", "red", {"b"}), block("b", "blue", {"a"})}, "a", "b",
+        {"NoSameNeighbour",
+         {block("a", "red", {"b"}), block("b", "blue", {"a"})},
+         "a",
+         "b",
          step("b", 2, false, 0, true, 1)},
         // The swap changes the lifted block too; its counts are added where its own flags hold.
         {"ExchangeAddsTheLiftedBlock", exchange, "a", "b", step("b", 2, true, 2, true, 2)},

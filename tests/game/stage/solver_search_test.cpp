@@ -35,8 +35,7 @@ std::vector<SearchCase> searchCases()
         // leaves a part without the chosen colour is never kept.
         {"TenBeforeTwo",
          2,
-         {block("p", "2", {"q"}, 1), block("q", "10", {"p"}, 1), block("r", "10", {"s"}, 2),
-          block("s", "2", {"r"}, 2)},
+         {block("p", "2", {"q"}, 1), block("q", "10", {"p"}, 1), block("r", "10", {"s"}, 2), block("s", "2", {"r"}, 2)},
          {"q>p", "r>s"},
          "10"},
         // Grey, tried first, needs three moves in all, white two: the fewest in total wins.

@@ -116,8 +116,7 @@ TEST_F(SolverStageTest, EnteringWritesHintAndStepCount)
 
 TEST_F(SolverStageTest, NoSolutionWritesNothing)
 {
-    writeStages({StageDef(1, 5, 1,
-                          {BlockDef("a", "grey", {"b"}, 100, 300), BlockDef("b", "grey", {"a"}, 160, 300)})});
+    writeStages({StageDef(1, 5, 1, {BlockDef("a", "grey", {"b"}, 100, 300), BlockDef("b", "grey", {"a"}, 160, 300)})});
     runScene(solverScene(1));
     EXPECT_FALSE(engine::FileSystem::getInstance().isFileExist(writablePath() + "stepAlgorithm.json"));
     EXPECT_FALSE(engine::FileSystem::getInstance().isFileExist(writablePath() + "tips_01_01_01"));
@@ -181,10 +180,14 @@ INSTANTIATE_TEST_SUITE_P(Rows, SolverHandOverTest,
 TEST_F(SolverStageTest, MovesMatchTheStage)
 {
     const std::vector<BlockDef> blocks = {
-        BlockDef("a", "red", {"b", "e"}, 100, 300),   BlockDef("b", "blue", {"a", "c"}, 160, 300).marked(),
-        BlockDef("c", "yellow", {"b", "d", "zz"}, 220, 300), BlockDef("d", "white", {"c", "h"}, 280, 300),
-        BlockDef("e", "red", {"a", "f"}, 100, 360).marked(), BlockDef("f", "grey", {"e", "g"}, 160, 360),
-        BlockDef("g", "blue", {"f"}, 220, 360),       BlockDef("h", "yellow", {"d", "g"}, 280, 360).marked(),
+        BlockDef("a", "red", {"b", "e"}, 100, 300),
+        BlockDef("b", "blue", {"a", "c"}, 160, 300).marked(),
+        BlockDef("c", "yellow", {"b", "d", "zz"}, 220, 300),
+        BlockDef("d", "white", {"c", "h"}, 280, 300),
+        BlockDef("e", "red", {"a", "f"}, 100, 360).marked(),
+        BlockDef("f", "grey", {"e", "g"}, 160, 360),
+        BlockDef("g", "blue", {"f"}, 220, 360),
+        BlockDef("h", "yellow", {"d", "g"}, 280, 360).marked(),
     };
     writeStages({StageDef(1, 5, 1, blocks)});
     std::mt19937 pick(5);
@@ -207,8 +210,8 @@ TEST_F(SolverStageTest, MovesMatchTheStage)
             played.push_back({lifter->getObj().ID, target->getObj().ID});
             const StageAlgorithm::Position position = solver.play(played);
             for (std::size_t b = 0; b < blocks.size(); ++b) {
-                SCOPED_TRACE("round " + std::to_string(round) + ", move " + std::to_string(played.size()) +
-                             ", block " + blocks[b].id);
+                SCOPED_TRACE("round " + std::to_string(round) + ", move " + std::to_string(played.size()) + ", block " +
+                             blocks[b].id);
                 EXPECT_EQ(position.colours[b], stage->getObjs()[b]->getObj().ColorID);
                 EXPECT_EQ(position.marks[b], stage->getObjs()[b]->getObj().IsExchg);
             }

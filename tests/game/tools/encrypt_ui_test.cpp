@@ -126,7 +126,8 @@ TEST_F(EncryptUITest, LaysOutAPathFieldAndTwoButtonsOnA600By300Frame)
 TEST_F(EncryptUITest, EncryptThenDecryptGivesTheBytesBackWithTheirZeroPadding)
 {
     const std::string binary("\x01\x00\xff\x7f zero\x00", 11);
-    for (const std::string& bytes : {std::string("a,b\r\n1,2\r\n"), std::string(16, 'x'), std::string(17, 'y'), binary}) {
+    for (const std::string& bytes :
+         {std::string("a,b\r\n1,2\r\n"), std::string(16, 'x'), std::string(17, 'y'), binary}) {
         SCOPED_TRACE(bytes.size());
         const std::string path = file("data.csv", bytes);
         encrypt(path);

@@ -27,11 +27,11 @@ using test::TouchDriver;
 constexpr float RGAME_TEXT_SECONDS = 2.0f;
 
 const std::vector<std::string> LABELS = {
-    "显示KT收件箱",     "上传分数到KT",     "显示评价页面",     "显示排行榜",       "截屏测试",
-    "分享到微信测试",   "系统分享测试",     "写json",           "读json",           "读加密CSV",
-    "读未加密CSV",      "显示谷歌全屏广告", "显示谷歌条幅广告", "隐藏谷歌条幅广告", "显示广点通全屏广告",
+    "显示KT收件箱",       "上传分数到KT",       "显示评价页面",     "显示排行榜",       "截屏测试",
+    "分享到微信测试",     "系统分享测试",       "写json",           "读json",           "读加密CSV",
+    "读未加密CSV",        "显示谷歌全屏广告",   "显示谷歌条幅广告", "隐藏谷歌条幅广告", "显示广点通全屏广告",
     "显示广点通横幅广告", "隐藏广点通横幅广告", "显示百度全屏广告", "显示百度横幅广告", "隐藏百度横幅广告",
-    "显示360全屏广告",  "显示360横幅广告",  "隐藏360横幅广告",  "显示配置全屏广告", "显示配置横幅广告",
+    "显示360全屏广告",    "显示360横幅广告",    "隐藏360横幅广告",  "显示配置全屏广告", "显示配置横幅广告",
     "隐藏配置横幅广告"};
 
 class RGameSceneTest : public test::PackTest {
@@ -123,7 +123,7 @@ TEST_F(RGameSceneTest, OnlyAReleaseRunsATest)
 TEST_F(RGameSceneTest, AdButtonsCallTheirNetworks)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"显示谷歌条幅广告", "showBanner false gad"},    {"隐藏谷歌条幅广告", "hideBanner gad"},
+        {"显示谷歌条幅广告", "showBanner false gad"},   {"隐藏谷歌条幅广告", "hideBanner gad"},
         {"显示广点通全屏广告", "showInterstitial gdt"}, {"显示广点通横幅广告", "showBanner false gdt"},
         {"隐藏广点通横幅广告", "hideBanner gdt"},       {"显示百度全屏广告", "showInterstitial baidu"},
         {"显示百度横幅广告", "showBanner false baidu"}, {"隐藏百度横幅广告", "hideBanner baidu"},
@@ -183,8 +183,9 @@ TEST_F(RGameSceneTest, PlainTableShowsForTwoSeconds)
 // button does nothing.
 TEST_F(RGameSceneTest, RatingAndLeaderboardButtons)
 {
-    engine::JavaBridge::getInstance().install(JavaClass::PACKAGE_UTIL, "versionName", "()Ljava/lang/String;",
-                                              [](const engine::JavaArgs&) { return engine::JavaValue{std::string("2.0")}; });
+    engine::JavaBridge::getInstance().install(
+        JavaClass::PACKAGE_UTIL, "versionName", "()Ljava/lang/String;",
+        [](const engine::JavaArgs&) { return engine::JavaValue{std::string("2.0")}; });
     engine::KeyValueStore& settings = engine::KeyValueStore::getInstance();
     settings.setString(RateUI::KEY_RATE_VERSION, "2.0");
     settings.setBool(RateUI::KEY_RATE_ENABLE, true);

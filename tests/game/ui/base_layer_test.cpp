@@ -52,7 +52,10 @@ struct PressCase {
     bool releaseInside; // released on the button (ended) or off it (cancelled)
 };
 
-void PrintTo(const PressCase& c, std::ostream* out) { *out << c.label; }
+void PrintTo(const PressCase& c, std::ostream* out)
+{
+    *out << c.label;
+}
 
 class ButtonEffectTest : public BaseLayerTest, public ::testing::WithParamInterface<PressCase> {};
 

@@ -12,8 +12,8 @@
 #include "tests/game/ui/UiFixture.h"
 
 #include <cmath>
-#include <ostream>
 #include <map>
+#include <ostream>
 #include <set>
 
 namespace {
@@ -62,7 +62,10 @@ struct UnlockCase {
 };
 
 // One process per case, so each starts from an empty progress store.
-void PrintTo(const UnlockCase& c, std::ostream* out) { *out << c.label; }
+void PrintTo(const UnlockCase& c, std::ostream* out)
+{
+    *out << c.label;
+}
 
 class PropUnlockTest : public uitest::UiFixture, public ::testing::WithParamInterface<UnlockCase> {};
 
@@ -94,12 +97,15 @@ INSTANTIATE_TEST_SUITE_P(
 struct PropGiftCase {
     const char* label;
     Progress progress;
-    uint32_t random;   // the 32-bit draw
-    int code;          // GiftCode returned
-    const char* prop;  // the prop that grows, or null for hearts
+    uint32_t random;  // the 32-bit draw
+    int code;         // GiftCode returned
+    const char* prop; // the prop that grows, or null for hearts
 };
 
-void PrintTo(const PropGiftCase& c, std::ostream* out) { *out << c.label; }
+void PrintTo(const PropGiftCase& c, std::ostream* out)
+{
+    *out << c.label;
+}
 
 class PropGiftTest : public uitest::UiFixture, public ::testing::WithParamInterface<PropGiftCase> {};
 
@@ -205,7 +211,8 @@ engine::Node* buildGiftPopup()
 
 TEST_F(GiftTest, PopupShowsIconAndCountThenGoesAt175Seconds)
 {
-    writeFrames("purchase", {"purchase_physical.png", "purchase_hints.png", "purchase_dyeing.png", "purchase_fill.png"});
+    writeFrames("purchase",
+                {"purchase_physical.png", "purchase_hints.png", "purchase_dyeing.png", "purchase_fill.png"});
     engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("purchase.plist");
     engine::Scene* scene = runNewScene();
     const char* icons[] = {"purchase_physical.png", "purchase_hints.png", "purchase_dyeing.png", "purchase_fill.png"};
@@ -239,7 +246,10 @@ struct TableTextCase {
 };
 
 // One process per case: the text table is read once.
-void PrintTo(const TableTextCase& c, std::ostream* out) { *out << c.label; }
+void PrintTo(const TableTextCase& c, std::ostream* out)
+{
+    *out << c.label;
+}
 
 class GiftTextTest : public uitest::UiFixture, public ::testing::WithParamInterface<TableTextCase> {};
 
@@ -256,15 +266,12 @@ TEST_P(GiftTextTest, CountGoesInOnlyWhenTheTextTakesExactlyOneInteger)
 INSTANTIATE_TEST_SUITE_P(
     Table, GiftTextTest,
     ::testing::Values(TableTextCase{"Plain", "Hearts x%d", "Hearts x2"},
-                      TableTextCase{"PercentSign", "%d%% more", "2% more"},
-                      TableTextCase{"Padded", "[%03d]", "[002]"},
+                      TableTextCase{"PercentSign", "%d%% more", "2% more"}, TableTextCase{"Padded", "[%03d]", "[002]"},
                       TableTextCase{"AString", "Gift %s", "Gift %s"},
                       TableTextCase{"TwoNumbers", "%d of %d", "%d of %d"},
                       TableTextCase{"NoConversion", "A gift for you", "A gift for you"},
-                      TableTextCase{"WritesBack", "x%n", "x%n"},
-                      TableTextCase{"WidthFromArgs", "x%*d", "x%*d"},
-                      TableTextCase{"LongInt", "x%ld", "x%ld"},
-                      TableTextCase{"Empty", "", ""}),
+                      TableTextCase{"WritesBack", "x%n", "x%n"}, TableTextCase{"WidthFromArgs", "x%*d", "x%*d"},
+                      TableTextCase{"LongInt", "x%ld", "x%ld"}, TableTextCase{"Empty", "", ""}),
     [](const ::testing::TestParamInfo<TableTextCase>& info) { return std::string(info.param.label); });
 
 } // namespace

@@ -1,5 +1,5 @@
-#include "engine/platform/BackgroundFileWriter.h"
 #include "engine/core/AutoreleasePool.h"
+#include "engine/platform/BackgroundFileWriter.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/InputQueue.h"
 #include "engine/scene/LayerColor.h"

@@ -15,17 +15,16 @@ protected:
     {
         engine::JavaBridge& java = engine::JavaBridge::getInstance();
         if (!adsOn)
-            java.install(JavaClass::PACKAGE_UTIL, "versionCode", "()I", [](const engine::JavaArgs&) {
-                return engine::JavaValue{5};
-            });
+            java.install(JavaClass::PACKAGE_UTIL, "versionCode", "()I",
+                         [](const engine::JavaArgs&) { return engine::JavaValue{5}; });
         java.install(JavaClass::PACKAGE_UTIL, "installed", "(Ljava/lang/String;)Z",
                      [this, installed](const engine::JavaArgs& args) {
                          m_asked = std::get<std::string>(args.at(0));
                          return engine::JavaValue{installed};
                      });
         for (const char* method : {"openUrl", "openApp"}) {
-            const std::string signature = method == std::string("openUrl") ? "(Ljava/lang/String;)V"
-                                                                            : "(Ljava/lang/String;)Z";
+            const std::string signature =
+                method == std::string("openUrl") ? "(Ljava/lang/String;)V" : "(Ljava/lang/String;)Z";
             java.install(JavaClass::COMMON, method, signature, [this, method](const engine::JavaArgs& args) {
                 m_opened.push_back(std::string(method) + " " + std::get<std::string>(args.at(0)));
                 return method == std::string("openApp") ? engine::JavaValue{true} : engine::JavaValue{};

@@ -4,9 +4,9 @@
 #include "engine/platform/BackgroundFileWriter.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/FileSystem.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Language.h"
 #include "engine/platform/MainThreadQueue.h"
-#include "engine/platform/KeyValueStore.h"
 #include "engine/platform/NotificationCenter.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Application.h"
@@ -73,12 +73,15 @@ JNIEXPORT jboolean JNICALL Java_jvmtest_Probe_start(JNIEnv* env, jclass, jstring
     engine::Renderer::getInstance().install();
 
     g_shares = new ShareObserver;
-    engine::NotificationCenter::getInstance().addObserver(g_shares, [](engine::Ref*) {
-        ++g_shares->seen;
-        if (!engine::MainThreadQueue::getInstance().isMainThread()) {
-            ++g_shares->offThread;
-        }
-    }, NOTIFICATION_SHARE_SUCCESSFUL);
+    engine::NotificationCenter::getInstance().addObserver(
+        g_shares,
+        [](engine::Ref*) {
+            ++g_shares->seen;
+            if (!engine::MainThreadQueue::getInstance().isMainThread()) {
+                ++g_shares->offThread;
+            }
+        },
+        NOTIFICATION_SHARE_SUCCESSFUL);
     return engine::Application::getInstance()->launch() ? JNI_TRUE : JNI_FALSE;
 }
 
@@ -130,7 +133,7 @@ JNIEXPORT void JNICALL Java_jvmtest_Probe_showBanner(JNIEnv* env, jclass, jboole
 }
 
 JNIEXPORT void JNICALL Java_jvmtest_Probe_shareToFacebook(JNIEnv* env, jclass, jstring title, jstring message,
-                                                            jstring link, jstring imageFile)
+                                                          jstring link, jstring imageFile)
 {
     __Share::shareToFacebook(text(env, title), text(env, message), text(env, link), text(env, imageFile));
 }
@@ -204,8 +207,8 @@ JNIEXPORT jint JNICALL Java_jvmtest_Probe_shareGiftCount(JNIEnv*, jclass)
 JNIEXPORT jint JNICALL Java_jvmtest_Probe_callInt(JNIEnv* env, jclass, jstring classPath, jstring method,
                                                   jstring signature, jint missing)
 {
-    return JavaCall::callInt(text(env, classPath).c_str(), text(env, method).c_str(), text(env, signature).c_str(),
-                             {}, missing);
+    return JavaCall::callInt(text(env, classPath).c_str(), text(env, method).c_str(), text(env, signature).c_str(), {},
+                             missing);
 }
 
 } // extern "C"

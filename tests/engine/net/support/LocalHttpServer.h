@@ -28,9 +28,11 @@ public:
         bool stall = false;
     };
 
-    LocalHttpServer() {
+    LocalHttpServer()
+    {
         m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
-        if (m_listen < 0) throw std::runtime_error("socket");
+        if (m_listen < 0)
+            throw std::runtime_error("socket");
         int yes = 1;
         ::setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
         sockaddr_in address{};
@@ -45,15 +47,18 @@ public:
         socklen_t length = sizeof address;
         ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &length);
         m_port = ntohs(address.sin_port);
-        if (::pipe(m_wake) != 0) throw std::runtime_error("pipe");
+        if (::pipe(m_wake) != 0)
+            throw std::runtime_error("pipe");
         m_thread = std::thread([this] { run(); });
     }
 
-    ~LocalHttpServer() {
+    ~LocalHttpServer()
+    {
         const char byte = 'x';
         (void)!::write(m_wake[1], &byte, 1);
         m_thread.join();
-        for (int fd : m_held) ::close(fd);
+        for (int fd : m_held)
+            ::close(fd);
         ::close(m_listen);
         ::close(m_wake[0]);
         ::close(m_wake[1]);
@@ -62,17 +67,17 @@ public:
     LocalHttpServer(const LocalHttpServer&) = delete;
     LocalHttpServer& operator=(const LocalHttpServer&) = delete;
 
-    void setRoute(const std::string& path, Route route) {
+    void setRoute(const std::string& path, Route route)
+    {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_routes[path] = std::move(route);
     }
 
-    std::string url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(m_port) + path;
-    }
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
 
     // Requests received for path so far (unknown paths are answered 404).
-    int requestCount(const std::string& path) const {
+    int requestCount(const std::string& path) const
+    {
         std::lock_guard<std::mutex> lock(m_mutex);
         auto it = m_counts.find(path);
         return it == m_counts.end() ? 0 : it->second;
@@ -81,33 +86,41 @@ public:
     struct Received {
         std::string method, path, body;
     };
-    std::vector<Received> received() const {
+    std::vector<Received> received() const
+    {
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_received;
     }
 
 private:
-    void run() {
+    void run()
+    {
         for (;;) {
             pollfd fds[2] = {{m_listen, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
-            if (::poll(fds, 2, -1) < 0) continue;
-            if (fds[1].revents) return;
+            if (::poll(fds, 2, -1) < 0)
+                continue;
+            if (fds[1].revents)
+                return;
             if (fds[0].revents & POLLIN) {
                 const int fd = ::accept(m_listen, nullptr, nullptr);
-                if (fd >= 0 && !serve(fd)) return;
+                if (fd >= 0 && !serve(fd))
+                    return;
             }
         }
     }
 
     // Reads one request and answers it; false when the server is asked to stop meanwhile.
-    bool serve(int fd) {
+    bool serve(int fd)
+    {
         std::string data;
         size_t headerEnd = std::string::npos;
         size_t contentLength = 0;
         for (;;) {
-            if (headerEnd != std::string::npos && data.size() >= headerEnd + 4 + contentLength) break;
+            if (headerEnd != std::string::npos && data.size() >= headerEnd + 4 + contentLength)
+                break;
             pollfd fds[2] = {{fd, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
-            if (::poll(fds, 2, -1) < 0) continue;
+            if (::poll(fds, 2, -1) < 0)
+                continue;
             if (fds[1].revents) {
                 ::close(fd);
                 return false;
@@ -123,7 +136,8 @@ private:
                 headerEnd = data.find("\r\n\r\n");
                 if (headerEnd != std::string::npos) {
                     const size_t at = lowered(data.substr(0, headerEnd)).find("content-length:");
-                    if (at != std::string::npos) contentLength = std::stoul(data.substr(at + 15));
+                    if (at != std::string::npos)
+                        contentLength = std::stoul(data.substr(at + 15));
                 }
             }
         }
@@ -140,7 +154,8 @@ private:
             ++m_counts[request.path];
             m_received.push_back(request);
             auto it = m_routes.find(request.path);
-            if (it != m_routes.end()) route = it->second;
+            if (it != m_routes.end())
+                route = it->second;
         }
         if (route.stall) {
             m_held.push_back(fd); // never answered; closed when the server stops
@@ -152,16 +167,19 @@ private:
         size_t sent = 0;
         while (sent < reply.size()) {
             const ssize_t n = ::send(fd, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
-            if (n <= 0) break; // the client gave up (a size limit, a timeout)
+            if (n <= 0)
+                break; // the client gave up (a size limit, a timeout)
             sent += static_cast<size_t>(n);
         }
         ::close(fd);
         return true;
     }
 
-    static std::string lowered(std::string text) {
+    static std::string lowered(std::string text)
+    {
         for (char& c : text) {
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
         }
         return text;
     }
