@@ -1,6 +1,7 @@
 #include "tests/support/AppHarness.h"
 
 #include "engine/core/AutoreleasePool.h"
+#include "engine/platform/BackgroundFileWriter.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/Random.h"
@@ -38,6 +39,9 @@ AppHarness::AppHarness(const std::string& resourceRoot) : m_resourceRoot(resourc
 
 AppHarness::~AppHarness()
 {
+    // As a process does at exit: the writes in flight finish and their callbacks let go of what
+    // they hold (a screen's shot), while the writable folder is still there.
+    engine::BackgroundFileWriter::getInstance().wait();
     // What the last frame left in the pool goes with the test, so leak checks see only real leaks.
     engine::AutoreleasePool::getInstance().drain();
 }

@@ -26,6 +26,10 @@ struct Shot {
 
 class ScreenshotTest : public uitest::UiFixture {
 protected:
+    // A shot still being written is told while the fixture that records it is whole, and lets go
+    // of its picture.
+    void TearDown() override { engine::BackgroundFileWriter::getInstance().wait(); }
+
     // A red 40 x 30 panel at the origin placed by its centre: only the shot's anchor of (0, 0)
     // brings all of it into the picture.
     engine::LayerColor* addPanel(engine::Scene* scene)
