@@ -87,12 +87,7 @@ TEST_P(LanguageShotsTest, TheScreensOfTheWayInAndOverTheMap)
     shot("settings");
 
     openQuietMap();
-    map()->setIsCanTouch(false);
-    map()->fadeAction(0.3f, true);
-    auto* shop = new ShopUI();
-    shop->init(map(), 2);
-    shop->autorelease();
-    map()->addChild(shop, UIHelper::POPUP_Z);
+    openShop();
     advance(2.5);
     shot("shop");
 }

@@ -189,12 +189,7 @@ TEST_P(LegibilityTest, ThePanelsOverTheMap)
     expectLegible(overlay<LBUI>(), "the leaderboard");
 
     openQuietMap();
-    map()->setIsCanTouch(false);
-    map()->fadeAction(0.3f, true);
-    auto* shop = new ShopUI();
-    shop->init(map(), 2);
-    shop->autorelease();
-    map()->addChild(shop, UIHelper::POPUP_Z);
+    ShopUI* shop = openShop();
     advance(2.5);
     expectLegible(shop, "the shop over the map");
 }

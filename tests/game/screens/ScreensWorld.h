@@ -8,8 +8,10 @@
 #include "game/map/SelectBTsUI.h"
 #include "game/resources/SoundMgr.h"
 #include "game/screens/SetUI.h"
+#include "game/screens/ShopUI.h"
 #include "game/services/JavaCall.h"
 #include "game/services/Umeng.h"
+#include "game/ui/SceneKind.h"
 #include "tests/game/map/MapWorld.h"
 
 #include <map>
@@ -106,6 +108,18 @@ protected:
         SetUI* panel = SetUI::create(map());
         map()->m_selectBTsUI->addChild(panel, UIHelper::POPUP_Z);
         return panel;
+    }
+
+    // The shop as the map's screens open it: the map locked and faded out, the shop over it.
+    ShopUI* openShop()
+    {
+        map()->setIsCanTouch(false);
+        map()->fadeAction(0.3f, true);
+        auto* shop = new ShopUI();
+        shop->init(map(), SCENE_KIND_MAP);
+        shop->autorelease();
+        map()->addChild(shop, UIHelper::POPUP_Z);
+        return shop;
     }
 
     static engine::Node* find(engine::Node* under, const std::string& name)
