@@ -1,6 +1,5 @@
 #include "RenderFixtures.h"
 
-#include "engine/render/ChildClipping.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/render/Label.h"
 #include "engine/render/ProgressTimer.h"
@@ -61,18 +60,6 @@ Texture* discTexture(int side)
     });
 }
 
-struct Panel : Node, ChildClipping {
-    void clippingChanged() override { markDrawChanged(); }
-    static Panel* create(const Size& size)
-    {
-        auto* p = new Panel();
-        p->init();
-        p->setContentSize(size);
-        p->autorelease();
-        return p;
-    }
-};
-
 } // namespace
 
 TEST_F(GoldenTest, TintedAndRotatedSpritesUnderAFadedParent)
@@ -112,13 +99,13 @@ TEST_F(GoldenTest, TintedAndRotatedSpritesUnderAFadedParent)
 
 TEST_F(GoldenTest, ClippingPanelTurnedByFortyFiveDegrees)
 {
-    Panel* outer = Panel::create(Size(400, 400));
+    ClipPanel* outer = ClipPanel::create(Size(400, 400));
     outer->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     outer->setPosition(320, 568);
     outer->setClippingEnabled(true);
     scene->addChild(outer);
     outer->addChild(LayerColor::create({90, 90, 100, 255}, 400, 400));
-    Panel* inner = Panel::create(Size(240, 240));
+    ClipPanel* inner = ClipPanel::create(Size(240, 240));
     inner->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     inner->setPosition(200, 200);
     inner->setRotation(45);

@@ -1,6 +1,5 @@
 #include "RenderFixtures.h"
 
-#include "engine/render/ChildClipping.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/render/Label.h"
 #include "engine/render/ProgressTimer.h"
@@ -23,17 +22,6 @@ using namespace rendertest;
 namespace {
 
 const Color4B RED{255, 0, 0, 255}, GREEN{0, 255, 0, 255}, BLUE{0, 0, 255, 255};
-
-struct Panel : Node, ChildClipping {
-    void clippingChanged() override { markDrawChanged(); }
-    static Panel* create()
-    {
-        auto* p = new Panel();
-        p->init();
-        p->autorelease();
-        return p;
-    }
-};
 
 class RedrawTest : public test::AppHarnessTest {
 protected:
@@ -100,7 +88,7 @@ TEST_F(RedrawTest, EveryKindOfChangeGivesTheFullRedrawsPixels)
     Label* label = Label::createWithTTF("Redraw", "missing.ttf", 30);
     label->setPosition(300, 700);
     scene->addChild(label, 3);
-    Panel* panel = Panel::create();
+    ClipPanel* panel = ClipPanel::create();
     panel->setContentSize(Size(100, 100));
     panel->setPosition(400, 400);
     panel->setClippingEnabled(true);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "engine/render/Canvas.h"
+#include "engine/render/ChildClipping.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Node.h"
 #include "engine/texture/Image.h"
 #include "engine/texture/PixelBuffer.h"
 #include "engine/texture/Texture.h"
@@ -12,6 +14,19 @@
 #include <vector>
 
 namespace rendertest {
+
+// A node that clips its children to its own box, as the clipping panels do.
+struct ClipPanel : engine::Node, engine::ChildClipping {
+    void clippingChanged() override { markDrawChanged(); }
+    static ClipPanel* create(const engine::Size& size = engine::Size())
+    {
+        auto* panel = new ClipPanel();
+        panel->init();
+        panel->setContentSize(size);
+        panel->autorelease();
+        return panel;
+    }
+};
 
 // An autoreleased texture painted by a function of (x, y from the top row).
 inline engine::Texture* makeTexture(int w, int h, const std::function<engine::Color4B(int, int)>& paint)

@@ -1,6 +1,5 @@
 #include "RenderFixtures.h"
 
-#include "engine/render/ChildClipping.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
@@ -38,17 +37,6 @@ protected:
 };
 
 const Color4B RED{255, 0, 0, 255}, GREEN{0, 255, 0, 255}, BLUE{0, 0, 255, 255}, BLACK{0, 0, 0, 255};
-
-struct Panel : Node, ChildClipping {
-    void clippingChanged() override { markDrawChanged(); }
-    static Panel* create()
-    {
-        auto* p = new Panel();
-        p->init();
-        p->autorelease();
-        return p;
-    }
-};
 
 } // namespace
 
@@ -128,7 +116,7 @@ TEST_F(RendererTest, MissingPicturesGiveNullSprites)
 
 TEST_F(RendererTest, PanelClipsItsSubtreeToItsTurnedContentRect)
 {
-    Panel* panel = Panel::create();
+    ClipPanel* panel = ClipPanel::create();
     panel->setContentSize(Size(100, 100));
     panel->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     panel->setPosition(320, 568);
