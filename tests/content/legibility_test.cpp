@@ -317,15 +317,7 @@ TEST_P(LegibleWhenShownTest, TheRatingPrompt)
 
 TEST_P(LegibleWhenShownTest, TheToBeContinuedPopUp)
 {
-    playedUpTo(15);
-    complete({15, 26, 29});
-    unlock({30});
-    save()->setLastStageSid(29);
-    openMap();
-    advance(2);
-    map()->scrollToBT(button(30), 0, 0.5f);
-    tick();
-    tapButton(button(30));
+    tapTheStageTheStoryStopsAt();
     advance(SelectLayer::OPEN_SCREEN_DELAY + inSeconds("continue_ui.csb") + 2 * TICK);
     expectLegible(overlay<StageContinueUI>(), "the to-be-continued pop-up");
 }

@@ -110,6 +110,21 @@ protected:
         return panel;
     }
 
+    // The stage after which the story does not go on yet (30, on a branch played to 29),
+    // scrolled into view on the map and tapped: the to-be-continued pop-up is on its way.
+    void tapTheStageTheStoryStopsAt()
+    {
+        playedUpTo(15);
+        complete({15, 26, 29});
+        unlock({30});
+        save()->setLastStageSid(29);
+        openMap();
+        advance(2);
+        map()->scrollToBT(button(30), 0, 0.5f);
+        tick();
+        tapButton(button(30));
+    }
+
     // The shop as the map's screens open it: the map locked and faded out, the shop over it.
     ShopUI* openShop()
     {

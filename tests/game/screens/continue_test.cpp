@@ -20,15 +20,7 @@ protected:
     // comes 0.8 s later and is touchable once its "In" is over.
     StageContinueUI* tapLastStage()
     {
-        playedUpTo(15);
-        complete({15, 26, 29});
-        unlock({30});
-        save()->setLastStageSid(29);
-        openMap();
-        advance(2);
-        map()->scrollToBT(button(30), 0, 0.5f);
-        tick();
-        tapButton(button(30));
+        tapTheStageTheStoryStopsAt();
         advance(MAP_OPEN_SCREEN_DELAY + 0.4);
         return overlay<StageContinueUI>();
     }
