@@ -38,10 +38,10 @@ PixelView framePixels(const SpriteFrame* frame)
             texture->getWidth() * 4};
 }
 
-bool isFrameOpaque(const SpriteFrame* frame)
+const AlphaRuns* frameRuns(const SpriteFrame* frame)
 {
     int x0, y0, x1, y1;
-    return frameBox(frame, x0, y0, x1, y1) && frame->getTexture()->isOpaque(x0, y0, x1 - x0, y1 - y0);
+    return frameBox(frame, x0, y0, x1, y1) ? &frame->getTexture()->alphaRuns(x0, y0, x1 - x0, y1 - y0) : nullptr;
 }
 
 } // namespace engine

@@ -8,7 +8,7 @@ class SpriteFrame;
 
 // The whole pixels of a frame's rect that lie inside its texture (empty for none).
 PixelView framePixels(const SpriteFrame* frame);
-// Whether every pixel of framePixels(frame) has alpha 255 (known once per texture rectangle).
-bool isFrameOpaque(const SpriteFrame* frame);
+// The runs of framePixels(frame) (worked out once per texture rectangle); null for none.
+const AlphaRuns* frameRuns(const SpriteFrame* frame);
 
 } // namespace engine

@@ -1,6 +1,9 @@
 #include "engine/render/Painter.h"
 
 #include "engine/render/Canvas.h"
+#include "engine/render/OverByRuns.h"
+#include "engine/render/QuadCoverage.h"
+#include "engine/texture/AlphaRuns.h"
 
 #include <pixman.h>
 
@@ -139,8 +142,13 @@ struct Painter::Layer {
     pixman_image_t* mask = nullptr;          // composed through when popped
     int kind = ROOT;
     std::vector<pixman_region32_t> clips; // narrowing region clips, innermost last
+    // A turned clip drawn straight into this layer: pictures laid over by runs go through its
+    // coverage; any other drawing first moves it into a layer of its own (see Painter::harden).
+    // It was pushed as clips[softDepth - 1], the region of its box.
+    std::unique_ptr<QuadCoverage> soft;
+    std::size_t softDepth = 0;
     // A clip layer's quad in its own pixels: its mask is made when it is composed back.
-    std::vector<pixman_triangle_t> clipShape;
+    std::unique_ptr<QuadCoverage> shape;
     // The box drawn into so far (empty when x0 >= x1): the rest is still transparent, so
     // composing the layer back covers only this.
     int drawnX0 = 0, drawnY0 = 0, drawnX1 = 0, drawnY1 = 0;
@@ -263,12 +271,62 @@ bool Painter::layerBox(const Vec2* points, int count, int& x0, int& y0, int& x1,
     return x1 > x0 && y1 > y0;
 }
 
+void Painter::drawPixels(const PixelView& pixels, const AffineTransform& toCanvas, const Color3B& tint, uint8_t opacity)
+{
+    if (pixels.empty() || opacity == 0) {
+        return;
+    }
+    const AffineTransform t = snapped(toLayer(toCanvas));
+    if (pixels.runs && pixels.runs->pays() && isIntegerShift(t) && tint == Color3B::WHITE && opacity == 255 &&
+        pixman_image_get_format(top().image) == PIXMAN_a8r8g8b8) {
+        drawByRuns(pixels, static_cast<int>(t.tx), static_cast<int>(t.ty));
+        return;
+    }
+    pixman_image_t* source =
+        pixman_image_create_bits(pixels.opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, pixels.width, pixels.height,
+                                 const_cast<uint32_t*>(pixels.pixels), pixels.stride);
+    drawImage(source, pixels.width, pixels.height, toCanvas, tint, opacity);
+    pixman_image_unref(source);
+}
+
+void Painter::drawByRuns(const PixelView& pixels, int x, int y)
+{
+    Layer& layer = top();
+    int bx0, by0, bx1, by1;
+    layer.bounds(bx0, by0, bx1, by1);
+    const PixelBox box{std::max(bx0, x), std::max(by0, y), std::min(bx1, x + pixels.width),
+                       std::min(by1, y + pixels.height)};
+    if (box.x0 >= box.x1 || box.y0 >= box.y1) {
+        return;
+    }
+    layer.markDrawn(box.x0, box.y0, box.x1, box.y1);
+    uint32_t* target = pixman_image_get_data(layer.image);
+    const int stride = pixman_image_get_stride(layer.image);
+    if (layer.clips.empty()) {
+        overByRuns(pixels, x, y, target, stride, box);
+        return;
+    }
+    const QuadCoverage* soft = layer.soft.get();
+    int count = 0;
+    const pixman_box32_t* rects = pixman_region32_rectangles(&layer.clips.back(), &count);
+    // The region's rectangles come in bands from the top.
+    for (int i = 0; i < count && rects[i].y1 < box.y1; ++i) {
+        const pixman_box32_t& r = rects[i];
+        if (r.y2 > box.y0 && r.x2 > box.x0 && r.x1 < box.x1) {
+            overByRuns(pixels, x, y, target, stride,
+                       {std::max(r.x1, box.x0), std::max(r.y1, box.y0), std::min(r.x2, box.x1), std::min(r.y2, box.y1)},
+                       soft);
+        }
+    }
+}
+
 void Painter::drawImage(pixman_image_t* source, int width, int height, const AffineTransform& toCanvas,
                         const Color3B& tint, uint8_t opacity)
 {
     if (!source || opacity == 0 || width <= 0 || height <= 0) {
         return;
     }
+    harden();
     const AffineTransform t = snapped(toLayer(toCanvas));
     float edges[4];
     pictureEdges(t, width, height, edges);
@@ -307,6 +365,7 @@ void Painter::fillPolygon(const Vec2* points, int count, const Color4B& color)
     if (count < 3 || color.a == 0) {
         return;
     }
+    harden();
     std::vector<Vec2> local(points, points + count);
     for (Vec2& p : local) {
         p.x -= static_cast<float>(top().x);
@@ -343,6 +402,7 @@ void Painter::drawCoverage(pixman_image_t* coverage, int width, int height, cons
     if (!coverage || color.a == 0 || width <= 0 || height <= 0) {
         return;
     }
+    harden();
     const AffineTransform t = snapped(toLayer(toCanvas));
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     const Vec2 corners[4] = {t.apply({0, 0}), t.apply({w, 0}), t.apply({w, h}), t.apply({0, h})};
@@ -374,54 +434,99 @@ void Painter::pushLayer(int x, int y, int width, int height, pixman_image_t* mas
 
 void Painter::pushClip(const Vec2 (&corners)[4])
 {
-    Layer& layer = top();
     Vec2 local[4];
     for (int i = 0; i < 4; ++i) {
-        local[i] = {corners[i].x - static_cast<float>(layer.x), corners[i].y - static_cast<float>(layer.y)};
+        local[i] = {corners[i].x - static_cast<float>(top().x), corners[i].y - static_cast<float>(top().y)};
     }
+    const bool axisAligned = isAxisAligned(local);
+    if (!axisAligned) {
+        // A layer takes one turned clip straight at a time: one already there moves out first.
+        harden();
+    }
+    Layer& layer = top();
     int x0, y0, x1, y1;
     const bool any = layerBox(local, 4, x0, y0, x1, y1);
-    if (isAxisAligned(local)) {
+    if (!any) {
+        x0 = y0 = x1 = y1 = 0;
+    }
+    if (axisAligned) {
         // Round the edges to whole pixels: a pixel is inside when its centre is.
         const Bounds b = boundsOf(local, 4);
         int bx0, by0, bx1, by1;
         layer.bounds(bx0, by0, bx1, by1);
         auto clampTo = [](float v, int lo, int hi) { return static_cast<int>(std::clamp(v, float(lo), float(hi))); };
-        const int rx0 = clampTo(std::round(b.minX), bx0, bx1), rx1 = clampTo(std::round(b.maxX), bx0, bx1);
-        const int ry0 = clampTo(std::round(b.minY), by0, by1), ry1 = clampTo(std::round(b.maxY), by0, by1);
+        x0 = clampTo(std::round(b.minX), bx0, bx1);
+        x1 = clampTo(std::round(b.maxX), bx0, bx1);
+        y0 = clampTo(std::round(b.minY), by0, by1);
+        y1 = clampTo(std::round(b.maxY), by0, by1);
+    }
+    if (axisAligned || pixman_image_get_format(layer.image) == PIXMAN_a8r8g8b8) {
         pixman_region32_t region;
-        pixman_region32_init_rect(&region, rx0, ry0, static_cast<unsigned>(std::max(0, rx1 - rx0)),
-                                  static_cast<unsigned>(std::max(0, ry1 - ry0)));
+        pixman_region32_init_rect(&region, x0, y0, static_cast<unsigned>(std::max(0, x1 - x0)),
+                                  static_cast<unsigned>(std::max(0, y1 - y0)));
         if (!layer.clips.empty()) {
             pixman_region32_intersect(&region, &region, &layer.clips.back());
         }
         layer.clips.push_back(region);
         pixman_image_set_clip_region32(layer.image, &layer.clips.back());
+        if (!axisAligned) {
+            layer.soft = std::make_unique<QuadCoverage>(local);
+            layer.softDepth = layer.clips.size();
+        }
         return;
     }
-    if (!any) {
-        x0 = y0 = 0;
-        x1 = y1 = 0;
+    Vec2 inLayer[4];
+    for (int i = 0; i < 4; ++i) {
+        inLayer[i] = {local[i].x - static_cast<float>(x0), local[i].y - static_cast<float>(y0)};
     }
-    const int w = x1 - x0, h = y1 - y0;
-    std::vector<pixman_triangle_t> shape;
-    if (any) {
-        Vec2 inLayer[4];
-        for (int i = 0; i < 4; ++i) {
-            inLayer[i] = {local[i].x - static_cast<float>(x0), local[i].y - static_cast<float>(y0)};
-        }
-        shape = fan(inLayer, 4);
-    }
-    pushLayer(layer.x + x0, layer.y + y0, w, h, nullptr, CLIP);
-    top().clipShape = std::move(shape);
+    pushLayer(layer.x + x0, layer.y + y0, x1 - x0, y1 - y0, nullptr, CLIP);
+    top().shape = std::make_unique<QuadCoverage>(inLayer);
 }
 
-void Painter::limitTo(const std::vector<Box>& boxes)
+void Painter::harden()
+{
+    Layer& layer = top();
+    if (!layer.soft) {
+        return;
+    }
+    // The clip's box, and the clips pushed inside it, move into the new layer's pixels.
+    const std::size_t first = layer.softDepth - 1;
+    const pixman_box32_t box = *pixman_region32_extents(&layer.clips[first]);
+    const int x0 = box.x1, y0 = box.y1, w = std::max(0, box.x2 - box.x1), h = std::max(0, box.y2 - box.y1);
+    Vec2 inLayer[4];
+    for (int i = 0; i < 4; ++i) {
+        inLayer[i] = {layer.soft->corners()[i].x - static_cast<float>(x0),
+                      layer.soft->corners()[i].y - static_cast<float>(y0)};
+    }
+    std::vector<pixman_region32_t> inner;
+    for (std::size_t i = first + 1; i < layer.clips.size(); ++i) {
+        pixman_region32_t moved;
+        pixman_region32_init(&moved);
+        pixman_region32_copy(&moved, &layer.clips[i]);
+        pixman_region32_translate(&moved, -x0, -y0);
+        inner.push_back(moved);
+    }
+    while (layer.clips.size() > first) {
+        pixman_region32_fini(&layer.clips.back());
+        layer.clips.pop_back();
+    }
+    pixman_image_set_clip_region32(layer.image, layer.clips.empty() ? nullptr : &layer.clips.back());
+    layer.soft.reset();
+    pushLayer(layer.x + x0, layer.y + y0, w, h, nullptr, CLIP);
+    Layer& moved = top();
+    moved.shape = std::make_unique<QuadCoverage>(inLayer);
+    moved.clips = std::move(inner);
+    if (!moved.clips.empty()) {
+        pixman_image_set_clip_region32(moved.image, &moved.clips.back());
+    }
+}
+
+void Painter::limitTo(const std::vector<PixelBox>& boxes)
 {
     Layer& root = *m_layers.front();
     std::vector<pixman_box32_t> rects;
     rects.reserve(boxes.size());
-    for (const Box& b : boxes) {
+    for (const PixelBox& b : boxes) {
         rects.push_back({b.x0, b.y0, b.x1, b.y1});
     }
     pixman_region32_t region;
@@ -444,6 +549,9 @@ void Painter::popClip()
         pixman_region32_fini(&layer.clips.back());
         layer.clips.pop_back();
         pixman_image_set_clip_region32(layer.image, layer.clips.empty() ? nullptr : &layer.clips.back());
+        if (layer.soft && layer.clips.size() < layer.softDepth) {
+            layer.soft.reset();
+        }
         return;
     }
     if (layer.kind == CLIP) {
@@ -453,6 +561,7 @@ void Painter::popClip()
 
 void Painter::beginStencil()
 {
+    harden();
     Layer& layer = top();
     int x0, y0, x1, y1;
     layer.bounds(x0, y0, x1, y1);
@@ -507,10 +616,15 @@ void Painter::composeTop()
     const int w = x1 - x0, h = y1 - y0;
     int maskX = x0, maskY = y0;
     pixman_image_t* mask = layer->mask;
+    std::vector<uint8_t> shares;
     if (layer->kind == CLIP) {
         // The clip's coverage over the drawn box only.
-        mask = pixman_image_create_bits(PIXMAN_a8, w, h, nullptr, 0);
-        pixman_add_triangles(mask, -x0, -y0, static_cast<int>(layer->clipShape.size()), layer->clipShape.data());
+        const int stride = (w + 3) & ~3;
+        shares.resize(static_cast<std::size_t>(stride) * h);
+        for (int y = 0; y < h; ++y) {
+            layer->shape->fill(y0 + y, x0, x1, shares.data() + static_cast<std::ptrdiff_t>(y) * stride);
+        }
+        mask = pixman_image_create_bits(PIXMAN_a8, w, h, reinterpret_cast<uint32_t*>(shares.data()), stride);
         maskX = maskY = 0;
     }
     pixman_image_set_clip_region32(layer->image, nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/render/PixelView.h"
 
 #include <cstdint>
 #include <memory>
@@ -20,9 +21,11 @@ class Canvas;
 // repeats its own edge texels outward (clamp to edge), so it keeps its colour to its last pixel
 // and a sheet frame never takes colour from beyond its rectangle; a turned picture reads
 // transparent outside its edges, which smooths them.
-// Clips: a clip whose corners line up with the pixel axes narrows the target's clip region;
-// any other (rotated, skewed) clip and every stencil draws into an offscreen layer that is
-// composed back through a coverage mask when popped. Layers nest.
+// Clips: a clip whose corners line up with the pixel axes narrows the target's clip region.
+// Pictures laid over by their runs go straight through any other (turned, skewed) clip's
+// coverage (see QuadCoverage); the first drawing of another kind inside it moves the clip into
+// an offscreen layer, composed back through the same coverage when popped. Every stencil draws
+// into a layer. Layers nest.
 class Painter {
 public:
     explicit Painter(Canvas& canvas);
@@ -32,13 +35,12 @@ public:
 
     Canvas& getCanvas() const { return m_canvas; }
 
-    // A box of canvas pixels, x0 <= x < x1, y0 <= y < y1.
-    struct Box {
-        int x0, y0, x1, y1;
-    };
     // Keeps everything this painter draws inside the union of boxes (before anything is drawn).
-    void limitTo(const std::vector<Box>& boxes);
+    void limitTo(const std::vector<PixelBox>& boxes);
 
+    // pixels under toCanvas, as drawImage draws them. An unscaled, unturned picture, untinted
+    // and unfaded, whose runs pay, is laid over by its runs instead, to the same pixels.
+    void drawPixels(const PixelView& pixels, const AffineTransform& toCanvas, const Color3B& tint, uint8_t opacity);
     // source: premultiplied a8r8g8b8 of width x height pixels; toCanvas maps its pixel space
     // into the canvas. Drawn as source x tint, faded by opacity, over what is there.
     void drawImage(pixman_image_t* source, int width, int height, const AffineTransform& toCanvas, const Color3B& tint,
@@ -80,8 +82,14 @@ private:
 
     Layer& top() { return *m_layers.back(); }
     AffineTransform toLayer(const AffineTransform& toCanvas);
+    // pixels by their runs with their top-left corner on layer pixel (x, y).
+    void drawByRuns(const PixelView& pixels, int x, int y);
     bool layerBox(const Vec2* points, int count, int& x0, int& y0, int& x1, int& y1);
     void pushLayer(int x, int y, int width, int height, pixman_image_t* mask, int kind);
+    // Moves a turned clip drawn straight into the top layer into a layer of its own, which
+    // everything drawn from here on goes into until the clip is popped: for drawing that cannot
+    // go through its coverage.
+    void harden();
     void composeTop();
 
     Canvas& m_canvas;

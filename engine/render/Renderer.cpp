@@ -57,6 +57,19 @@ AffineTransform pixelsToQuad(int w, int h, const Rect& quad, bool flipX, bool fl
     return t;
 }
 
+const Node::WalkRoles& rolesOf(Node& node)
+{
+    Node::WalkRoles& roles = node.walkRoles();
+    if (!roles.known) {
+        roles.colourLayer = dynamic_cast<LayerColor*>(&node) != nullptr;
+        roles.transition = dynamic_cast<TransitionFade*>(&node);
+        roles.custom = dynamic_cast<SubtreeDrawing*>(&node);
+        roles.panel = dynamic_cast<ChildClipping*>(&node);
+        roles.known = true;
+    }
+    return roles;
+}
+
 } // namespace
 
 Renderer& Renderer::getInstance()
@@ -131,15 +144,16 @@ void Renderer::track(Node* node, const AffineTransform& parentWorld, const Redra
         return;
     }
     const AffineTransform world = parentWorld * worldTransformOf(*node);
-    if (auto* transition = dynamic_cast<TransitionFade*>(node)) {
-        track(transition->getShownScene(), AffineTransform::IDENTITY, clip, subtreeChanged);
+    const Node::WalkRoles& roles = rolesOf(*node);
+    if (roles.transition) {
+        track(roles.transition->getShownScene(), AffineTransform::IDENTITY, clip, subtreeChanged);
     }
     // Inside a clipping panel a node shows only inside the panel's box: what changes beneath a
     // panel that moves or turns changes inside the panel's old and new boxes, which the panel
     // marks itself.
     RedrawTracker::Box inside = clip;
-    auto* custom = dynamic_cast<SubtreeDrawing*>(node);
-    auto* panel = dynamic_cast<ChildClipping*>(node);
+    SubtreeDrawing* custom = roles.custom;
+    ChildClipping* panel = roles.panel;
     if (panel && panel->isClippingEnabled()) {
         inside = intersect(clip, frameBox(world.applyToRect(Rect(Vec2::ZERO, node->getContentSize()))));
     }
@@ -187,7 +201,7 @@ void Renderer::drawFrame(Scene* scene, bool clipped)
     m_clearBoxes.clear();
     if (clipped) {
         m_clearBoxes = m_tracker.markedBoxes();
-        std::vector<Painter::Box> boxes;
+        std::vector<PixelBox> boxes;
         boxes.reserve(m_clearBoxes.size());
         for (const RedrawTracker::Box& b : m_clearBoxes) {
             boxes.push_back({b.x0, b.y0, b.x1, b.y1});
@@ -268,12 +282,13 @@ void Renderer::visit(Node* node, const AffineTransform& parentWorld)
         return;
     }
     const AffineTransform world = parentWorld * worldTransformOf(*node);
-    if (auto* transition = dynamic_cast<TransitionFade*>(node)) {
+    const Node::WalkRoles& roles = rolesOf(*node);
+    if (roles.transition) {
         // The shown scene lies under the fade's colour layer.
-        visit(transition->getShownScene(), AffineTransform::IDENTITY);
+        visit(roles.transition->getShownScene(), AffineTransform::IDENTITY);
     }
-    if (auto* custom = dynamic_cast<SubtreeDrawing*>(node)) {
-        custom->visitSubtree(*this, *node, world);
+    if (roles.custom) {
+        roles.custom->visitSubtree(*this, *node, world);
         return;
     }
     drawSubtree(*node, world);
@@ -297,7 +312,7 @@ void Renderer::drawSelf(Node& node, const AffineTransform& world)
     if (m_clipped && m_painters.size() == 1 && !m_tracker.touchesMarked(node)) {
         return;
     }
-    if (dynamic_cast<LayerColor*>(&node)) {
+    if (rolesOf(node).colourLayer) {
         fillRect(world, Rect(Vec2::ZERO, node.getContentSize()),
                  Color4B(node.getDisplayedColor(), node.getDisplayedOpacity()));
         return;
@@ -333,9 +348,7 @@ void Renderer::drawPixelsOnTarget(const PixelView& pixels, const AffineTransform
         return;
     }
     beforeFrameDrawing(coversTarget(pixels, toTargetPixels, opacity));
-    Borrowed source(pixels.opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, pixels.width, pixels.height, pixels.pixels,
-                    pixels.stride);
-    painter().drawImage(source.image, pixels.width, pixels.height, toTargetPixels, tint, opacity);
+    painter().drawPixels(pixels, toTargetPixels, tint, opacity);
 }
 
 void Renderer::drawPixelsAt(const PixelView& pixels, int x, int y, const Color3B& tint, uint8_t opacity)

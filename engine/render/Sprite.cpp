@@ -110,7 +110,7 @@ void Sprite::setSpriteFrame(SpriteFrame* frame)
     m_frame = frame;
     m_frameStamp = nextFrameStamp();
     markDrawChanged();
-    m_opaqueKnown = false;
+    m_runsKnown = false;
     setContentSize(frame->getOriginalSize());
 }
 
@@ -210,11 +210,12 @@ void Sprite::drawPicture(Renderer& renderer, const AffineTransform& world, const
     if (pixels.empty() || opacity == 0) {
         return;
     }
-    if (!m_opaqueKnown) {
-        m_opaque = isFrameOpaque(m_frame);
-        m_opaqueKnown = true;
+    if (!m_runsKnown) {
+        m_runs = frameRuns(m_frame);
+        m_runsKnown = true;
     }
-    pixels.opaque = m_opaque;
+    pixels.opaque = m_runs && m_runs->isOpaque();
+    pixels.runs = m_runs;
     // The trimmed piece sits at its offset from the middle of the original size.
     const Rect quad = pictureQuad(pixels);
     // A scaled or turned picture that holds still is resampled once. The tint goes on first,

@@ -65,8 +65,9 @@ private:
     SpriteFrame* m_frame = nullptr;
     // Changes with every frame set, so caches of the old picture are never taken for the new.
     uint64_t m_frameStamp = 0;
-    mutable bool m_opaqueKnown = false;
-    mutable bool m_opaque = false;
+    // The frame's runs, looked up at its first drawing (they live with its texture).
+    mutable bool m_runsKnown = false;
+    mutable const AlphaRuns* m_runs = nullptr;
     mutable TransformedCopy m_transformed;
     mutable TintedCopy m_tinted;
     bool m_flippedX = false;

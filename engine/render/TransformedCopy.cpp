@@ -3,6 +3,7 @@
 #include "engine/core/Ref.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Painter.h"
+#include "engine/texture/AlphaRuns.h"
 
 #include <pixman.h>
 
@@ -50,6 +51,7 @@ TransformedCopy::Kept& TransformedCopy::kept()
 struct TransformedCopy::Entry {
     Key key;
     std::vector<uint32_t> pixels;
+    AlphaRuns runs;
     State* state = nullptr;
     bool steady = false;
     uint64_t lastUse = 0;
@@ -283,7 +285,8 @@ TransformedCopy::Entry* TransformedCopy::build(const PixelView& source, const Ke
     entry->touch();
     entry->offsetX = x0 - static_cast<int>(std::floor(toTarget.tx));
     entry->offsetY = y0 - static_cast<int>(std::floor(toTarget.ty));
-    entry->placed.pixels = {entry->pixels.data(), width, height, width * 4, false};
+    entry->runs = AlphaRuns(entry->pixels.data(), width, height, width * 4);
+    entry->placed.pixels = {entry->pixels.data(), width, height, width * 4, false, &entry->runs};
     entry->placed.stamp = nextStamp();
     if (keepAlive) {
         keepAlive->retain();

@@ -13,8 +13,11 @@ namespace engine {
 
 class Action;
 class ActionManager;
+class ChildClipping;
 class Renderer;
+class SubtreeDrawing;
 class Touch;
+class TransitionFade;
 
 // A scene-graph node: children (retained), placement, look, life cycle, actions and timers.
 class Node : public Ref {
@@ -213,6 +216,16 @@ public:
         uint32_t index = 0;
     };
     DrawnMark& drawnMark() { return m_drawnMark; }
+    // What the renderer's walk makes of this node's kind, worked out at its first walk (a
+    // cast on every visit of every frame is a search of the class's bases).
+    struct WalkRoles {
+        bool known = false;
+        bool colourLayer = false;
+        TransitionFade* transition = nullptr;
+        SubtreeDrawing* custom = nullptr;
+        ChildClipping* panel = nullptr;
+    };
+    WalkRoles& walkRoles() { return m_walkRoles; }
 
     Scheduler* getScheduler() const { return m_scheduler; }
     ActionManager* getActionManager() const { return m_actionManager; }
@@ -292,6 +305,7 @@ private:
 
     uint64_t m_drawVersion = 0;
     DrawnMark m_drawnMark;
+    WalkRoles m_walkRoles;
     static inline uint64_t s_drawChanges = 0;
 };
 

@@ -48,21 +48,16 @@ std::shared_ptr<const PixelBuffer> Texture::convertForFormat(std::shared_ptr<con
     return converted;
 }
 
-bool Texture::isOpaque(int x, int y, int width, int height) const
+const AlphaRuns& Texture::alphaRuns(int x, int y, int width, int height) const
 {
     const int x0 = std::clamp(x, 0, getWidth()), y0 = std::clamp(y, 0, getHeight());
     const int x1 = std::clamp(x + width, x0, getWidth()), y1 = std::clamp(y + height, y0, getHeight());
     const std::array<int, 4> key{x0, y0, x1, y1};
-    if (const auto it = m_opaqueRects.find(key); it != m_opaqueRects.end()) {
+    if (const auto it = m_runs.find(key); it != m_runs.end()) {
         return it->second;
     }
-    bool opaque = x1 > x0 && y1 > y0;
-    for (int row = y0; row < y1 && opaque; ++row) {
-        const uint32_t* pixel = getPixels() + static_cast<std::ptrdiff_t>(row) * getWidth();
-        opaque = std::all_of(pixel + x0, pixel + x1, [](uint32_t p) { return (p >> 24) == 0xff; });
-    }
-    m_opaqueRects.emplace(key, opaque);
-    return opaque;
+    const uint32_t* corner = getPixels() + static_cast<std::ptrdiff_t>(y0) * getWidth() + x0;
+    return m_runs.try_emplace(key, corner, x1 - x0, y1 - y0, getWidth() * 4).first->second;
 }
 
 } // namespace engine

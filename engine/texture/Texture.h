@@ -2,6 +2,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/texture/AlphaRuns.h"
 #include "engine/texture/PixelBuffer.h"
 
 #include <array>
@@ -38,10 +39,12 @@ public:
     uint8_t getAlphaAt(int x, int y) const { return m_pixels->alphaAt(x, y); }
     // The cache key it was loaded under (its full path); empty for one made from an image.
     const std::string& getPath() const { return m_path; }
-    // Whether every pixel of the rectangle (x, y of its top-left corner from the texture's,
-    // clipped to the texture) has alpha 255; false for an empty one. Worked out once per
-    // rectangle, as every sprite of the picture asks. Main thread only.
-    bool isOpaque(int x, int y, int width, int height) const;
+    // The runs of the rectangle (x, y of its top-left corner from the texture's, clipped to
+    // the texture), worked out once per rectangle, as every sprite of the picture asks. Main
+    // thread only.
+    const AlphaRuns& alphaRuns(int x, int y, int width, int height) const;
+    // Whether every pixel of the rectangle has alpha 255; false for an empty one.
+    bool isOpaque(int x, int y, int width, int height) const { return alphaRuns(x, y, width, height).isOpaque(); }
 
 private:
     friend class TextureCache;
@@ -55,7 +58,7 @@ private:
     std::shared_ptr<const PixelBuffer> m_pixels;
     PixelFormat m_format;
     std::string m_path;
-    mutable std::map<std::array<int, 4>, bool> m_opaqueRects;
+    mutable std::map<std::array<int, 4>, AlphaRuns> m_runs;
 };
 
 } // namespace engine
