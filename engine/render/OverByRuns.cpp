@@ -15,52 +15,78 @@ namespace engine {
 namespace {
 
 #ifdef __SSE2__
-// Premultiplied pixels in SSE2 registers, reckoned as pixman's own SSE2 code does (the same
-// results as its plain C): a product of two channels divided by 255 is (x·y + 128) · 257 >> 16.
+// Premultiplied pixels in SSE2 registers, two to a register in 16-bit channels, reckoned as
+// pixman's own SSE2 code does (the same results as its plain C): a product of two channels
+// divided by 255 is (x·y + 128) · 257 >> 16.
 const __m128i ZERO = _mm_setzero_si128();
 const __m128i HALF = _mm_set1_epi16(0x80);
 const __m128i DIVIDE = _mm_set1_epi16(0x101);
 const __m128i FULL = _mm_set1_epi16(0xff);
 
-// 16-bit channels x times y / 255, rounded.
+// The channels of x times those of y, / 255, rounded.
 __m128i times(__m128i x, __m128i y)
 {
     return _mm_mulhi_epu16(_mm_adds_epu16(_mm_mullo_epi16(x, y), HALF), DIVIDE);
 }
 
-// The alpha of each of two pixels (16-bit channels) in all four of its channels.
 __m128i alphas(__m128i pixels)
 {
     return _mm_shufflehi_epi16(_mm_shufflelo_epi16(pixels, 0xff), 0xff);
 }
 
-// Two pixels (16-bit channels) of src over dst.
-__m128i over2(__m128i src, __m128i dst)
+// src over dst, the sum saturated.
+__m128i over(__m128i src, __m128i dst)
 {
     return _mm_adds_epu8(src, times(dst, _mm_xor_si128(alphas(src), FULL)));
 }
 
-// Four pixels of src over dst.
-__m128i over4(__m128i src, __m128i dst)
+__m128i widen(uint32_t pixel)
 {
-    const __m128i low = over2(_mm_unpacklo_epi8(src, ZERO), _mm_unpacklo_epi8(dst, ZERO));
-    const __m128i high = over2(_mm_unpackhi_epi8(src, ZERO), _mm_unpackhi_epi8(dst, ZERO));
-    return _mm_packus_epi16(low, high);
+    return _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(pixel)), ZERO);
 }
 
-uint32_t overPixel(uint32_t s, uint32_t d)
+uint32_t narrow(__m128i pixel)
 {
-    const __m128i src = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(s)), ZERO);
-    const __m128i dst = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(d)), ZERO);
-    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(over2(src, dst), ZERO)));
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(pixel, ZERO)));
 }
 
-// s IN a mask of m, then over d.
-uint32_t overPixel(uint32_t s, uint8_t m, uint32_t d)
+// A tint as the channels it multiplies: blue, green, red and (untouched) alpha.
+struct Tint {
+    explicit Tint(const Color3B& c)
+        : white(c == Color3B::WHITE), lanes(_mm_set_epi16(255, c.r, c.g, c.b, 255, c.r, c.g, c.b))
+    {
+    }
+    __m128i operator()(__m128i pixels) const { return white ? pixels : times(pixels, lanes); }
+
+    bool white;
+    __m128i lanes;
+};
+
+// Four pixels at a time, then one by one: s tinted (and over d), into d.
+template <bool OVER>
+void lay(const uint32_t* s, uint32_t* d, int count, const Tint& tint)
 {
-    const __m128i src = times(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(s)), ZERO), _mm_set1_epi16(m));
-    const __m128i dst = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(d)), ZERO);
-    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(over2(src, dst), ZERO)));
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        __m128i low = tint(_mm_unpacklo_epi8(src, ZERO)), high = tint(_mm_unpackhi_epi8(src, ZERO));
+        if (OVER) {
+            const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+            low = over(low, _mm_unpacklo_epi8(dst, ZERO));
+            high = over(high, _mm_unpackhi_epi8(dst, ZERO));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(low, high));
+    }
+    for (; i < count; ++i) {
+        const __m128i src = tint(widen(s[i]));
+        d[i] = narrow(OVER ? over(src, widen(d[i])) : src);
+    }
+}
+
+// s tinted, through a mask of share, over d.
+uint32_t layCovered(uint32_t s, uint8_t share, uint32_t d, const Tint& tint)
+{
+    return narrow(over(times(tint(widen(s)), _mm_set1_epi16(share)), widen(d)));
 }
 #else
 constexpr uint32_t RB_MASK = 0x00ff00ff;
@@ -82,37 +108,50 @@ uint32_t plus(uint32_t x, uint32_t y)
     return t & RB_MASK;
 }
 
-uint32_t overPixel(uint32_t s, uint32_t d)
+uint32_t over(uint32_t s, uint32_t d)
 {
     const uint32_t inverse = 255 - (s >> 24);
     return plus(times(d & RB_MASK, inverse), s & RB_MASK) | plus(times((d >> 8) & RB_MASK, inverse), (s >> 8) & RB_MASK)
                                                                 << 8;
 }
 
-uint32_t overPixel(uint32_t s, uint8_t m, uint32_t d)
-{
-    return overPixel(times(s & RB_MASK, m) | times((s >> 8) & RB_MASK, m) << 8, d);
-}
-#endif
+struct Tint {
+    explicit Tint(const Color3B& c) : white(c == Color3B::WHITE), colour(c) {}
+    uint32_t operator()(uint32_t s) const
+    {
+        if (white) {
+            return s;
+        }
+        auto channel = [s](int shift, uint32_t by) {
+            const uint32_t t = ((s >> shift) & 0xff) * by + 0x80;
+            return ((t + (t >> 8)) >> 8) << shift;
+        };
+        return channel(0, colour.b) | channel(8, colour.g) | channel(16, colour.r) | (s & 0xff000000u);
+    }
 
-void blend(const uint32_t* s, uint32_t* d, int count)
+    bool white;
+    Color3B colour;
+};
+
+template <bool OVER>
+void lay(const uint32_t* s, uint32_t* d, int count, const Tint& tint)
 {
-    int i = 0;
-#ifdef __SSE2__
-    for (; i + 4 <= count; i += 4) {
-        const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), over4(src, dst));
-    }
-#endif
-    for (; i < count; ++i) {
-        d[i] = overPixel(s[i], d[i]);
+    for (int i = 0; i < count; ++i) {
+        d[i] = OVER ? over(tint(s[i]), d[i]) : tint(s[i]);
     }
 }
+
+uint32_t layCovered(uint32_t s, uint8_t share, uint32_t d, const Tint& tint)
+{
+    const uint32_t t = tint(s);
+    return over(times(t & RB_MASK, share) | times((t >> 8) & RB_MASK, share) << 8, d);
+}
+#endif
 
 // Picture columns from <= c < to of one row by its runs; under: the target row, x: the target
 // column of picture column 0.
-void overRuns(std::span<const AlphaRuns::Run> runs, const uint32_t* source, uint32_t* under, int x, int from, int to)
+void layRuns(std::span<const AlphaRuns::Run> runs, const uint32_t* source, uint32_t* under, int x, int from, int to,
+             const Tint& tint)
 {
     for (const AlphaRuns::Run& run : runs) {
         if (run.begin >= to) {
@@ -123,16 +162,19 @@ void overRuns(std::span<const AlphaRuns::Run> runs, const uint32_t* source, uint
             continue;
         }
         uint32_t* d = under + x + begin;
-        if (run.kind == AlphaRuns::Kind::OPAQUE) {
+        if (run.kind == AlphaRuns::Kind::BLEND) {
+            lay<true>(source + begin, d, end - begin, tint);
+        } else if (tint.white) {
             std::memcpy(d, source + begin, static_cast<std::size_t>(end - begin) * 4);
         } else {
-            blend(source + begin, d, end - begin);
+            lay<false>(source + begin, d, end - begin, tint);
         }
     }
 }
 
 // The same through the coverage of target row y, pixel by pixel.
-void overCovered(const QuadCoverage& coverage, int y, const uint32_t* source, uint32_t* under, int x, int from, int to)
+void layCovered(const QuadCoverage& coverage, int y, const uint32_t* source, uint32_t* under, int x, int from, int to,
+                const Tint& tint)
 {
     constexpr int CHUNK = 64;
     uint8_t shares[CHUNK];
@@ -143,7 +185,7 @@ void overCovered(const QuadCoverage& coverage, int y, const uint32_t* source, ui
             const uint32_t s = source[c + i];
             if (s != 0 && shares[i] != 0) {
                 uint32_t& d = under[x + c + i];
-                d = shares[i] == 255 ? overPixel(s, d) : overPixel(s, shares[i], d);
+                d = layCovered(s, shares[i], d, tint);
             }
         }
     }
@@ -151,9 +193,10 @@ void overCovered(const QuadCoverage& coverage, int y, const uint32_t* source, ui
 
 } // namespace
 
-void overByRuns(const PixelView& pixels, int x, int y, uint32_t* target, int stride, const PixelBox& box,
-                const QuadCoverage* coverage)
+void overByRuns(const PixelView& pixels, const Color3B& tint, int x, int y, uint32_t* target, int stride,
+                const PixelBox& box, const QuadCoverage* coverage)
 {
+    const Tint tinted(tint);
     const int x0 = std::max(box.x0, x), x1 = std::min(box.x1, x + pixels.width);
     const int y0 = std::max(box.y0, y), y1 = std::min(box.y1, y + pixels.height);
     // Picture columns from, to.
@@ -163,7 +206,7 @@ void overByRuns(const PixelView& pixels, int x, int y, uint32_t* target, int str
         uint32_t* under = target + static_cast<std::ptrdiff_t>(row) * (stride / 4);
         const std::span<const AlphaRuns::Run> runs = pixels.runs->row(row - y);
         if (!coverage) {
-            overRuns(runs, source, under, x, from, to);
+            layRuns(runs, source, under, x, from, to, tinted);
             continue;
         }
         const QuadCoverage::Span span = coverage->row(row);
@@ -172,9 +215,9 @@ void overByRuns(const PixelView& pixels, int x, int y, uint32_t* target, int str
             continue;
         }
         const int inBegin = std::clamp(span.in0 - x, begin, end), inEnd = std::clamp(span.in1 - x, inBegin, end);
-        overCovered(*coverage, row, source, under, x, begin, inBegin);
-        overRuns(runs, source, under, x, inBegin, inEnd);
-        overCovered(*coverage, row, source, under, x, inEnd, end);
+        layCovered(*coverage, row, source, under, x, begin, inBegin, tinted);
+        layRuns(runs, source, under, x, inBegin, inEnd, tinted);
+        layCovered(*coverage, row, source, under, x, inEnd, end, tinted);
     }
 }
 

@@ -277,9 +277,9 @@ void Painter::drawPixels(const PixelView& pixels, const AffineTransform& toCanva
         return;
     }
     const AffineTransform t = snapped(toLayer(toCanvas));
-    if (pixels.runs && pixels.runs->pays() && isIntegerShift(t) && tint == Color3B::WHITE && opacity == 255 &&
+    if (pixels.runs && pixels.runs->pays() && isIntegerShift(t) && opacity == 255 &&
         pixman_image_get_format(top().image) == PIXMAN_a8r8g8b8) {
-        drawByRuns(pixels, static_cast<int>(t.tx), static_cast<int>(t.ty));
+        drawByRuns(pixels, tint, static_cast<int>(t.tx), static_cast<int>(t.ty));
         return;
     }
     pixman_image_t* source =
@@ -289,7 +289,7 @@ void Painter::drawPixels(const PixelView& pixels, const AffineTransform& toCanva
     pixman_image_unref(source);
 }
 
-void Painter::drawByRuns(const PixelView& pixels, int x, int y)
+void Painter::drawByRuns(const PixelView& pixels, const Color3B& tint, int x, int y)
 {
     Layer& layer = top();
     int bx0, by0, bx1, by1;
@@ -303,7 +303,7 @@ void Painter::drawByRuns(const PixelView& pixels, int x, int y)
     uint32_t* target = pixman_image_get_data(layer.image);
     const int stride = pixman_image_get_stride(layer.image);
     if (layer.clips.empty()) {
-        overByRuns(pixels, x, y, target, stride, box);
+        overByRuns(pixels, tint, x, y, target, stride, box);
         return;
     }
     const QuadCoverage* soft = layer.soft.get();
@@ -313,7 +313,7 @@ void Painter::drawByRuns(const PixelView& pixels, int x, int y)
     for (int i = 0; i < count && rects[i].y1 < box.y1; ++i) {
         const pixman_box32_t& r = rects[i];
         if (r.y2 > box.y0 && r.x2 > box.x0 && r.x1 < box.x1) {
-            overByRuns(pixels, x, y, target, stride,
+            overByRuns(pixels, tint, x, y, target, stride,
                        {std::max(r.x1, box.x0), std::max(r.y1, box.y0), std::min(r.x2, box.x1), std::min(r.y2, box.y1)},
                        soft);
         }

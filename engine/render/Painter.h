@@ -38,8 +38,8 @@ public:
     // Keeps everything this painter draws inside the union of boxes (before anything is drawn).
     void limitTo(const std::vector<PixelBox>& boxes);
 
-    // pixels under toCanvas, as drawImage draws them. An unscaled, unturned picture, untinted
-    // and unfaded, whose runs pay, is laid over by its runs instead, to the same pixels.
+    // pixels under toCanvas, as drawImage draws them. An unscaled, unturned picture at full
+    // opacity whose runs pay is laid over by its runs instead, to the same pixels.
     void drawPixels(const PixelView& pixels, const AffineTransform& toCanvas, const Color3B& tint, uint8_t opacity);
     // source: premultiplied a8r8g8b8 of width x height pixels; toCanvas maps its pixel space
     // into the canvas. Drawn as source x tint, faded by opacity, over what is there.
@@ -82,8 +82,8 @@ private:
 
     Layer& top() { return *m_layers.back(); }
     AffineTransform toLayer(const AffineTransform& toCanvas);
-    // pixels by their runs with their top-left corner on layer pixel (x, y).
-    void drawByRuns(const PixelView& pixels, int x, int y);
+    // pixels times tint by their runs with their top-left corner on layer pixel (x, y).
+    void drawByRuns(const PixelView& pixels, const Color3B& tint, int x, int y);
     bool layerBox(const Vec2* points, int count, int& x0, int& y0, int& x1, int& y1);
     void pushLayer(int x, int y, int width, int height, pixman_image_t* mask, int kind);
     // Moves a turned clip drawn straight into the top layer into a layer of its own, which

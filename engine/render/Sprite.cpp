@@ -223,9 +223,16 @@ void Sprite::drawPicture(Renderer& renderer, const AffineTransform& world, const
     // pixels.
     const AffineTransform toTarget =
         renderer.pixelsToTarget(pixels.width, pixels.height, world, quad, m_flippedX, m_flippedY);
+    const bool onWholePixels = Painter::isWholePixelShift(toTarget);
+    if (onWholePixels && opacity == 255 && m_runs && m_runs->pays()) {
+        // Laid over by its runs, the tint goes on as the pixels are laid, to the pixels of a
+        // tinted copy: a tint that changes (a pulse) rebuilds nothing.
+        renderer.drawPixelsOnTarget(pixels, toTarget, tint, 255);
+        return;
+    }
     uint64_t tintedStamp = 0;
     const PixelView& tinted = m_tinted.get(pixels, m_frameStamp, tint, opacity, &tintedStamp);
-    if (!Painter::isWholePixelShift(toTarget)) {
+    if (!onWholePixels) {
         if (const TransformedCopy::Placed* moved = m_transformed.get(tinted, tintedStamp, toTarget)) {
             renderer.drawPixelsAt(moved->pixels, moved->x, moved->y);
             return;

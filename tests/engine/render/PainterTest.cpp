@@ -232,19 +232,22 @@ TEST(Painter, APictureLaidOverByItsRunsGetsPixmansPixels)
     ASSERT_TRUE(picture.runs.pays());
     const std::vector<PixelBox> limits[] = {{}, {{0, 0, 40, 12}, {20, 12, 33, 40}}};
     const Vec2 offsets[] = {{4, 5}, {-9, -7}, {21, 25}};
-    for (const std::vector<PixelBox>& limit : limits) {
-        for (const Vec2& at : offsets) {
-            Canvas byRuns(40, 40), byPixman(40, 40);
-            fillAtRandom(byRuns, 3);
-            fillAtRandom(byPixman, 3);
-            Painter runs(byRuns), pixman(byPixman);
-            if (!limit.empty()) {
-                runs.limitTo(limit);
-                pixman.limitTo(limit);
+    for (const Color3B& tint : {Color3B::WHITE, Color3B{200, 90, 30}}) {
+        for (const std::vector<PixelBox>& limit : limits) {
+            for (const Vec2& at : offsets) {
+                Canvas byRuns(40, 40), byPixman(40, 40);
+                fillAtRandom(byRuns, 3);
+                fillAtRandom(byPixman, 3);
+                Painter runs(byRuns), pixman(byPixman);
+                if (!limit.empty()) {
+                    runs.limitTo(limit);
+                    pixman.limitTo(limit);
+                }
+                runs.drawPixels(picture.view(), shift(at.x, at.y), tint, 255);
+                pixman.drawImage(picture.image, picture.width, picture.height, shift(at.x, at.y), tint, 255);
+                EXPECT_TRUE(samePixels(byRuns, byPixman))
+                    << "at " << at.x << "," << at.y << ", limited " << !limit.empty() << ", tint " << int(tint.g);
             }
-            runs.drawPixels(picture.view(), shift(at.x, at.y), Color3B::WHITE, 255);
-            pixman.drawImage(picture.image, picture.width, picture.height, shift(at.x, at.y), Color3B::WHITE, 255);
-            EXPECT_TRUE(samePixels(byRuns, byPixman)) << "at " << at.x << "," << at.y << ", limited " << !limit.empty();
         }
     }
 }
@@ -256,24 +259,26 @@ TEST(Painter, APictureInATurnedClipGetsThePixelsOfTheClipsLayer)
     const RunsPicture picture(32, 28, true);
     Vec2 diamond[4];
     diamondClip(diamond);
-    for (bool limited : {false, true}) {
-        Canvas direct(40, 40), layered(40, 40);
-        fillAtRandom(direct, 5);
-        fillAtRandom(layered, 5);
-        Painter straight(direct), throughLayer(layered);
-        if (limited) {
-            straight.limitTo({{0, 0, 40, 21}});
-            throughLayer.limitTo({{0, 0, 40, 21}});
+    for (const Color3B& tint : {Color3B::WHITE, Color3B{200, 90, 30}}) {
+        for (bool limited : {false, true}) {
+            Canvas direct(40, 40), layered(40, 40);
+            fillAtRandom(direct, 5);
+            fillAtRandom(layered, 5);
+            Painter straight(direct), throughLayer(layered);
+            if (limited) {
+                straight.limitTo({{0, 0, 40, 21}});
+                throughLayer.limitTo({{0, 0, 40, 21}});
+            }
+            straight.pushClip(diamond);
+            straight.drawPixels(picture.view(), shift(5, 6), tint, 255);
+            straight.popClip();
+            throughLayer.pushClip(diamond);
+            throughLayer.drawImage(picture.image, picture.width, picture.height, shift(5, 6), tint, 255);
+            EXPECT_EQ(throughLayer.getDepth(), 2u);
+            throughLayer.popClip();
+            EXPECT_EQ(throughLayer.getDepth(), 1u);
+            EXPECT_TRUE(samePixels(direct, layered)) << "limited " << limited << ", tint " << int(tint.g);
         }
-        straight.pushClip(diamond);
-        straight.drawPixels(picture.view(), shift(5, 6), Color3B::WHITE, 255);
-        straight.popClip();
-        throughLayer.pushClip(diamond);
-        throughLayer.drawImage(picture.image, picture.width, picture.height, shift(5, 6), Color3B::WHITE, 255);
-        EXPECT_EQ(throughLayer.getDepth(), 2u);
-        throughLayer.popClip();
-        EXPECT_EQ(throughLayer.getDepth(), 1u);
-        EXPECT_TRUE(samePixels(direct, layered)) << "limited " << limited;
     }
 }
 
