@@ -218,9 +218,6 @@ void Sprite::drawPicture(Renderer& renderer, const AffineTransform& world, const
     pixels.runs = m_runs;
     // The trimmed piece sits at its offset from the middle of the original size.
     const Rect quad = pictureQuad(pixels);
-    // A scaled or turned picture that holds still is resampled once. The tint goes on first,
-    // as in the direct drawing, so that the kept copy and the direct drawing give the same
-    // pixels.
     const AffineTransform toTarget =
         renderer.pixelsToTarget(pixels.width, pixels.height, world, quad, m_flippedX, m_flippedY);
     const bool onWholePixels = Painter::isWholePixelShift(toTarget);
@@ -230,6 +227,9 @@ void Sprite::drawPicture(Renderer& renderer, const AffineTransform& world, const
         renderer.drawPixelsOnTarget(pixels, toTarget, tint, 255);
         return;
     }
+    // A scaled or turned picture that holds still is resampled once. The tint goes on first,
+    // as in the direct drawing, so that the kept copy and the direct drawing give the same
+    // pixels.
     uint64_t tintedStamp = 0;
     const PixelView& tinted = m_tinted.get(pixels, m_frameStamp, tint, opacity, &tintedStamp);
     if (!onWholePixels) {
