@@ -137,7 +137,6 @@ void AppDelegate::doFollowGift()
         return;
     }
     store.setBool(FOLLOW_GIFT_KEY, true);
-    store.flush();
     showGiftPopupLater(UIHelper::doPropGift(FOLLOW_GIFT_COUNT), FOLLOW_GIFT_COUNT);
 }
 
@@ -146,7 +145,6 @@ void AppDelegate::doDownAppGift()
     engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
     const bool armed = store.getBool(DOWNING_HUB_APP_KEY, false);
     store.setBool(DOWNING_HUB_APP_KEY, false);
-    store.flush();
     if (!armed || !UmengConfigMgr::getInstance()->isInstllQuelmApp() || DataMgr::getInstance()->isGetDownAppGift()) {
         return;
     }

@@ -78,9 +78,7 @@ void DownQuelmAppUI::onButtonTouch(engine::Ref* sender, engine::Widget::TouchEve
         return;
     const std::string name = static_cast<engine::Node*>(sender)->getName();
     if (name == "AppDownBT") {
-        engine::KeyValueStore& settings = engine::KeyValueStore::getInstance();
-        settings.setBool(DOWNING_KEY, true);
-        settings.flush();
+        engine::KeyValueStore::getInstance().setBool(DOWNING_KEY, true);
         UmengConfigMgr::getInstance()->toDownloadQuelmApp();
         doExitLayer();
     } else if (name == "BackBT") {

@@ -39,16 +39,13 @@ void PromotionFollowUI::showUI(engine::Node* parent, int zOrder)
         parent->addChild(prompt, zOrder);
         store.setDouble(LAST_FOLLOW_TIME_KEY, static_cast<double>(now));
         store.setBool(IS_SHOW_FOLLOWED_KEY, true);
-        store.flush();
     }
 }
 
 void PromotionFollowUI::setFollowState()
 {
     UIHelper::m_inFollowTime = static_cast<time_t>(std::floor(engine::Clock::getInstance().nowSeconds()));
-    engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
-    store.setBool(IS_FOLLOWING_KEY, true);
-    store.flush();
+    engine::KeyValueStore::getInstance().setBool(IS_FOLLOWING_KEY, true);
 }
 
 bool PromotionFollowUI::init(engine::Node* /*unused*/)

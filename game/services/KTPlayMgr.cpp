@@ -55,9 +55,7 @@ void KTPlayMgr::nextInterstitial()
 {
     const int count = static_cast<int>(m_interstitialIds.size());
     const int current = getCurInterstitialIndex();
-    auto& store = engine::KeyValueStore::getInstance();
-    store.setInt(INTERSTITIAL_INDEX_KEY, current >= count - 1 ? 0 : current + 1);
-    store.flush();
+    engine::KeyValueStore::getInstance().setInt(INTERSTITIAL_INDEX_KEY, current >= count - 1 ? 0 : current + 1);
 }
 
 std::string KTPlayMgr::getCurInterstitialID() const

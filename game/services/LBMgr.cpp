@@ -98,7 +98,5 @@ bool LBMgr::isRankUp(const std::string& id)
 
 void LBMgr::setMyRank(const std::string& id, long long rank)
 {
-    auto& store = engine::KeyValueStore::getInstance();
-    store.setInt(rankKey(id), static_cast<int>(rank));
-    store.flush();
+    engine::KeyValueStore::getInstance().setInt(rankKey(id), static_cast<int>(rank));
 }
