@@ -47,8 +47,7 @@ const PixelView& TintedCopy::get(const PixelView& source, uint64_t sourceStamp, 
     pixman_image_unref(mask);
     pixman_image_unref(dst);
     pixman_image_unref(src);
-    // At full opacity the tint keeps every pixel's alpha, and a clear pixel clear: the runs hold.
-    m_view = {m_pixels.data(), w, h, w * 4, source.opaque && opacity == 255, opacity == 255 ? source.runs : nullptr};
+    m_view = {m_pixels.data(), w, h, w * 4, source.opaque && opacity == 255};
     m_source = source;
     m_stamp = sourceStamp;
     m_tint = tint;
