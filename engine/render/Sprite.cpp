@@ -222,9 +222,17 @@ void Sprite::drawPicture(Renderer& renderer, const AffineTransform& world, const
         renderer.pixelsToTarget(pixels.width, pixels.height, world, quad, m_flippedX, m_flippedY);
     const bool onWholePixels = Painter::isWholePixelShift(toTarget);
     if (onWholePixels && opacity == 255 && m_runs && m_runs->pays()) {
-        // Laid over by its runs, the tint goes on as the pixels are laid, to the pixels of a
-        // tinted copy: a tint that changes (a pulse) rebuilds nothing.
-        renderer.drawPixelsOnTarget(pixels, toTarget, tint, 255);
+        // Laid over by its runs, a tint that changes from one drawing to the next (a pulse) goes
+        // on as the pixels are laid, rebuilding nothing; one that holds is copied from its
+        // tinted copy, to the same pixels.
+        const bool held = tint == Color3B::WHITE || m_tinted.holds(pixels, m_frameStamp, tint, 255);
+        const bool steady = held || tint == m_tintDrawn;
+        m_tintDrawn = tint;
+        if (!steady) {
+            renderer.drawPixelsOnTarget(pixels, toTarget, tint, 255);
+            return;
+        }
+        renderer.drawPixelsOnTarget(m_tinted.get(pixels, m_frameStamp, tint, 255), toTarget, Color3B::WHITE, 255);
         return;
     }
     // A scaled or turned picture that holds still is resampled once. The tint goes on first,

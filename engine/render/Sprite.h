@@ -70,6 +70,8 @@ private:
     mutable const AlphaRuns* m_runs = nullptr;
     mutable TransformedCopy m_transformed;
     mutable TintedCopy m_tinted;
+    // The tint of the last drawing.
+    mutable Color3B m_tintDrawn = Color3B::WHITE;
     bool m_flippedX = false;
     bool m_flippedY = false;
 };

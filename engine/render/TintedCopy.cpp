@@ -15,6 +15,12 @@ uint64_t nextStamp()
 
 } // namespace
 
+bool TintedCopy::holds(const PixelView& source, uint64_t sourceStamp, const Color3B& tint, uint8_t opacity) const
+{
+    return m_valid && m_stamp == sourceStamp && m_tint == tint && m_opacity == opacity &&
+           m_source.pixels == source.pixels && m_source.width == source.width && m_source.height == source.height;
+}
+
 const PixelView& TintedCopy::get(const PixelView& source, uint64_t sourceStamp, const Color3B& tint, uint8_t opacity,
                                  uint64_t* stamp)
 {
@@ -25,8 +31,7 @@ const PixelView& TintedCopy::get(const PixelView& source, uint64_t sourceStamp, 
         }
         return m_source;
     }
-    if (m_valid && m_stamp == sourceStamp && m_tint == tint && m_opacity == opacity &&
-        m_source.pixels == source.pixels && m_source.width == source.width && m_source.height == source.height) {
+    if (holds(source, sourceStamp, tint, opacity)) {
         if (stamp) {
             *stamp = m_viewStamp;
         }
@@ -47,7 +52,8 @@ const PixelView& TintedCopy::get(const PixelView& source, uint64_t sourceStamp, 
     pixman_image_unref(mask);
     pixman_image_unref(dst);
     pixman_image_unref(src);
-    m_view = {m_pixels.data(), w, h, w * 4, source.opaque && opacity == 255};
+    // At full opacity the tint keeps every pixel's alpha, and a clear pixel clear: the runs hold.
+    m_view = {m_pixels.data(), w, h, w * 4, source.opaque && opacity == 255, opacity == 255 ? source.runs : nullptr};
     m_source = source;
     m_stamp = sourceStamp;
     m_tint = tint;

@@ -18,6 +18,9 @@ public:
     const PixelView& get(const PixelView& source, uint64_t sourceStamp, const Color3B& tint, uint8_t opacity,
                          uint64_t* stamp = nullptr);
 
+    // Whether get would hand out the copy it keeps, making nothing.
+    bool holds(const PixelView& source, uint64_t sourceStamp, const Color3B& tint, uint8_t opacity) const;
+
 private:
     std::vector<uint32_t> m_pixels;
     PixelView m_view;

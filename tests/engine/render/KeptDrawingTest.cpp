@@ -198,3 +198,27 @@ TEST_F(KeptDrawingTest, TheClearIsLeftOutOnlyUnderAnOpaquePictureOverTheWholeFra
         back->removeFromParent();
     }
 }
+
+TEST_F(KeptDrawingTest, ATintThatChangesAtEveryDrawingLaysThePixelsOfATintThatHolds)
+{
+    // A block in a clear margin, soft at its edge: laid over by its runs. A tint new at a
+    // drawing goes on as the pixels are laid; one that holds comes from its tinted copy.
+    Texture* block = makeTexture(40, 30, [](int x, int y) {
+        if (x < 5 || x >= 35 || y < 5 || y >= 25)
+            return Color4B(0, 0, 0, 0);
+        const bool edge = x == 5 || x == 34 || y == 5 || y == 24;
+        return Color4B(static_cast<uint8_t>(x * 6), static_cast<uint8_t>(200 - y * 5), 90, edge ? 120 : 255);
+    });
+    RefGuard<Texture> keep(block);
+    Sprite* sprite = Sprite::createWithTexture(block);
+    sprite->setPosition({200, 500});
+    scene->addChild(sprite);
+    Renderer& renderer = Renderer::getInstance();
+    for (const Color3B& tint : {Color3B{200, 120, 60}, Color3B{90, 200, 255}, Color3B{255, 60, 160}}) {
+        sprite->setColor(tint);
+        renderer.drawScene(scene);
+        const std::vector<uint32_t> laidTinted = frame();
+        renderer.drawScene(scene);
+        EXPECT_TRUE(frame() == laidTinted) << int(tint.r);
+    }
+}
