@@ -40,11 +40,9 @@ public:
     // The cache key it was loaded under (its full path); empty for one made from an image.
     const std::string& getPath() const { return m_path; }
     // The runs of the rectangle (x, y of its top-left corner from the texture's, clipped to
-    // the texture), worked out once per rectangle, as every sprite of the picture asks. Main
-    // thread only.
+    // the texture; none for an empty one), worked out once per rectangle, as every sprite of
+    // the picture asks. Main thread only.
     const AlphaRuns& alphaRuns(int x, int y, int width, int height) const;
-    // Whether every pixel of the rectangle has alpha 255; false for an empty one.
-    bool isOpaque(int x, int y, int width, int height) const { return alphaRuns(x, y, width, height).isOpaque(); }
 
 private:
     friend class TextureCache;

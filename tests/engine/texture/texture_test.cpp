@@ -85,9 +85,16 @@ TEST(TextureOpacityTest, ARectangleIsOpaqueWhenEveryPixelInsideTheTextureIs)
         {5, 2, 1, 1, false},  {4, 1, 3, 3, false}, {6, 0, 9, 9, true},  // clipped to the texture
         {-3, -3, 8, 5, true}, {0, 0, 0, 4, false}, {9, 0, 4, 4, false}, // empty after clipping
     };
+    std::vector<const engine::AlphaRuns*> first;
     for (int pass = 0; pass < 2; ++pass) { // the second answers from what the first worked out
-        for (const auto& c : cases) {
-            EXPECT_EQ(texture->isOpaque(c.x, c.y, c.w, c.h), c.opaque) << c.x << "," << c.y << " " << c.w << "x" << c.h;
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            const auto& c = cases[i];
+            const engine::AlphaRuns& runs = texture->alphaRuns(c.x, c.y, c.w, c.h);
+            EXPECT_EQ(runs.isOpaque(), c.opaque) << c.x << "," << c.y << " " << c.w << "x" << c.h;
+            if (pass == 0)
+                first.push_back(&runs);
+            else
+                EXPECT_EQ(&runs, first[i]);
         }
     }
     engine::AutoreleasePool::getInstance().drain();
